@@ -1,0 +1,171 @@
+// TAnimImage: frame geometry of the strip, the setters' rules and the frame timer.
+#include "sprites/animimag.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTimer>
+#include <QtMath>
+
+namespace {
+
+QPoint eventPoint(const QMouseEvent *e)
+{
+    return QPoint(qFloor(e->position().x()), qFloor(e->position().y()));
+}
+
+} // namespace
+
+TAnimImage::TAnimImage(QWidget *parent)
+    : QWidget(parent)
+{
+    resize(105, 105);
+    setMouseTracking(true);
+    if (parent)
+        setVisible(true);
+}
+
+void TAnimImage::SetPicture(const QImage &strip)
+{
+    m_picture = strip;
+    // Frames are opaque; converting once here keeps every paint a plain copy.
+    m_prepared = strip.isNull() ? QImage() : strip.convertToFormat(QImage::Format_RGB32);
+    StripChanged();
+}
+
+void TAnimImage::SetAutoSize(bool on)
+{
+    m_autoSize = on;
+    StripChanged();
+}
+
+void TAnimImage::SetStretch(bool on)
+{
+    m_stretch = on;
+    StripChanged();
+}
+
+void TAnimImage::SetCenter(bool on)
+{
+    if (on == m_center)
+        return;
+    m_center = on;
+    StripChanged();
+}
+
+void TAnimImage::SetImageCount(int count)
+{
+    m_imageCount = count < 1 ? 1 : count;
+    if (m_imageCount == 1)
+        m_currentFrame = 0;
+    StripChanged();
+    update();
+}
+
+void TAnimImage::SetInterval(int ms)
+{
+    if (ms > 0)
+        m_interval = ms;
+    if (m_frameTimer)
+        m_frameTimer->setInterval(m_interval);
+}
+
+void TAnimImage::SetContinuous(bool on)
+{
+    if (on == Continuous())
+        return;
+    if (on) {
+        m_frameTimer = new QTimer(this);
+        m_frameTimer->setInterval(m_interval);
+        connect(m_frameTimer, &QTimer::timeout, this, &TAnimImage::StepFrame);
+        m_frameTimer->start();
+    } else {
+        delete m_frameTimer;
+        m_frameTimer = nullptr;
+    }
+}
+
+void TAnimImage::SetDirection(DirectionSet direction)
+{
+    m_direction = direction;
+}
+
+void TAnimImage::StripChanged()
+{
+    const int fw = frameWidth();
+    const int fh = m_picture.height();
+    if (m_autoSize && fw > 0 && fh > 0)
+        setGeometry(x(), y(), fw, fh);
+    // Opaque only when one frame covers the control; otherwise Qt repaints what lies beneath first.
+    setAttribute(Qt::WA_OpaquePaintEvent, fw == width() && fh == height());
+    update();
+}
+
+void TAnimImage::StepFrame()
+{
+    if (m_imageCount <= 1)
+        return;
+    m_currentFrame += m_direction == DForward ? 1 : -1;
+    if (m_currentFrame >= m_imageCount)
+        m_currentFrame = 0;
+    if (m_currentFrame < 0)
+        m_currentFrame = m_imageCount - 1;
+    update();
+}
+
+void TAnimImage::paintEvent(QPaintEvent *)
+{
+    const int fw = frameWidth();
+    const int fh = m_picture.height();
+    if (fw <= 0 || fh <= 0)
+        return;
+    QRect dest(0, 0, fw, fh);
+    if (m_stretch)
+        dest = rect();
+    else if (m_center)
+        dest.moveTo((width() - fw) / 2, (height() - fh) / 2);
+    const QRect source(fw * m_currentFrame, 0, fw, fh);
+    QPainter p(this);
+    // A frame index beyond the strip copies nothing; an opaque control must still cover its area.
+    if (testAttribute(Qt::WA_OpaquePaintEvent) && !m_prepared.rect().contains(source))
+        p.fillRect(dest, Qt::black);
+    p.drawImage(dest, m_prepared, source);
+}
+
+void TAnimImage::mouseMoveEvent(QMouseEvent *event)
+{
+    const QPoint pt = eventPoint(event);
+    event->accept();
+    if (OnMouseMove)
+        OnMouseMove(this, event->modifiers(), pt.x(), pt.y());
+}
+
+void TAnimImage::mousePressEvent(QMouseEvent *event)
+{
+    const QPoint pt = eventPoint(event);
+    event->accept();
+    if (event->button() == Qt::LeftButton)
+        m_pressed = true;
+    if (OnMouseDown)
+        OnMouseDown(this, event->button(), event->modifiers(), pt.x(), pt.y());
+}
+
+void TAnimImage::mouseReleaseEvent(QMouseEvent *event)
+{
+    const QPoint pt = eventPoint(event);
+    event->accept();
+    // A click is a left press and release both on the control.
+    const bool click = m_pressed && event->button() == Qt::LeftButton && rect().contains(pt);
+    if (event->button() == Qt::LeftButton)
+        m_pressed = false;
+    if (OnMouseUp)
+        OnMouseUp(this, event->button(), event->modifiers(), pt.x(), pt.y());
+    if (click && OnClick)
+        OnClick(this);
+}
+
+void TAnimImage::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    mousePressEvent(event);
+    if (event->button() == Qt::LeftButton && OnDblClick)
+        OnDblClick(this);
+}

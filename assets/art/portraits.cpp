@@ -403,6 +403,524 @@ QImage drawShells()
     return layer;
 }
 
+// ---------------------------------------------------------------------------------------------
+// Portraits: drawn on a clear canvas, then keyed to silver.
+
+const QColor rim(30, 25, 22);
+
+// A check cloth: a base colour crossed by darker bands, darkest where they meet.
+void checkCloth(QPainter &p, const QPainterPath &shape, const QColor &base, const QColor &band, const QColor &cross,
+                int step)
+{
+    p.save();
+    p.setClipPath(shape);
+    const QRectF b = shape.boundingRect();
+    p.fillRect(b, base);
+    for (int x = int(b.left()) - int(b.left()) % step; x < b.right(); x += step)
+        p.fillRect(QRectF(x, b.top(), step / 2.0, b.height()), band);
+    for (int y = int(b.top()) - int(b.top()) % step; y < b.bottom(); y += step) {
+        p.fillRect(QRectF(b.left(), y, b.width(), step / 2.0), band);
+        for (int x = int(b.left()) - int(b.left()) % step; x < b.right(); x += step)
+            p.fillRect(QRectF(x, y, step / 2.0, step / 2.0), cross);
+    }
+    p.restore();
+}
+
+QPainterPath polyPath(std::initializer_list<QPointF> pts)
+{
+    QPainterPath path;
+    path.addPolygon(QPolygonF(QList<QPointF>(pts)));
+    path.closeSubpath();
+    return path;
+}
+
+void fillPath(QPainter &p, const QPainterPath &path, const QColor &c)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(c);
+    p.drawPath(path);
+}
+
+// Outline first, one pixel larger all round, then the shape: the old sprite look.
+void outlined(QPainter &p, const QPainterPath &path, const QColor &c)
+{
+    QPainterPathStroker st;
+    st.setWidth(2);
+    st.setJoinStyle(Qt::MiterJoin);
+    fillPath(p, path.united(st.createStroke(path)), outline);
+    fillPath(p, path, c);
+}
+
+QImage drawDriver()
+{
+    QImage canvas = clearCanvas(120, 120);
+    QPainter p(&canvas);
+    p.setRenderHint(QPainter::Antialiasing, false);
+
+    // Gravel of the forest road under the truck.
+    const QColor gravel(150, 120, 80), gravelDark(110, 85, 55);
+    QPainterPath ground = polyPath({QPointF(0, 106), QPointF(30, 103), QPointF(70, 101), QPointF(119, 99), QPointF(119, 119),
+                                    QPointF(0, 119)});
+    fillPath(p, ground, gravel);
+    Rng rng(7);
+    for (int i = 0; i < 90; ++i) {
+        const int x = rng.range(0, 119), y = rng.range(103, 119);
+        if (ground.contains(QPointF(x + 0.5, y + 0.5)))
+            p.fillRect(x, y, 2, 1, i % 3 ? gravelDark : QColor(185, 160, 115));
+    }
+
+    // The timber truck, facing left, its load of logs behind the cab.
+    const QColor cab(215, 120, 35), cabHi(245, 170, 75), cabDark(160, 80, 25), glass(120, 170, 220), glassHi(190, 220, 240);
+    const QColor tyre(35, 35, 38), hub(150, 150, 145), frame(50, 48, 46);
+    p.fillRect(40, 84, 80, 7, frame);
+    // Load: log ends facing the cab, barked sides running back.
+    for (int row = 0; row < 4; ++row) {
+        const int y = 75 - row * 10;
+        const int n = row < 3 ? 1 : 1;
+        Q_UNUSED(n);
+        p.fillRect(80, y, 40, 10, row % 2 ? QColor(85, 62, 40) : bark);
+        p.fillRect(80, y + 1, 40, 2, QColor(130, 100, 65));
+        p.fillRect(80, y + 9, 40, 1, outline);
+    }
+    for (int row = 0; row < 4; ++row)
+        for (int i = 0; i < 2; ++i) {
+            const QRectF end(78 + i * 3 - (row % 2) * 2, 75 - row * 10, 7, 10);
+            p.setBrush(outline);
+            p.drawEllipse(end.adjusted(-1, -0.5, 1, 0.5));
+            p.setBrush(cutFace);
+            p.drawEllipse(end);
+            p.setBrush(rings);
+            p.drawEllipse(end.adjusted(2.5, 3.5, -2.5, -3.5));
+        }
+    // Stakes that hold the load.
+    for (int x : {88, 104, 117}) {
+        p.fillRect(x, 38, 3, 48, outline);
+        p.fillRect(x + 1, 38, 1, 47, QColor(90, 90, 95));
+    }
+    // Cab.
+    QPainterPath cabShape = polyPath({QPointF(42, 88), QPointF(42, 58), QPointF(47, 36), QPointF(75, 33), QPointF(76, 88)});
+    outlined(p, cabShape, cab);
+    fillPath(p, polyPath({QPointF(42, 60), QPointF(47, 37), QPointF(50, 37), QPointF(45, 60)}), cabHi);
+    fillPath(p, polyPath({QPointF(70, 34), QPointF(75, 34), QPointF(75, 88), QPointF(70, 88)}), cabDark);
+    fillPath(p, polyPath({QPointF(49, 40), QPointF(72, 38), QPointF(72, 56), QPointF(46, 56)}), outline);
+    fillPath(p, polyPath({QPointF(50, 41), QPointF(71, 39), QPointF(71, 55), QPointF(47, 55)}), glass);
+    fillPath(p, polyPath({QPointF(55, 41), QPointF(60, 40), QPointF(53, 55), QPointF(48, 55)}), glassHi);
+    p.fillRect(42, 70, 34, 2, cabDark);
+    p.fillRect(62, 58, 1, 28, cabDark);
+    p.fillRect(64, 62, 4, 2, outline);
+    p.fillRect(38, 80, 8, 6, outline);
+    p.fillRect(39, 81, 6, 4, hub);
+    p.fillRect(42, 73, 3, 4, QColor(250, 235, 160));
+    // Wheels under the cab and the load.
+    for (int cx : {57, 96, 111}) {
+        p.setBrush(tyre);
+        p.drawEllipse(QPointF(cx, 93), 8.5, 8.5);
+        p.setBrush(hub);
+        p.drawEllipse(QPointF(cx, 93), 3.5, 3.5);
+        p.setBrush(outline);
+        p.drawEllipse(QPointF(cx, 93), 1.2, 1.2);
+    }
+
+    // The driver, in front: check shirt, braces, a cap.
+    QPainterPath body = polyPath({QPointF(2, 119), QPointF(4, 80), QPointF(12, 67), QPointF(24, 62), QPointF(36, 62),
+                                  QPointF(48, 67), QPointF(56, 80), QPointF(58, 119)});
+    p.setBrush(outline);
+    QPainterPathStroker st;
+    st.setWidth(2);
+    fillPath(p, body.united(st.createStroke(body)), outline);
+    checkCloth(p, body, checkRed, checkDark, QColor(70, 15, 15), 6);
+    // Folds of the sleeves.
+    p.fillRect(12, 84, 1, 35, outline);
+    p.fillRect(47, 84, 1, 35, outline);
+    // Braces of the work trousers.
+    const QColor denim(55, 75, 125), denimDark(35, 50, 90);
+    fillPath(p, polyPath({QPointF(17, 64), QPointF(22, 63), QPointF(24, 119), QPointF(19, 119)}), denim);
+    fillPath(p, polyPath({QPointF(38, 63), QPointF(43, 64), QPointF(41, 119), QPointF(36, 119)}), denim);
+    p.fillRect(19, 100, 22, 20, denim);
+    p.fillRect(19, 100, 22, 1, denimDark);
+    p.fillRect(20, 88, 3, 3, QColor(215, 170, 60));
+    p.fillRect(37, 88, 3, 3, QColor(215, 170, 60));
+    // Neck and open collar.
+    p.fillRect(24, 54, 12, 10, skinShade);
+    fillPath(p, polyPath({QPointF(22, 62), QPointF(30, 72), QPointF(38, 62)}), skinShade);
+    fillPath(p, polyPath({QPointF(20, 61), QPointF(25, 61), QPointF(30, 70), QPointF(24, 68)}), checkLight);
+    fillPath(p, polyPath({QPointF(35, 61), QPointF(40, 61), QPointF(36, 68), QPointF(30, 70)}), checkLight);
+    // Head.
+    QPainterPath head;
+    head.addEllipse(QRectF(17, 25, 26, 32));
+    outlined(p, head, skin);
+    p.setBrush(skinShade);
+    p.drawPie(QRectF(17, 25, 26, 32), -70 * 16, 120 * 16);
+    p.setBrush(outline);
+    p.drawEllipse(QRectF(14, 38, 5, 8));
+    p.drawEllipse(QRectF(41, 38, 5, 8));
+    p.setBrush(skinShade);
+    p.drawEllipse(QRectF(15, 39, 3, 6));
+    p.drawEllipse(QRectF(42, 39, 3, 6));
+    // Face: friendly, a big moustache.
+    const QColor hair(95, 60, 35);
+    p.fillRect(22, 36, 5, 1, hair);
+    p.fillRect(33, 36, 5, 1, hair);
+    p.fillRect(23, 39, 3, 2, outline);
+    p.fillRect(34, 39, 3, 2, outline);
+    p.fillRect(23, 39, 1, 1, QColor(245, 245, 240));
+    p.fillRect(34, 39, 1, 1, QColor(245, 245, 240));
+    p.fillRect(30, 40, 1, 6, skinShade);
+    p.fillRect(28, 46, 4, 1, skinDark);
+    fillPath(p, polyPath({QPointF(22, 51), QPointF(25, 48), QPointF(35, 48), QPointF(38, 51), QPointF(35, 50), QPointF(30, 50),
+                          QPointF(25, 50)}), hair);
+    p.fillRect(26, 52, 8, 1, skinDark);
+    p.fillRect(25, 51, 1, 1, skinDark);
+    p.fillRect(34, 51, 1, 1, skinDark);
+    p.fillRect(20, 45, 3, 2, QColor(225, 145, 120));
+    p.fillRect(37, 45, 3, 2, QColor(225, 145, 120));
+    // Cap with a peak and a white front.
+    QPainterPath crown;
+    crown.moveTo(16, 34);
+    crown.cubicTo(15, 16, 45, 16, 44, 34);
+    crown.closeSubpath();
+    outlined(p, crown, blue1);
+    fillPath(p, polyPath({QPointF(22, 22), QPointF(38, 22), QPointF(40, 31), QPointF(20, 31)}), QColor(235, 235, 228));
+    p.fillRect(27, 25, 6, 4, checkRed);
+    fillPath(p, polyPath({QPointF(13, 33), QPointF(47, 33), QPointF(43, 37), QPointF(17, 37)}), outline);
+    fillPath(p, polyPath({QPointF(15, 34), QPointF(45, 34), QPointF(42, 36), QPointF(18, 36)}), blue0);
+    p.fillRect(30, 19, 1, 3, blue2);
+    p.end();
+    return keyOut(canvas, kSilver, rim);
+}
+
+// One spruce behind the protector: drooping tiers, darkest underneath.
+void spruce(QPainter &p, double cx, double top, double bottom, double halfWidth)
+{
+    const QColor dark(20, 55, 35), mid(35, 80, 50), light(60, 110, 65);
+    const int tiers = 6;
+    for (int i = 0; i < tiers; ++i) {
+        const double t0 = double(i) / tiers, t1 = double(i + 1.3) / tiers;
+        const double y0 = top + (bottom - top) * t0, y1 = top + (bottom - top) * std::min(1.0, t1);
+        const double w = halfWidth * (0.3 + 0.7 * double(i + 1) / tiers);
+        QPainterPath tier = polyPath({QPointF(cx, y0), QPointF(cx + w, y1), QPointF(cx + w * 0.5, y1 - 2),
+                                      QPointF(cx, y1), QPointF(cx - w * 0.5, y1 - 2), QPointF(cx - w, y1)});
+        fillPath(p, tier, dark);
+        fillPath(p, polyPath({QPointF(cx, y0 + 1), QPointF(cx - w + 3, y1 - 2), QPointF(cx - w * 0.4, y1 - 4),
+                              QPointF(cx + 1, y1 - 3)}), mid);
+        fillPath(p, polyPath({QPointF(cx, y0 + 2), QPointF(cx - w * 0.55, y1 - 4), QPointF(cx - w * 0.2, y1 - 5)}), light);
+    }
+}
+
+QImage drawProtector()
+{
+    QImage canvas = clearCanvas(120, 120);
+    QPainter p(&canvas);
+    p.setRenderHint(QPainter::Antialiasing, false);
+
+    // The forest he guards.
+    spruce(p, 18, 4, 104, 20);
+    spruce(p, 101, 14, 104, 18);
+
+    // Uniform jacket.
+    QPainterPath body = polyPath({QPointF(6, 119), QPointF(10, 90), QPointF(26, 78), QPointF(48, 72), QPointF(72, 72),
+                                  QPointF(94, 78), QPointF(110, 90), QPointF(114, 119)});
+    outlined(p, body, green1);
+    fillPath(p, polyPath({QPointF(10, 92), QPointF(26, 80), QPointF(30, 80), QPointF(16, 94), QPointF(14, 119), QPointF(8, 119)}), green2);
+    fillPath(p, polyPath({QPointF(94, 80), QPointF(110, 92), QPointF(113, 119), QPointF(100, 119), QPointF(98, 92)}), green0);
+    // Shirt, tie and lapels.
+    fillPath(p, polyPath({QPointF(50, 72), QPointF(70, 72), QPointF(60, 100)}), QColor(200, 190, 140));
+    fillPath(p, polyPath({QPointF(58, 77), QPointF(62, 77), QPointF(63, 96), QPointF(60, 100), QPointF(57, 96)}), green0);
+    p.fillRect(57, 74, 6, 4, green0);
+    fillPath(p, polyPath({QPointF(46, 72), QPointF(52, 72), QPointF(60, 101), QPointF(57, 104), QPointF(44, 84), QPointF(48, 80)}), green0);
+    fillPath(p, polyPath({QPointF(68, 72), QPointF(74, 72), QPointF(72, 80), QPointF(76, 84), QPointF(63, 104), QPointF(60, 101)}), green0);
+    fillPath(p, polyPath({QPointF(47, 73), QPointF(51, 73), QPointF(59, 100), QPointF(46, 83), QPointF(49, 80)}), green2);
+    // Shoulder straps with brass buttons, a badge and pocket flaps.
+    const QColor brass(215, 170, 60), brassDark(150, 110, 35);
+    fillPath(p, polyPath({QPointF(18, 84), QPointF(40, 75), QPointF(42, 79), QPointF(21, 88)}), green0);
+    fillPath(p, polyPath({QPointF(80, 75), QPointF(102, 84), QPointF(99, 88), QPointF(78, 79)}), green0);
+    p.fillRect(37, 76, 2, 2, brass);
+    p.fillRect(81, 76, 2, 2, brass);
+    fillPath(p, polyPath({QPointF(80, 90), QPointF(90, 90), QPointF(90, 98), QPointF(85, 102), QPointF(80, 98)}), brassDark);
+    fillPath(p, polyPath({QPointF(81, 91), QPointF(89, 91), QPointF(89, 97), QPointF(85, 101), QPointF(81, 97)}), brass);
+    fillPath(p, polyPath({QPointF(85, 92), QPointF(88, 98), QPointF(82, 98)}), green0);
+    p.fillRect(28, 100, 16, 4, green0);
+    p.fillRect(76, 106, 16, 4, green0);
+    p.fillRect(35, 102, 2, 2, brass);
+    p.fillRect(60, 108, 2, 2, brass);
+    p.fillRect(60, 116, 2, 2, brass);
+    // Neck.
+    p.fillRect(52, 60, 16, 14, skinShade);
+    // Head with a square jaw.
+    QPainterPath head;
+    head.addRoundedRect(QRectF(45, 30, 30, 28), 11, 11);
+    head = head.united(polyPath({QPointF(46, 46), QPointF(74, 46), QPointF(73, 60), QPointF(68, 65), QPointF(52, 65),
+                                 QPointF(47, 60)}));
+    outlined(p, head, skin);
+    fillPath(p, polyPath({QPointF(68, 36), QPointF(75, 40), QPointF(74, 60), QPointF(68, 65), QPointF(64, 65), QPointF(70, 58)}), skinShade);
+    fillPath(p, polyPath({QPointF(52, 62), QPointF(68, 62), QPointF(66, 65), QPointF(54, 65)}), skinShade);
+    p.setBrush(outline);
+    p.drawEllipse(QRectF(41, 40, 6, 10));
+    p.drawEllipse(QRectF(73, 40, 6, 10));
+    p.setBrush(skinShade);
+    p.drawEllipse(QRectF(42, 41, 4, 8));
+    p.drawEllipse(QRectF(74, 41, 4, 8));
+    // Stern face: brows pulled down to the nose, narrow eyes, a hard mouth.
+    const QColor brow(60, 40, 25);
+    fillPath(p, polyPath({QPointF(49, 37), QPointF(58, 40), QPointF(58, 42), QPointF(49, 39)}), brow);
+    fillPath(p, polyPath({QPointF(62, 40), QPointF(71, 37), QPointF(71, 39), QPointF(62, 42)}), brow);
+    p.fillRect(59, 39, 2, 3, skinShade);
+    p.fillRect(51, 43, 6, 2, outline);
+    p.fillRect(63, 43, 6, 2, outline);
+    p.fillRect(53, 43, 2, 1, QColor(245, 245, 240));
+    p.fillRect(65, 43, 2, 1, QColor(245, 245, 240));
+    p.fillRect(51, 46, 6, 1, skinShade);
+    p.fillRect(63, 46, 6, 1, skinShade);
+    p.fillRect(60, 43, 2, 8, skinShade);
+    p.fillRect(58, 51, 6, 1, skinDark);
+    p.fillRect(54, 56, 12, 2, QColor(120, 60, 50));
+    p.fillRect(53, 58, 2, 1, QColor(120, 60, 50));
+    p.fillRect(65, 58, 2, 1, QColor(120, 60, 50));
+    p.fillRect(50, 53, 2, 4, skinShade);
+    p.fillRect(68, 53, 2, 4, skinShade);
+    // Peaked cap with a band and a brass emblem.
+    QPainterPath cap;
+    cap.moveTo(43, 33);
+    cap.cubicTo(36, 20, 46, 12, 60, 12);
+    cap.cubicTo(74, 12, 84, 20, 77, 33);
+    cap.closeSubpath();
+    outlined(p, cap, green1);
+    fillPath(p, polyPath({QPointF(44, 18), QPointF(60, 14), QPointF(60, 17), QPointF(46, 21)}), green2);
+    p.fillRect(44, 27, 32, 6, green0);
+    p.fillRect(44, 27, 32, 1, QColor(215, 170, 60));
+    fillPath(p, polyPath({QPointF(43, 33), QPointF(77, 33), QPointF(72, 38), QPointF(48, 38)}), outline);
+    fillPath(p, polyPath({QPointF(46, 34), QPointF(74, 34), QPointF(70, 36), QPointF(50, 36)}), QColor(55, 55, 60));
+    p.setBrush(brassDark);
+    p.drawEllipse(QRectF(55.5, 18, 9, 9));
+    p.setBrush(brass);
+    p.drawEllipse(QRectF(56.5, 19, 7, 7));
+    fillPath(p, polyPath({QPointF(60, 19.5), QPointF(63, 25), QPointF(57, 25)}), green0);
+    p.end();
+    return keyOut(canvas, kSilver, rim);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The shop: plank wall, two shelves of goods, tools on the wall, the counter in front.
+
+QImage drawShop()
+{
+    QImage img(119, 119, QImage::Format_RGB32);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    // Wall of vertical planks, darker towards the ceiling.
+    ditherBands(img, QRect(0, 0, 119, 84), {QColor(95, 65, 38), QColor(135, 95, 55), QColor(150, 108, 64)});
+    for (int x = 0; x < 119; x += 12) {
+        p.fillRect(x, 0, 1, 84, QColor(75, 50, 30));
+        p.fillRect(x + 1, 0, 1, 84, QColor(165, 122, 75));
+    }
+    // Shelves.
+    auto shelf = [&](int y) {
+        p.fillRect(0, y, 119, 3, QColor(190, 145, 90));
+        p.fillRect(0, y + 3, 119, 2, QColor(70, 45, 25));
+        p.fillRect(0, y + 5, 119, 2, QColor(105, 72, 42));
+    };
+    shelf(30);
+    shelf(58);
+    // Top shelf: jars, tins, a coffee packet, loaves.
+    for (int i = 0; i < 3; ++i) {
+        const int x = 4 + i * 10;
+        p.fillRect(x, 17, 8, 13, outline);
+        p.fillRect(x + 1, 18, 6, 12, QColor(120, 160, 120));
+        p.fillRect(x + 1, 22, 6, 6, i == 1 ? QColor(170, 40, 60) : QColor(200, 120, 40));
+        p.fillRect(x + 1, 15, 6, 3, QColor(190, 40, 35));
+        p.fillRect(x + 2, 19, 1, 10, QColor(200, 225, 200));
+    }
+    for (int i = 0; i < 3; ++i) {
+        const int x = 38 + i * 8;
+        p.fillRect(x, 19, 7, 11, outline);
+        p.fillRect(x + 1, 20, 5, 10, QColor(170, 175, 180));
+        p.fillRect(x + 1, 22, 5, 5, i % 2 ? blue1 : checkRed);
+        p.fillRect(x + 1, 20, 1, 10, QColor(225, 228, 230));
+    }
+    p.fillRect(64, 13, 11, 17, outline);
+    p.fillRect(65, 14, 9, 16, QColor(185, 40, 35));
+    p.fillRect(65, 20, 9, 4, QColor(235, 220, 180));
+    p.fillRect(66, 14, 1, 16, QColor(225, 90, 70));
+    for (int i = 0; i < 2; ++i) {
+        const int x = 78 + i * 19;
+        p.setBrush(outline);
+        p.drawEllipse(QRectF(x, 19, 18, 12));
+        p.setBrush(QColor(140, 85, 40));
+        p.drawEllipse(QRectF(x + 1, 20, 16, 10));
+        p.setBrush(QColor(185, 125, 65));
+        p.drawEllipse(QRectF(x + 3, 21, 11, 4));
+    }
+    // Lower shelf: milk cartons, boxes of shells, ring sausages, a firewood bundle.
+    for (int i = 0; i < 3; ++i) {
+        const int x = 3 + i * 10;
+        fillPath(p, polyPath({QPointF(x, 44), QPointF(x + 4.5, 39), QPointF(x + 9, 44), QPointF(x + 9, 58), QPointF(x, 58)}), outline);
+        p.fillRect(x + 1, 44, 7, 14, QColor(240, 240, 232));
+        p.fillRect(x + 1, 48, 7, 5, QColor(50, 90, 170));
+        p.fillRect(x + 6, 44, 2, 14, QColor(200, 204, 205));
+    }
+    for (int i = 0; i < 2; ++i) {
+        const int x = 34 + i * 14, y = 47 - i * 0;
+        p.fillRect(x, y, 13, 11, outline);
+        p.fillRect(x + 1, y + 1, 11, 10, QColor(175, 120, 60));
+        p.fillRect(x + 2, y + 3, 9, 5, QColor(235, 225, 190));
+        p.fillRect(x + 3, y + 4, 5, 3, QColor(190, 35, 30));
+        p.fillRect(x + 8, y + 4, 2, 3, QColor(215, 170, 60));
+    }
+    // Sausages hanging from a rail under the upper shelf.
+    p.fillRect(64, 36, 30, 1, QColor(60, 60, 60));
+    for (int i = 0; i < 3; ++i) {
+        const int x = 67 + i * 9;
+        p.fillRect(x + 2, 36, 1, 3, QColor(220, 210, 170));
+        p.fillRect(x, 39, 6, 16, outline);
+        p.fillRect(x + 1, 40, 4, 14, QColor(160, 55, 40));
+        p.fillRect(x + 1, 40, 1, 14, QColor(215, 110, 85));
+    }
+    for (int i = 0; i < 3; ++i) {
+        const int x = 98 + (i % 2) * 8, y = 50 - (i / 2) * 7;
+        p.setBrush(outline);
+        p.drawEllipse(QRectF(x, y, 9, 8));
+        p.setBrush(cutFace);
+        p.drawEllipse(QRectF(x + 1, y + 1, 7, 6));
+        p.setBrush(rings);
+        p.drawEllipse(QRectF(x + 3, y + 3, 3, 2));
+    }
+    // A saw and an axe hang on the wall under the lower shelf.
+    fillPath(p, polyPath({QPointF(6, 68), QPointF(36, 66), QPointF(36, 75), QPointF(6, 71)}), outline);
+    fillPath(p, polyPath({QPointF(7, 69), QPointF(35, 67), QPointF(35, 74), QPointF(7, 70)}), steel);
+    fillPath(p, polyPath({QPointF(7, 69), QPointF(35, 67), QPointF(35, 68), QPointF(7, 69.5)}), steelHi);
+    p.fillRect(35, 65, 9, 11, outline);
+    p.fillRect(36, 66, 7, 9, woodMid);
+    p.fillRect(38, 68, 3, 5, QColor(110, 78, 45));
+    p.fillRect(50, 66, 26, 4, outline);
+    p.fillRect(51, 67, 24, 2, woodMid);
+    p.fillRect(51, 67, 24, 1, woodLight);
+    fillPath(p, polyPath({QPointF(68, 63), QPointF(74, 63), QPointF(76, 77), QPointF(66, 77)}), outline);
+    fillPath(p, polyPath({QPointF(69, 64), QPointF(73, 64), QPointF(75, 76), QPointF(67, 76)}), steelDark);
+    p.fillRect(67, 75, 8, 1, steelHi);
+    // Counter: light top, panelled front.
+    p.fillRect(0, 84, 119, 5, QColor(205, 160, 100));
+    p.fillRect(0, 84, 119, 1, QColor(235, 200, 140));
+    p.fillRect(0, 89, 119, 2, QColor(70, 45, 25));
+    ditherBands(img, QRect(0, 91, 119, 28), {QColor(140, 90, 48), QColor(110, 70, 38), QColor(85, 55, 30)});
+    for (int x = 4; x < 119; x += 38) {
+        p.fillRect(x, 95, 32, 1, QColor(70, 45, 25));
+        p.fillRect(x, 95, 1, 20, QColor(70, 45, 25));
+        p.fillRect(x + 1, 114, 31, 1, QColor(160, 110, 62));
+        p.fillRect(x + 31, 96, 1, 19, QColor(160, 110, 62));
+    }
+    // Cash register and a loaf on the counter.
+    const QColor metal(120, 125, 130), metalHi(175, 180, 182);
+    fillPath(p, polyPath({QPointF(78, 86), QPointF(80, 70), QPointF(108, 70), QPointF(112, 86)}), outline);
+    fillPath(p, polyPath({QPointF(79, 85), QPointF(81, 71), QPointF(107, 71), QPointF(111, 85)}), metal);
+    p.fillRect(84, 64, 18, 8, outline);
+    p.fillRect(85, 65, 16, 6, QColor(40, 40, 40));
+    p.fillRect(87, 66, 12, 4, QColor(120, 220, 120));
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 5; ++c)
+            p.fillRect(83 + c * 5 + r, 74 + r * 4, 3, 2, c == 4 ? checkRed : metalHi);
+    p.setBrush(outline);
+    p.drawEllipse(QRectF(20, 76, 26, 12));
+    p.setBrush(QColor(140, 85, 40));
+    p.drawEllipse(QRectF(21, 77, 24, 10));
+    p.setBrush(QColor(185, 125, 65));
+    p.drawEllipse(QRectF(24, 78, 16, 4));
+    p.end();
+    avoidKeys(img);
+    return img;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Logo and icon.
+
+// A small axe for the logo, lying along the x axis with its head to the right.
+void smallAxe(QPainter &p, QPointF at, double angle, double scale, bool edgeDown)
+{
+    p.save();
+    p.translate(at);
+    p.rotate(angle);
+    p.scale(scale, edgeDown ? -scale : scale);
+    handle(p, QPointF(-20, 0), QPointF(19, 0), 3.5);
+    // Head with a bearded blade: the edge flares back towards the grip.
+    p.setBrush(outline);
+    p.drawPolygon(QPolygonF({QPointF(13, 4), QPointF(22, 4), QPointF(22, -4), QPointF(23, -14), QPointF(4, -17),
+                             QPointF(8, -10), QPointF(13, -4)}));
+    p.setBrush(steelDark);
+    p.drawPolygon(QPolygonF({QPointF(14, 3), QPointF(21, 3), QPointF(21, -4), QPointF(22, -13), QPointF(6, -16),
+                             QPointF(9, -10), QPointF(14, -4)}));
+    p.setBrush(steel);
+    p.drawPolygon(QPolygonF({QPointF(14, 3), QPointF(16, 3), QPointF(16, -5), QPointF(11, -11), QPointF(9, -10),
+                             QPointF(14, -4)}));
+    p.setBrush(steelHi);
+    p.drawPolygon(QPolygonF({QPointF(6, -16), QPointF(22, -13), QPointF(22, -11), QPointF(8, -13.5)}));
+    p.restore();
+}
+
+QImage drawLogo()
+{
+    QImage canvas = clearCanvas(105, 65);
+    QPainter p(&canvas);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    QFont f(QStringLiteral("Liberation Serif"));
+    f.setPixelSize(27);
+    f.setBold(true);
+    f.setStyleStrategy(QFont::NoAntialias);
+    QPainterPath text;
+    text.addText(0, 0, f, QStringLiteral("Kaatola"));
+    const QRectF b = text.boundingRect();
+    text.translate((105 - b.width()) / 2 - b.left(), 37 - b.bottom());
+    // Drop shadow, outline, then the word in bands of light wood.
+    QPainterPathStroker st;
+    st.setWidth(3.5);
+    st.setJoinStyle(Qt::RoundJoin);
+    const QPainterPath thick = text.united(st.createStroke(text));
+    fillPath(p, thick.translated(2, 2), QColor(60, 20, 10));
+    fillPath(p, thick, outline);
+    p.save();
+    p.setClipPath(text);
+    const QRectF tb = text.boundingRect();
+    const QColor bands[] = {QColor(245, 220, 160), cutFace, QColor(200, 160, 100), rings};
+    for (int i = 0; i < 4; ++i)
+        p.fillRect(QRectF(0, tb.top() + i * tb.height() / 4, 105, tb.height() / 4 + 1), bands[i]);
+    p.restore();
+    // The small axe lies under the word, its edge down as if ready to split.
+    smallAxe(p, QPointF(50, 46), -4, 1.0, true);
+    p.end();
+    return keyOut(canvas, kMaroon, rim);
+}
+
+// An axe stuck in a stump, on a clear layer of the given size (drawn for 32 x 32).
+QImage drawIconLayer()
+{
+    QImage canvas = clearCanvas(32, 32);
+    QPainter p(&canvas);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    // Stump with roots.
+    fillPath(p, polyPath({QPointF(3, 31), QPointF(6, 27), QPointF(6, 17), QPointF(26, 17), QPointF(26, 27), QPointF(29, 31)}), outline);
+    fillPath(p, polyPath({QPointF(5, 30), QPointF(7, 27), QPointF(7, 18), QPointF(25, 18), QPointF(25, 27), QPointF(27, 30)}), bark);
+    p.fillRect(9, 20, 1, 8, QColor(70, 50, 32));
+    p.fillRect(14, 21, 1, 9, QColor(70, 50, 32));
+    p.fillRect(20, 20, 1, 8, QColor(70, 50, 32));
+    p.fillRect(8, 19, 1, 8, QColor(130, 100, 65));
+    p.fillRect(17, 19, 1, 10, QColor(130, 100, 65));
+    p.setBrush(outline);
+    p.drawEllipse(QRectF(5, 12, 22, 10));
+    p.setBrush(cutFace);
+    p.drawEllipse(QRectF(6, 13, 20, 8));
+    p.setBrush(Qt::NoBrush);
+    p.setPen(rings);
+    p.drawEllipse(QRectF(10, 15, 12, 4));
+    p.setPen(Qt::NoPen);
+    p.fillRect(15, 16, 2, 2, rings);
+    // The axe: head sunk in the cut face, handle up to the right.
+    handle(p, QPointF(15, 12), QPointF(29, 1), 3);
+    fillPath(p, polyPath({QPointF(9, 16), QPointF(10, 9), QPointF(17, 8), QPointF(19, 12), QPointF(17, 16)}), outline);
+    fillPath(p, polyPath({QPointF(10, 16), QPointF(11, 10), QPointF(16, 9), QPointF(18, 12), QPointF(16, 16)}), steelDark);
+    fillPath(p, polyPath({QPointF(10, 16), QPointF(11, 10), QPointF(13, 10), QPointF(12, 16)}), steel);
+    p.fillRect(9, 16, 9, 1, QColor(70, 50, 32));
+    p.end();
+    return canvas;
+}
+
 } // namespace
 
 void addPortraitsAndGoods(ArtSet &set)
@@ -418,32 +936,33 @@ void addPortraitsAndGoods(ArtSet &set)
         set.push_back({name + QStringLiteral("-dim"), dimmed(lit), QColor()});
     }
 
-    QImage driver(120, 120, QImage::Format_RGB32);
-    driver.fill(kSilver);
-    QPainter(&driver).fillRect(30, 20, 60, 90, QColor(50, 70, 120));
-    set.push_back({QStringLiteral("RekkaMies"), driver, kSilver});
+    set.push_back({QStringLiteral("RekkaMies"), drawDriver(), kSilver});
+    set.push_back({QStringLiteral("Suojelija"), drawProtector(), kSilver});
+    set.push_back({QStringLiteral("KauppaImage"), drawShop(), QColor()});
 
-    QImage protector(120, 120, QImage::Format_RGB32);
-    protector.fill(kSilver);
-    QPainter(&protector).fillRect(30, 20, 60, 90, QColor(50, 90, 50));
-    set.push_back({QStringLiteral("Suojelija"), protector, kSilver});
-
-    QImage shop(119, 119, QImage::Format_RGB32);
-    shop.fill(QColor(150, 120, 80));
-    set.push_back({QStringLiteral("KauppaImage"), shop, QColor()});
-
-    QImage logo(105, 65, QImage::Format_RGB32);
-    logo.fill(kMaroon);
-    QPainter(&logo).fillRect(10, 20, 85, 25, QColor(220, 190, 130));
+    // The side panel and the about box show the same logo.
+    const QImage logo = drawLogo();
     set.push_back({QStringLiteral("LogoImage"), logo, kMaroon});
     set.push_back({QStringLiteral("TranImage1"), logo, kMaroon});
 
+    // The icon: opaque on the grey of the panels it sits on, and with alpha for the window.
+    const QImage layer = drawIconLayer();
+    const QColor grey(128, 128, 128);
     QImage icon(32, 32, QImage::Format_RGB32);
-    icon.fill(QColor(98, 135, 52));
+    icon.fill(grey);
+    QPainter(&icon).drawImage(0, 0, layer);
+    avoidKeys(icon);
     set.push_back({QStringLiteral("Kaatola"), icon, QColor()});
-    set.push_back({QStringLiteral("KaatolaIcon"), icon.convertToFormat(QImage::Format_ARGB32), QColor()});
+    QImage alpha = layer.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            const QRgb v = alpha.pixel(x, y);
+            alpha.setPixel(x, y, qAlpha(v) >= 128 ? (v | 0xff000000u) : 0u);
+        }
+    set.push_back({QStringLiteral("KaatolaIcon"), alpha, QColor()});
+    // The about box holds the icon in 33 x 33 pictures; the extra row and column are panel grey.
     QImage about(33, 33, QImage::Format_RGB32);
-    about.fill(QColor(128, 128, 128));
+    about.fill(grey);
     QPainter(&about).drawImage(0, 0, icon);
     set.push_back({QStringLiteral("AboutImage1"), about, QColor()});
     set.push_back({QStringLiteral("AboutImage2"), about, QColor()});

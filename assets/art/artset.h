@@ -40,4 +40,7 @@ QImage makeStartScreen();
 QImage makeDeathScreen();
 QImage makeEndScreen();
 
+// The review sheet: every picture at three times its size with its name, and the first-day forest.
+QImage makePreview(const ArtSet &set, const QImage &background);
+
 } // namespace art

@@ -1,0 +1,87 @@
+// artgen: draws every picture of the game and writes them where the build expects them.
+#include "artset.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QSet>
+#include <QTextStream>
+
+#include <cstdio>
+
+namespace {
+
+bool saveBmp(const QImage &img, const QString &path)
+{
+    return img.convertToFormat(QImage::Format_RGB888).save(path, "BMP");
+}
+
+int fail(const QString &what)
+{
+    std::fprintf(stderr, "artgen: %s\n", qPrintable(what));
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // Text is drawn with installed fonts; no display is needed for that.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    if (argc != 5)
+        return fail(QStringLiteral("usage: artgen GAME_DIR ART_DIR ART_QRC PREVIEW_PNG"));
+    const QString gameDir = QString::fromLocal8Bit(argv[1]);
+    const QString artDir = QString::fromLocal8Bit(argv[2]);
+    const QString qrcPath = QString::fromLocal8Bit(argv[3]);
+    const QString previewPath = QString::fromLocal8Bit(argv[4]);
+    QDir().mkpath(gameDir);
+    QDir().mkpath(artDir);
+
+    const QImage back = art::makeBackground();
+    art::ArtSet set;
+    art::addTrees(set);
+    art::addBuildings(set, back);
+    art::addAnimals(set, back);
+    art::addInfoPictures(set);
+    art::addPortraitsAndGoods(set);
+
+    const struct {
+        const char *file;
+        QImage image;
+    } screens[] = {{"BACK.BMP", back},
+                   {"ALKU.BMP", art::makeStartScreen()},
+                   {"KUOLEMA.BMP", art::makeDeathScreen()},
+                   {"LOPPU.BMP", art::makeEndScreen()}};
+    for (const auto &s : screens)
+        if (!saveBmp(s.image, gameDir + QLatin1Char('/') + QLatin1String(s.file)))
+            return fail(QStringLiteral("cannot write %1").arg(QLatin1String(s.file)));
+
+    QSet<QString> seen;
+    QString qrc;
+    QTextStream q(&qrc);
+    q << "<!DOCTYPE RCC>\n<RCC version=\"1.0\">\n<qresource prefix=\"/art\">\n";
+    for (const art::Picture &p : set) {
+        if (seen.contains(p.name))
+            return fail(QStringLiteral("picture %1 made twice").arg(p.name));
+        seen.insert(p.name);
+        const QString file = artDir + QLatin1Char('/') + p.name + QStringLiteral(".png");
+        // Opaque pictures are stored without alpha unless they carry one on purpose (the window icon).
+        const QImage img = p.image.hasAlphaChannel() ? p.image.convertToFormat(QImage::Format_ARGB32)
+                                                     : p.image.convertToFormat(QImage::Format_RGB32);
+        if (!img.save(file, "PNG"))
+            return fail(QStringLiteral("cannot write %1").arg(file));
+        q << "  <file alias=\"" << p.name << ".png\">" << file << "</file>\n";
+    }
+    q << "</qresource>\n</RCC>\n";
+    q.flush();
+
+    QFile out(qrcPath);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(qrc.toUtf8()) < 0)
+        return fail(QStringLiteral("cannot write %1").arg(qrcPath));
+    out.close();
+
+    if (!art::makePreview(set, back).save(previewPath, "PNG"))
+        return fail(QStringLiteral("cannot write %1").arg(previewPath));
+    return 0;
+}

@@ -1,0 +1,68 @@
+// Push buttons and the 65 × 65 picture button of the shop.
+#pragma once
+
+#include <QAbstractButton>
+#include <QPixmap>
+#include <QPushButton>
+#include <QString>
+
+#include <functional>
+
+namespace ui {
+
+// A plain push button with a caption. Clicking it (pointer, space, Enter when it has the focus, or
+// click() from code) emits clicked() and runs the click handler.
+class PushButton : public QPushButton {
+    Q_OBJECT
+public:
+    explicit PushButton(QWidget *parent = nullptr, const QString &name = QString(),
+                        const QString &caption = QString());
+
+    void setCaption(const QString &text) { setText(text); }
+    QString caption() const { return text(); }
+
+    // Replaces the previous click handler (an empty function removes it).
+    void setOnClick(std::function<void()> handler);
+
+private:
+    std::function<void()> m_onClick;
+};
+
+// Always 65 × 65. Shows its picture with a raised bevel while the pointer is over it (sunken while
+// pressed), and its second picture, flat, while the pointer is elsewhere (the first one when no second
+// is set). Pictures are drawn centred, unscaled. The hint is its tooltip.
+class PictureButton : public QAbstractButton {
+    Q_OBJECT
+public:
+    static constexpr int kSize = 65;
+
+    explicit PictureButton(QWidget *parent = nullptr, const QString &name = QString());
+
+    void setPicture(const QPixmap &p);
+    QPixmap picture() const { return m_picture; }
+    void setPictureElsewhere(const QPixmap &p);
+    QPixmap pictureElsewhere() const { return m_elsewhere; }
+
+    void setHint(const QString &text) { setToolTip(text); }
+    QString hint() const { return toolTip(); }
+
+    void setOnClick(std::function<void()> handler);
+
+    // Whether the pointer is over the button now (the state the drawing follows).
+    bool isHovered() const { return m_hover; }
+
+    QSize sizeHint() const override { return QSize(kSize, kSize); }
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+    void enterEvent(QEnterEvent *e) override;
+    void leaveEvent(QEvent *e) override;
+
+private:
+    QPixmap m_picture;
+    QPixmap m_elsewhere;
+    bool m_hover = false;
+    std::function<void()> m_onClick;
+};
+
+} // namespace ui

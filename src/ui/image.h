@@ -1,0 +1,58 @@
+// Plain picture items: show a picture from the top-left corner, optionally sized to it.
+#pragma once
+
+#include <QImage>
+#include <QPixmap>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+namespace ui {
+
+// Draws its picture unscaled from the top-left corner, cut at its own edges; the rest is transparent.
+class Image : public QWidget {
+    Q_OBJECT
+public:
+    explicit Image(QWidget *parent = nullptr, const QString &name = QString());
+
+    // With auto-size on, the item takes the picture's width and height at every setPicture.
+    void setAutoSize(bool on);
+    bool autoSize() const { return m_autoSize; }
+
+    void setPicture(const QPixmap &p);
+    void setPicture(const QImage &p) { setPicture(QPixmap::fromImage(p)); }
+    QPixmap picture() const { return m_picture; }
+    void clear() { setPicture(QPixmap()); }
+
+    // Reads a picture file (BMP or any format Qt reads). Throws std::runtime_error naming the file
+    // when it is missing or unreadable, and leaves the picture as it was.
+    void loadFromFile(const QString &fileName);
+
+    // Handlers get the pointer position in the item's own coordinates.
+    void setOnClick(std::function<void()> handler) { m_onClick = std::move(handler); }
+    void setOnMouseMove(std::function<void(int x, int y)> handler) { m_onMove = std::move(handler); }
+    void setOnMouseDown(std::function<void(Qt::MouseButton, int x, int y)> handler)
+    {
+        m_onDown = std::move(handler);
+    }
+
+signals:
+    void clicked();
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+    void mousePressEvent(QMouseEvent *e) override;
+    void mouseReleaseEvent(QMouseEvent *e) override;
+    void mouseMoveEvent(QMouseEvent *e) override;
+
+private:
+    QPixmap m_picture;
+    bool m_autoSize = false;
+    bool m_pressed = false;
+    std::function<void()> m_onClick;
+    std::function<void(int, int)> m_onMove;
+    std::function<void(Qt::MouseButton, int, int)> m_onDown;
+};
+
+} // namespace ui

@@ -1,0 +1,58 @@
+// Labels: one line or wrapped text, left or centred, whose size can follow the text.
+#pragma once
+
+#include "colors.h"
+
+#include <QLabel>
+#include <QString>
+
+namespace ui {
+
+// Text is drawn from the top of the label, transparent over its parent.
+//
+// Auto-size (on by default): whenever the caption, the font or the wrapping changes, a one-line label
+// takes the width and height of its text and keeps its left edge; a wrapping label keeps its width and
+// takes the height of its wrapped text (also when its width changes later). A caller may set the
+// width afterwards (setGeometry, resize, setWidth): it holds until the next change of caption, and a
+// centred label centres its text within that width.
+class Label : public QLabel {
+    Q_OBJECT
+public:
+    explicit Label(QWidget *parent = nullptr, const QString &name = QString(),
+                   const QString &caption = QString());
+
+    void setCaption(const QString &text);
+    QString caption() const { return text(); }
+    // Same as setCaption, so the size follows the text also when called as QLabel's name.
+    void setText(const QString &text) { setCaption(text); }
+
+    void setCentered(bool centred);
+    bool isCentered() const { return m_centred; }
+
+    void setWordWrap(bool on);
+    bool wordWrap() const { return QLabel::wordWrap(); }
+
+    void setAutoSize(bool on);
+    bool autoSize() const { return m_autoSize; }
+
+    // Width only; left, top and height stay (unless a wrapping auto-size label's height follows).
+    void setWidth(int w);
+
+    void setFontColor(TColor c);
+    // Opaque background of the given colour; by default the label shows its parent through.
+    void setColor(TColor c);
+
+protected:
+    void changeEvent(QEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
+
+private:
+    void applyAlignment();
+    void adjustToText();
+
+    bool m_centred = false;
+    bool m_autoSize = true;
+    bool m_adjusting = false;
+};
+
+} // namespace ui

@@ -1,0 +1,54 @@
+// Timers: ticks every so many milliseconds on the user-interface thread while enabled.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <functional>
+
+namespace ui {
+
+// Created disabled with an interval of 1000 ms. A disabled timer, or one with an interval of 0 or less,
+// never ticks. Enabling it, or changing the interval while it is enabled, starts a full interval from
+// that moment; setting the same value again changes nothing.
+//
+// The timer keeps ticking while its own tick handler waits in a modal window (as the day clock does
+// behind a message): each tick handler call may be entered again from inside a modal loop it opened.
+class Timer : public QObject {
+    Q_OBJECT
+public:
+    explicit Timer(QObject *parent = nullptr, const QString &name = QString(), int intervalMs = 1000);
+
+    void setInterval(int ms);
+    int interval() const { return m_interval; }
+
+    void setEnabled(bool on);
+    bool isEnabled() const { return m_enabled; }
+
+    // Whether ticks are coming: enabled and a positive interval.
+    bool isRunning() const { return m_qtimer.isActive(); }
+    // Milliseconds until the next tick, or -1 when none is coming.
+    int remainingTime() const { return m_qtimer.remainingTime(); }
+
+    void setOnTimer(std::function<void()> handler) { m_onTimer = std::move(handler); }
+
+    // Runs the tick handler now, as a tick would, whether enabled or not (for tests and callers that
+    // want one tick at once). The schedule of the real ticks is not touched.
+    void tick();
+
+signals:
+    // Emitted on every tick, after the handler.
+    void timeout();
+
+private:
+    void update();
+    void onQtTimeout();
+
+    QTimer m_qtimer;
+    int m_interval;
+    bool m_enabled = false;
+    std::function<void()> m_onTimer;
+};
+
+} // namespace ui

@@ -1,6 +1,7 @@
 // Portraits, shop goods, shop picture, logos and icons of the game.
 #include "artset.h"
 #include "portraits_kit.h"
+#include "toolkit.h"
 
 #include <QFont>
 #include <QPainter>
@@ -16,18 +17,15 @@ namespace {
 
 using namespace pk;
 
-const QColor kSilver(192, 192, 192);
-const QColor kMaroon(128, 0, 0);
-
 // Shared colours, mostly the game's palette.
-const QColor cutFace(220, 190, 130), rings(170, 130, 80), bark(95, 70, 45);
+const QColor cutFace = pal::cutFace, rings = pal::rings, bark = pal::bark;
 const QColor woodLight(200, 150, 90), woodMid(160, 110, 60), woodDark(110, 75, 40);
 const QColor steelHi(235, 238, 240), steel(165, 170, 175), steelDark(95, 100, 108), steelBlack(45, 48, 52);
 const QColor outline(35, 28, 22);
-const QColor skin(220, 175, 140), skinShade(180, 130, 100), skinDark(140, 95, 70);
-const QColor checkRed(170, 40, 40), checkDark(105, 22, 22), checkLight(200, 80, 70);
-const QColor green1(50, 90, 50), green0(32, 60, 34), green2(75, 120, 70);
-const QColor blue1(50, 70, 120), blue0(32, 45, 85), blue2(80, 105, 160);
+const QColor skin = pal::skin0, skinShade = pal::skin1, skinDark(140, 95, 70);
+const QColor checkRed = pal::redCheck, checkDark(105, 22, 22), checkLight(200, 80, 70);
+const QColor green1 = pal::clothGreen, green0(32, 60, 34), green2(75, 120, 70);
+const QColor blue1 = pal::clothBlue, blue0(32, 45, 85), blue2(80, 105, 160);
 
 // ---------------------------------------------------------------------------------------------
 // Shop goods. Each is drawn on a clear layer, then set on a pale card with a hard drop shadow.
@@ -55,7 +53,7 @@ QImage onCard(const QImage &layer)
             if (qAlpha(v) >= 128)
                 out.setPixel(x, y, v | 0xff000000u);
         }
-    avoidKeys(out);
+    clearKeys(out);
     return out;
 }
 
@@ -74,7 +72,7 @@ QImage dimmed(const QImage &img)
             l[x] = d.rgb();
         }
     }
-    avoidKeys(out);
+    clearKeys(out);
     return out;
 }
 
@@ -586,7 +584,7 @@ QImage drawDriver()
     fillPath(p, polyPath({QPointF(15, 34), QPointF(45, 34), QPointF(42, 36), QPointF(18, 36)}), blue0);
     p.fillRect(30, 19, 1, 3, blue2);
     p.end();
-    return keyOut(canvas, kSilver, rim);
+    return keyedSoft(canvas, kSilver, rim);
 }
 
 // One spruce behind the protector: drooping tiers, darkest underneath.
@@ -696,7 +694,7 @@ QImage drawProtector()
     p.drawEllipse(QRectF(56.5, 19, 7, 7));
     fillPath(p, polyPath({QPointF(60, 19.5), QPointF(63, 25), QPointF(57, 25)}), green0);
     p.end();
-    return keyOut(canvas, kSilver, rim);
+    return keyedSoft(canvas, kSilver, rim);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -825,7 +823,7 @@ QImage drawShop()
     p.setBrush(QColor(185, 125, 65));
     p.drawEllipse(QRectF(24, 78, 16, 4));
     p.end();
-    avoidKeys(img);
+    clearKeys(img);
     return img;
 }
 
@@ -885,7 +883,7 @@ QImage drawLogo()
     // The small axe lies under the word, its edge down as if ready to split.
     smallAxe(p, QPointF(50, 46), -4, 1.0, true);
     p.end();
-    return keyOut(canvas, kMaroon, rim);
+    return keyedSoft(canvas, kMaroon, rim);
 }
 
 // An axe stuck in a stump, on a clear layer of the given size (drawn for 32 x 32).
@@ -951,7 +949,7 @@ void addPortraitsAndGoods(ArtSet &set)
     QImage icon(32, 32, QImage::Format_RGB32);
     icon.fill(grey);
     QPainter(&icon).drawImage(0, 0, layer);
-    avoidKeys(icon);
+    clearKeys(icon);
     set.push_back({QStringLiteral("Kaatola"), icon, QColor()});
     QImage alpha = layer.convertToFormat(QImage::Format_ARGB32);
     for (int y = 0; y < 32; ++y)

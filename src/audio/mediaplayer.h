@@ -1,0 +1,51 @@
+// Media players for MIDI music and wave sounds, on SDL2_mixer.
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <stdexcept>
+
+namespace audio {
+
+// A failure of the sound device or of the file a player was asked to open.
+class MediaDeviceError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// One player bound to one file. All players share one mixer device, opened on the first open();
+// a sequencer player plays through the mixer's single music stream, each wave player has a channel
+// of its own, so different players sound together.
+class MediaPlayer : public QObject {
+    Q_OBJECT
+public:
+    enum class DeviceType { Sequencer, WaveAudio };
+
+    explicit MediaPlayer(DeviceType type, QObject *parent = nullptr);
+    ~MediaPlayer() override;
+
+    DeviceType deviceType() const;
+    void setFileName(const QString &name);
+    QString fileName() const;
+
+    void open();            // closes what it held, then opens the device with the file; throws MediaDeviceError
+    void close();
+    bool isOpen() const;
+
+    void play();            // asynchronous, returns at once; ended -> starts from the beginning; playing -> goes on
+    void stop();            // stops, keeping the position
+    void rewind();          // position back to the start (stays stopped if stopped)
+    bool isPlaying() const; // playing right now
+
+    // Milliseconds played from the start of the file, or -1 when not known (not open).
+    qint64 positionMs() const;
+
+private:
+    struct Impl;
+    DeviceType m_type;
+    QString m_fileName;
+    Impl *m_impl = nullptr;
+};
+
+} // namespace audio

@@ -34,7 +34,7 @@ public:
 
     // Shows the text in the error box (a MessageBox named "ErrorBox" with the title as caption), or
     // hands it to the reporter when one is installed. While one error box is open, a further error
-    // is written to standard error instead of opening a second box.
+    // is written to standard error instead of opening a second box. Never throws.
     static void reportError(const QString &text);
     static void setReporter(Reporter r);
 };

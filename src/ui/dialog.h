@@ -97,8 +97,8 @@ public:
     QPushButton *okButton() const { return m_ok; }
 
     // Shows the text modally with the given caption; returns when closed.
-    static void show(const QString &caption, const QString &text,
-                     const QString &name = QStringLiteral("MessageBox"));
+    static void showMessage(const QString &caption, const QString &text,
+                            const QString &name = QStringLiteral("MessageBox"));
 
 private:
     QLabel *m_icon = nullptr;

@@ -1,0 +1,80 @@
+// Push buttons and the 65 × 65 picture button of the shop.
+#include "buttons.h"
+
+#include "bevel.h"
+
+#include <QEnterEvent>
+#include <QPainter>
+
+namespace ui {
+
+PushButton::PushButton(QWidget *parent, const QString &name, const QString &caption)
+    : QPushButton(caption, parent)
+{
+    setObjectName(name);
+    connect(this, &QPushButton::clicked, this, [this] {
+        if (m_onClick)
+            m_onClick();
+    });
+}
+
+void PushButton::setOnClick(std::function<void()> handler) { m_onClick = std::move(handler); }
+
+PictureButton::PictureButton(QWidget *parent, const QString &name) : QAbstractButton(parent)
+{
+    setObjectName(name);
+    setFixedSize(kSize, kSize);
+    setAttribute(Qt::WA_Hover);
+    setFocusPolicy(Qt::NoFocus);
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        if (m_onClick)
+            m_onClick();
+    });
+}
+
+void PictureButton::setPicture(const QPixmap &p)
+{
+    m_picture = p;
+    update();
+}
+
+void PictureButton::setPictureElsewhere(const QPixmap &p)
+{
+    m_elsewhere = p;
+    update();
+}
+
+void PictureButton::setOnClick(std::function<void()> handler) { m_onClick = std::move(handler); }
+
+void PictureButton::enterEvent(QEnterEvent *e)
+{
+    m_hover = true;
+    update();
+    QAbstractButton::enterEvent(e);
+}
+
+void PictureButton::leaveEvent(QEvent *e)
+{
+    m_hover = false;
+    update();
+    QAbstractButton::leaveEvent(e);
+}
+
+void PictureButton::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    const QRect r = rect();
+    const bool over = m_hover && isEnabled();
+    const QPixmap &pic = (!over && !m_elsewhere.isNull()) ? m_elsewhere : m_picture;
+    if (!pic.isNull()) {
+        const QSize s = pic.deviceIndependentSize().toSize();
+        QPoint at((r.width() - s.width()) / 2, (r.height() - s.height()) / 2);
+        if (over && isDown())
+            at += QPoint(1, 1);
+        p.drawPixmap(at, pic);
+    }
+    if (over)
+        drawBevel(p, r, !isDown());
+}
+
+} // namespace ui

@@ -1,0 +1,188 @@
+// The modal dialog base, the error message box and screen centring.
+#include "dialog.h"
+
+#include "application.h"
+
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace ui {
+
+namespace {
+
+Dialog::Responder &responderSlot()
+{
+    static Dialog::Responder r;
+    return r;
+}
+
+} // namespace
+
+void centerOnScreen(QWidget *w)
+{
+    if (!w)
+        return;
+    QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->geometry();
+    // Before the window has been mapped its frame is unknown; the inside then stands for it.
+    QSize outer = w->frameGeometry().size();
+    if (outer.width() < w->width() || outer.height() < w->height())
+        outer = w->size();
+    w->move(area.x() + (area.width() - outer.width()) / 2, area.y() + (area.height() - outer.height()) / 2);
+}
+
+Dialog::Dialog(QWidget *parent, const QString &name)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                          | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
+{
+    setObjectName(name);
+    setModal(true);
+}
+
+void Dialog::setResponder(Responder r) { responderSlot() = std::move(r); }
+const Dialog::Responder &Dialog::responder() { return responderSlot(); }
+bool Dialog::hasResponder() { return static_cast<bool>(responderSlot()); }
+
+void Dialog::setClientSize(int w, int h)
+{
+    m_outer = QSize();
+    setFixedSize(w, h);
+}
+
+void Dialog::setOuterSize(int w, int h)
+{
+    m_outer = QSize(w, h);
+    applyOuterSize();
+}
+
+void Dialog::applyOuterSize()
+{
+    if (!m_outer.isValid())
+        return;
+    const QRect frame = frameGeometry();
+    const QRect inside = geometry();
+    int extraW = frame.width() - inside.width();
+    int extraH = frame.height() - inside.height();
+    if (extraW < 0 || extraH < 0)
+        extraW = extraH = 0;
+    setFixedSize(std::max(1, m_outer.width() - extraW), std::max(1, m_outer.height() - extraH));
+}
+
+void Dialog::placeForShowing()
+{
+    if (!m_shownOnce)
+        centerOnScreen(this);
+    else
+        move(m_lastPos);
+}
+
+int Dialog::showModal()
+{
+    placeForShowing();
+    setResult(Rejected);
+    const Responder r = responderSlot(); // a copy: the responder may replace itself while it runs
+    if (!r)
+        return exec();
+    setModal(true);
+    show();
+    r(*this);
+    if (isVisible())
+        done(Rejected);
+    return result();
+}
+
+void Dialog::done(int result)
+{
+    runClose();
+    QDialog::done(result);
+}
+
+void Dialog::runClose()
+{
+    if (m_closeRan)
+        return;
+    m_closeRan = true;
+    m_lastPos = pos();
+    if (m_onClose)
+        m_onClose();
+}
+
+void Dialog::showEvent(QShowEvent *e)
+{
+    QDialog::showEvent(e);
+    if (e->spontaneous())
+        return;
+    if (!m_shownOnce) {
+        m_shownOnce = true;
+        m_lastPos = pos();
+    }
+    m_closeRan = false;
+    applyOuterSize();
+    if (m_onShow)
+        m_onShow();
+}
+
+void Dialog::hideEvent(QHideEvent *e)
+{
+    // hide() from code bypasses done(); the close handler still runs.
+    if (!e->spontaneous())
+        runClose();
+    QDialog::hideEvent(e);
+}
+
+void Dialog::keyPressEvent(QKeyEvent *e)
+{
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier && !m_escapeCloses) {
+        e->accept();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+MessageBox::MessageBox(QWidget *parent, const QString &name) : Dialog(parent, name)
+{
+    m_icon = new QLabel(this);
+    m_icon->setObjectName(QStringLiteral("Icon"));
+    m_icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxCritical).pixmap(32, 32));
+    m_icon->setAlignment(Qt::AlignTop);
+    m_text = new QLabel(this);
+    m_text->setObjectName(QStringLiteral("Text"));
+    m_text->setTextFormat(Qt::PlainText);
+    m_text->setWordWrap(true);
+    m_text->setMinimumWidth(200);
+    m_text->setMaximumWidth(500);
+    m_ok = new QPushButton(QStringLiteral("OK"), this);
+    m_ok->setObjectName(QStringLiteral("OkButton"));
+    m_ok->setDefault(true);
+    connect(m_ok, &QPushButton::clicked, this, [this] { closeModal(Accepted); });
+
+    auto *top = new QHBoxLayout;
+    top->addWidget(m_icon);
+    top->addSpacing(12);
+    top->addWidget(m_text, 1);
+    auto *lay = new QVBoxLayout(this);
+    lay->setSizeConstraint(QLayout::SetFixedSize);
+    lay->addLayout(top);
+    lay->addWidget(m_ok, 0, Qt::AlignHCenter);
+}
+
+void MessageBox::setText(const QString &text) { m_text->setText(text); }
+QString MessageBox::text() const { return m_text->text(); }
+
+void MessageBox::showMessage(const QString &caption, const QString &text, const QString &name)
+{
+    MessageBox box(nullptr, name);
+    box.setWindowTitle(caption);
+    box.setText(text);
+    box.showModal();
+}
+
+} // namespace ui

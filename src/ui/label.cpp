@@ -1,0 +1,102 @@
+// Labels: one line or wrapped text, left or centred, whose size can follow the text.
+#include "label.h"
+
+#include <QEvent>
+#include <QFontMetrics>
+#include <QResizeEvent>
+
+namespace ui {
+
+Label::Label(QWidget *parent, const QString &name, const QString &caption) : QLabel(parent)
+{
+    setObjectName(name);
+    setTextFormat(Qt::PlainText);
+    setMargin(0);
+    setIndent(0);
+    applyAlignment();
+    setCaption(caption);
+}
+
+void Label::setCaption(const QString &text)
+{
+    QLabel::setText(text);
+    adjustToText();
+}
+
+void Label::setCentered(bool centred)
+{
+    m_centred = centred;
+    applyAlignment();
+}
+
+void Label::setWordWrap(bool on)
+{
+    QLabel::setWordWrap(on);
+    adjustToText();
+}
+
+void Label::setAutoSize(bool on)
+{
+    m_autoSize = on;
+    adjustToText();
+}
+
+void Label::setWidth(int w) { resize(w, height()); }
+
+void Label::setFontColor(TColor c)
+{
+    QPalette pal = palette();
+    pal.setColor(QPalette::WindowText, toQColor(c));
+    setPalette(pal);
+}
+
+void Label::setColor(TColor c)
+{
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, toQColor(c));
+    setPalette(pal);
+    setAutoFillBackground(true);
+}
+
+void Label::applyAlignment()
+{
+    setAlignment(Qt::AlignTop | (m_centred ? Qt::AlignHCenter : Qt::AlignLeft));
+}
+
+void Label::adjustToText()
+{
+    if (!m_autoSize || m_adjusting)
+        return;
+    m_adjusting = true;
+    const QFontMetrics fm(font());
+    if (wordWrap()) {
+        // The width is the caller's; only the height follows the wrapped text.
+        const int h = std::max(fm.height(), heightForWidth(width()));
+        if (h != height())
+            resize(width(), h);
+    } else {
+        // An empty caption still keeps one line's height.
+        const QStringList lines = text().split(QLatin1Char('\n'));
+        int widest = 0;
+        for (const QString &line : lines)
+            widest = std::max(widest, fm.horizontalAdvance(line));
+        resize(widest, fm.height() * int(lines.size()));
+    }
+    m_adjusting = false;
+}
+
+void Label::changeEvent(QEvent *e)
+{
+    QLabel::changeEvent(e);
+    if (e->type() == QEvent::FontChange)
+        adjustToText();
+}
+
+void Label::resizeEvent(QResizeEvent *e)
+{
+    QLabel::resizeEvent(e);
+    if (wordWrap() && e->size().width() != e->oldSize().width())
+        adjustToText();
+}
+
+} // namespace ui

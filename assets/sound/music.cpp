@@ -258,6 +258,7 @@ void playAfterBeats(midi::Track &tr, int channel, int start, const std::vector<C
 void playArpeggio(midi::Track &tr, int channel, int start, const std::vector<Chord> &ch, int velocity,
                   bool rolling, Humaniser &hum)
 {
+    const int end = start + int(ch.size()) * 2 * kPpq;
     for (size_t h = 0; h < ch.size(); ++h) {
         const Chord &c = ch[h];
         const int r = keyAbove(c.root, 50);
@@ -267,7 +268,9 @@ void playArpeggio(midi::Track &tr, int channel, int start, const std::vector<Cho
         const int *pat = rolling && h % 2 == 1 ? fall : rise;
         for (int i = 0; i < 4; ++i) {
             const int t = start + int(h) * 2 * kPpq + i * kPpq / 2;
-            tr.note(t, kPpq, channel, pat[i], hum(velocity - (i == 0 ? 0 : 8), 4));
+            // Each string rings for a quarter, but none past the end of the passage.
+            const int len = std::min(kPpq, end - t);
+            tr.note(t, len, channel, pat[i], hum(velocity - (i == 0 ? 0 : 8), 4));
         }
     }
 }

@@ -76,13 +76,14 @@ QImage dimmed(const QImage &img)
     return out;
 }
 
-QPainter *begin(QImage &layer)
-{
-    auto *p = new QPainter(&layer);
-    p->setRenderHint(QPainter::Antialiasing, false);
-    p->setPen(Qt::NoPen);
-    return p;
-}
+// A painter for hard edges: no antialiasing, no pen.
+struct HardPainter : QPainter {
+    explicit HardPainter(QImage *img) : QPainter(img)
+    {
+        setRenderHint(QPainter::Antialiasing, false);
+        setPen(Qt::NoPen);
+    }
+};
 
 // A handle seen from the side: a wooden bar along a line with a light and a dark edge.
 void handle(QPainter &p, QPointF a, QPointF b, double w)
@@ -101,13 +102,10 @@ void handle(QPainter &p, QPointF a, QPointF b, double w)
 QImage drawHandSaw()
 {
     QImage layer = clearCanvas(65, 65);
-    QPainter &p = *begin(layer);
+    HardPainter p(&layer);
     p.translate(32, 33);
     p.rotate(-28);
     // Blade: straight back, toothed edge, narrowing to the tip.
-    QPolygonF blade({QPointF(-28, -3), QPointF(12, -8), QPointF(12, 8), QPointF(-28, 3)});
-    p.setBrush(outline);
-    p.drawPolygon(blade.translated(0, 0) + QPolygonF());
     p.setBrush(steelDark);
     p.drawPolygon(QPolygonF({QPointF(-28, -3), QPointF(12, -8), QPointF(12, 8), QPointF(-28, 3)}));
     p.setBrush(steel);
@@ -138,14 +136,13 @@ QImage drawHandSaw()
     p.drawEllipse(QRectF(12.5, -6.5, 2, 2));
     p.drawEllipse(QRectF(12.5, 4.5, 2, 2));
     p.end();
-    delete &p;
     return layer;
 }
 
 QImage drawBowSaw()
 {
     QImage layer = clearCanvas(65, 65);
-    QPainter &p = *begin(layer);
+    HardPainter p(&layer);
     p.translate(31, 34);
     p.rotate(-12);
     p.scale(0.86, 0.86);
@@ -193,7 +190,6 @@ QImage drawBowSaw()
     p.setBrush(steel);
     p.drawRect(QRectF(-31, 6, 4, 8));
     p.end();
-    delete &p;
     return layer;
 }
 
@@ -201,7 +197,7 @@ QImage drawBowSaw()
 QImage drawAxe(bool big)
 {
     QImage layer = clearCanvas(65, 65);
-    QPainter &p = *begin(layer);
+    HardPainter p(&layer);
     const double len = big ? 58 : 42;
     p.translate(big ? 32 : 33, big ? 34 : 36);
     p.rotate(-45);
@@ -235,14 +231,13 @@ QImage drawAxe(bool big)
     p.drawPolygon(QPolygonF({QPointF(hx - 7 * s, -13 * s), QPointF(hx + 7 * s, -13 * s), QPointF(hx + 6 * s, -11 * s),
                              QPointF(hx - 6 * s, -11 * s)}));
     p.end();
-    delete &p;
     return layer;
 }
 
 QImage drawFood()
 {
     QImage layer = clearCanvas(65, 65);
-    QPainter &p = *begin(layer);
+    HardPainter p(&layer);
     // Milk carton at the back right: white with a blue band and a gable top.
     const QColor white(240, 240, 232), whiteShade(200, 204, 205), band(50, 90, 170), bandDark(35, 60, 125);
     poly(p, {QPoint(38, 14), QPoint(49, 8), QPoint(60, 14), QPoint(60, 46), QPoint(38, 46)}, outline);
@@ -285,7 +280,6 @@ QImage drawFood()
     rect(p, QRect(9, 55, 6, 4), QColor(200, 180, 120));
     rect(p, QRect(51, 54, 5, 4), QColor(200, 180, 120));
     p.end();
-    delete &p;
     return layer;
 }
 
@@ -327,7 +321,7 @@ void splitFace(QPainter &p, QPointF c, double r, double a0, double span)
 QImage drawFirewood()
 {
     QImage layer = clearCanvas(65, 65);
-    QPainter &p = *begin(layer);
+    HardPainter p(&layer);
     // Quarters of split logs in a neat stack: four below, three, then two; the lengths run back.
     struct Piece { double x, y, a; };
     std::vector<Piece> pieces;
@@ -353,14 +347,13 @@ QImage drawFirewood()
     for (const Piece &pc : pieces)
         splitFace(p, centre(pc), r, pc.a, 90);
     p.end();
-    delete &p;
     return layer;
 }
 
 QImage drawShells()
 {
     QImage layer = clearCanvas(65, 65);
-    QPainter &p = *begin(layer);
+    HardPainter p(&layer);
     const QColor red(190, 35, 30), redHi(235, 90, 70), redDark(120, 20, 20), brass(215, 170, 60), brassDark(150, 110, 35);
     const QColor box(175, 120, 60), boxTop(205, 155, 90), boxDark(120, 80, 40), label(235, 225, 190);
     // Open box, a little from above.
@@ -397,7 +390,6 @@ QImage drawShells()
         rect(p, QRect(x, y, 1, 6), redDark);
     }
     p.end();
-    delete &p;
     return layer;
 }
 
@@ -474,8 +466,6 @@ QImage drawDriver()
     // Load: log ends facing the cab, barked sides running back.
     for (int row = 0; row < 4; ++row) {
         const int y = 75 - row * 10;
-        const int n = row < 3 ? 1 : 1;
-        Q_UNUSED(n);
         p.fillRect(80, y, 40, 10, row % 2 ? QColor(85, 62, 40) : bark);
         p.fillRect(80, y + 1, 40, 2, QColor(130, 100, 65));
         p.fillRect(80, y + 9, 40, 1, outline);
@@ -951,11 +941,12 @@ void addPortraitsAndGoods(ArtSet &set)
     QPainter(&icon).drawImage(0, 0, layer);
     clearKeys(icon);
     set.push_back({QStringLiteral("Kaatola"), icon, QColor()});
+    // Clear pixels keep the panel grey underneath, for any reader that drops the alpha.
     QImage alpha = layer.convertToFormat(QImage::Format_ARGB32);
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 32; ++x) {
             const QRgb v = alpha.pixel(x, y);
-            alpha.setPixel(x, y, qAlpha(v) >= 128 ? (v | 0xff000000u) : 0u);
+            alpha.setPixel(x, y, qAlpha(v) >= 128 ? (v | 0xff000000u) : 0x00808080u);
         }
     set.push_back({QStringLiteral("KaatolaIcon"), alpha, QColor()});
     // The about box holds the icon in 33 x 33 pictures; the extra row and column are panel grey.

@@ -326,7 +326,6 @@ QImage makeStartScreen()
     fill(p, treeline(rng, -20, W + 20, 290, 50, 100, 28), pal::kuusi0);
 
     // Clearing in front, grass darkening towards the viewer.
-    QImage ground(W, H, QImage::Format_RGB32);
     QPainterPath meadow = polyPath({QPointF(0, 290), QPointF(W, 284), QPointF(W, H), QPointF(0, H)});
     p.end();
     bandsIn(img, meadow, {pal::grass1, pal::grass0, pal::moss1, pal::moss0});

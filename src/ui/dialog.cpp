@@ -120,12 +120,14 @@ void Dialog::showEvent(QShowEvent *e)
     QDialog::showEvent(e);
     if (e->spontaneous())
         return;
-    if (!m_shownOnce) {
-        m_shownOnce = true;
-        m_lastPos = pos();
-    }
     m_closeRan = false;
     applyOuterSize();
+    if (!m_shownOnce) {
+        // Only now is the frame known; centre the whole window with it.
+        m_shownOnce = true;
+        centerOnScreen(this);
+        m_lastPos = pos();
+    }
     if (m_onShow)
         m_onShow();
 }

@@ -41,7 +41,13 @@ void Label::setAutoSize(bool on)
     adjustToText();
 }
 
-void Label::setWidth(int w) { resize(w, height()); }
+void Label::setWidth(int w)
+{
+    resize(w, height());
+    // A hidden widget gets its resize event only when shown; the height must follow now.
+    if (wordWrap())
+        adjustToText();
+}
 
 void Label::setFontColor(TColor c)
 {

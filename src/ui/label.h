@@ -12,7 +12,8 @@ namespace ui {
 //
 // Auto-size (on by default): whenever the caption, the font or the wrapping changes, a one-line label
 // takes the width and height of its text and keeps its left edge; a wrapping label keeps its width and
-// takes the height of its wrapped text (also when its width changes later). A caller may set the
+// takes the height of its wrapped text (also when its width changes later: at once through setWidth,
+// through resize or setGeometry once it is shown). A caller may set the
 // width afterwards (setGeometry, resize, setWidth): it holds until the next change of caption, and a
 // centred label centres its text within that width.
 class Label : public QLabel {

@@ -1,0 +1,752 @@
+// Tests of the window layer: controls, dialog placing and closing, timers, menus, error report, random.
+#include "fixtures.h"
+#include "ui/ui.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFontInfo>
+#include <QProcess>
+#include <QScreen>
+#include <QStyle>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------
+// The error report needs ui::Application as the application object, while the shared test main
+// makes a plain QApplication. So the test runs this program again with KAATOLA_UI_APP_CHILD set;
+// the hook below then runs the scenario before main() is reached, prints what it saw and exits.
+
+int runApplicationChild()
+{
+    static int argc = 1;
+    static char arg0[] = "test_ui";
+    static char *argv[] = {arg0, nullptr};
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    int rc = 0;
+    {
+        ui::Application app(argc, argv);
+        ui::Application::setTitle(QStringLiteral("Kaatola"));
+        std::printf("style=%s\n", qPrintable(app.style()->name()));
+
+        ui::Dialog::setResponder([](ui::Dialog &d) {
+            if (auto *box = qobject_cast<ui::MessageBox *>(&d)) {
+                std::printf("report=%s|%s|%s\n", qPrintable(d.objectName()), qPrintable(d.windowTitle()),
+                            qPrintable(box->text()));
+                QTest::mouseClick(box->okButton(), Qt::LeftButton);
+            }
+        });
+
+        // A click whose handler throws, then a click that works.
+        QWidget w;
+        w.resize(200, 100);
+        auto *failing = new ui::PushButton(&w, QStringLiteral("Button1"), QStringLiteral("a"));
+        failing->setGeometry(0, 0, 80, 25);
+        failing->setOnClick([] { throw std::runtime_error("BACK.BMP: File not found"); });
+        int working = 0;
+        auto *fine = new ui::PushButton(&w, QStringLiteral("Button2"), QStringLiteral("b"));
+        fine->setGeometry(100, 0, 80, 25);
+        fine->setOnClick([&] { ++working; });
+        w.show();
+        QTest::mouseClick(failing, Qt::LeftButton);
+        QTest::mouseClick(fine, Qt::LeftButton);
+        std::printf("clicks_after=%d\n", working);
+
+        // A tick that throws something that is no std::exception, from inside the running loop;
+        // the loop must go on delivering ticks until the third one quits it.
+        ui::Timer t(nullptr, QStringLiteral("PaivaTimer"), 10);
+        int ticks = 0;
+        t.setOnTimer([&] {
+            ++ticks;
+            if (ticks == 1)
+                throw 42;
+            if (ticks == 3)
+                QCoreApplication::quit();
+        });
+        t.setEnabled(true);
+        QTimer::singleShot(3000, &app, [] { QCoreApplication::exit(7); }); // never hang
+        rc = app.exec();
+        std::printf("ticks=%d\nloop_rc=%d\n", ticks, rc);
+    }
+    std::fflush(stdout);
+    return 0;
+}
+
+struct ApplicationChildHook {
+    ApplicationChildHook()
+    {
+        if (qEnvironmentVariableIsSet("KAATOLA_UI_APP_CHILD"))
+            std::_Exit(runApplicationChild());
+    }
+} g_applicationChildHook;
+
+// Counts how often each dialog closed and showed.
+struct DialogCounts {
+    int shows = 0;
+    int closes = 0;
+};
+
+void watch(ui::Dialog &d, DialogCounts &c)
+{
+    d.setOnShow([&c] { ++c.shows; });
+    d.setOnClose([&c] { ++c.closes; });
+}
+
+// Removes the responder when a test ends, however it ends.
+struct ResponderGuard {
+    explicit ResponderGuard(ui::Dialog::Responder r) { ui::Dialog::setResponder(std::move(r)); }
+    ~ResponderGuard() { ui::Dialog::setResponder({}); }
+};
+
+// Columns of the picture that hold a dark pixel, as [first, last]; {-1, -1} when none does.
+std::pair<int, int> darkColumns(const QImage &img)
+{
+    int first = -1, last = -1;
+    for (int x = 0; x < img.width(); ++x)
+        for (int y = 0; y < img.height(); ++y)
+            if (qGray(img.pixel(x, y)) < 100) {
+                if (first < 0)
+                    first = x;
+                last = x;
+                break;
+            }
+    return {first, last};
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Gauges
+
+struct GaugeCase {
+    int min, max, start, set, expected;
+};
+
+class GaugeRange : public testing::TestWithParam<GaugeCase> {};
+
+TEST_P(GaugeRange, ProgressOutsideTheRangeIsIgnored)
+{
+    const GaugeCase c = GetParam();
+    ui::Gauge g(nullptr, QStringLiteral("HippoGauge"));
+    g.setMaxValue(c.max);
+    g.setMinValue(c.min);
+    g.setProgress(c.start);
+    ASSERT_EQ(g.progress(), c.start);
+    g.setProgress(c.set);
+    EXPECT_EQ(g.progress(), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GaugeRange,
+                         testing::Values(GaugeCase{0, 100, 50, 100, 100}, // top end accepted
+                                         GaugeCase{0, 100, 50, 0, 0},     // bottom end accepted
+                                         GaugeCase{0, 100, 50, 101, 50},  // above: ignored
+                                         GaugeCase{0, 100, 50, -1, 50},   // below: ignored
+                                         GaugeCase{0, 60, 59, 61, 59},    // the hour gauge
+                                         GaugeCase{10, 20, 15, 5, 15},    // below a raised minimum
+                                         GaugeCase{10, 20, 15, 12, 12}));
+
+TEST(Gauge, RangeChangesKeepProgressInsideAndRefuseCrossedEnds)
+{
+    ui::Gauge g;
+    g.setProgress(80);
+    g.setMaxValue(60);
+    EXPECT_EQ(g.maxValue(), 60);
+    EXPECT_EQ(g.progress(), 60);
+    g.setMinValue(70); // above the maximum
+    EXPECT_EQ(g.minValue(), 0);
+    g.setMaxValue(-5); // below the minimum
+    EXPECT_EQ(g.maxValue(), 60);
+    g.setMinValue(30);
+    g.setProgress(45);
+    EXPECT_DOUBLE_EQ(g.fraction(), 0.5);
+}
+
+TEST(Gauge, PieFillsClockwiseFromTwelveAndBarFromTheLeft)
+{
+    const QRgb fore = qRgb(0, 128, 0), back = qRgb(128, 128, 128);
+    ui::Gauge pie(nullptr, QStringLiteral("Gauge4"));
+    pie.setKind(ui::Gauge::Kind::Pie);
+    pie.setBorder(false);
+    pie.setMaxValue(60);
+    pie.setForeColor(ui::clGreen);
+    pie.setBackColor(ui::clGray);
+    pie.resize(40, 40);
+    pie.setProgress(15); // a quarter: the upper right
+    QImage img = pie.grab().toImage();
+    EXPECT_EQ(img.pixel(28, 12), fore);
+    EXPECT_EQ(img.pixel(12, 12), back);
+    EXPECT_EQ(img.pixel(28, 28), back);
+    pie.setProgress(45); // three quarters: all but the upper left
+    img = pie.grab().toImage();
+    EXPECT_EQ(img.pixel(12, 28), fore);
+    EXPECT_EQ(img.pixel(12, 12), back);
+
+    ui::Gauge bar;
+    bar.setForeColor(ui::clGreen);
+    bar.setBackColor(ui::clGray);
+    bar.resize(102, 20);
+    bar.setProgress(50);
+    img = bar.grab().toImage();
+    EXPECT_EQ(img.pixel(0, 10), qRgb(0, 0, 0)); // the border
+    EXPECT_EQ(img.pixel(25, 10), fore);
+    EXPECT_EQ(img.pixel(75, 10), back);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Labels, panels, fonts
+
+TEST(Fonts, TimesNewRomanComesOutAsLiberationSerif)
+{
+    const QFont f = ui::timesFont(15, true);
+    EXPECT_EQ(QFontInfo(f).family(), QStringLiteral("Liberation Serif"));
+    EXPECT_EQ(QFontInfo(f).pixelSize(), 15);
+    EXPECT_TRUE(QFontInfo(f).bold());
+}
+
+TEST(Label, AutoSizeFollowsTheCaptionAndKeepsTheLeftEdge)
+{
+    ui::Label l(nullptr, QStringLiteral("JanisLabel"));
+    l.setFont(ui::timesFont(15));
+    l.move(8, 8);
+    const QFontMetrics fm(l.font());
+    for (const QString &text : {QStringLiteral("Jäniksiä: 3"), QStringLiteral("0"), QString(),
+                               QStringLiteral("Päiviä jäljellä")}) {
+        SCOPED_TRACE(text.toStdString());
+        l.setCaption(text);
+        EXPECT_EQ(l.width(), fm.horizontalAdvance(text));
+        EXPECT_EQ(l.height(), fm.height());
+        EXPECT_EQ(l.pos(), QPoint(8, 8));
+    }
+    l.setAutoSize(false);
+    l.setWidth(40);
+    l.setCaption(QStringLiteral("a much longer caption than forty pixels"));
+    EXPECT_EQ(l.width(), 40);
+}
+
+TEST(Label, WidthSetAfterTheCaptionHoldsAndCentresTheText)
+{
+    QWidget parent;
+    parent.setStyleSheet(QString()); // plain palette: white-ish background, black text
+    auto *centred = new ui::Label(&parent, QStringLiteral("DaysLeftLabel"));
+    centred->setFont(ui::timesFont(15, true));
+    centred->setCentered(true);
+    centred->setCaption(QStringLiteral("99"));
+    const int textWidth = centred->width();
+    centred->setWidth(90);
+    EXPECT_EQ(centred->width(), 90);
+    const auto [first, last] = darkColumns(centred->grab().toImage());
+    ASSERT_GE(first, 0);
+    EXPECT_NEAR((first + last) / 2.0, 45.0, 2.0);
+    EXPECT_GT(first, 30);
+
+    auto *left = new ui::Label(&parent, QStringLiteral("Label3"));
+    left->setFont(ui::timesFont(15, true));
+    left->setCaption(QStringLiteral("99"));
+    left->setWidth(90);
+    EXPECT_LE(darkColumns(left->grab().toImage()).first, 2);
+
+    // The next caption sizes the label to its text again.
+    centred->setCaption(QStringLiteral("98"));
+    EXPECT_EQ(centred->width(), textWidth);
+}
+
+TEST(Label, WrappingLabelKeepsItsWidthAndGrowsDownwards)
+{
+    ui::Label l(nullptr, QStringLiteral("Label1"));
+    l.setFont(ui::timesFont(15));
+    l.setWordWrap(true);
+    l.setWidth(321);
+    l.setCaption(QStringLiteral("Lyhyt."));
+    const int oneLine = l.height();
+    EXPECT_EQ(l.width(), 321);
+    l.setCaption(QStringLiteral("Pitkä viesti, joka ei mahdu yhdelle riville vaan jatkuu seuraavalle "
+                                "ja vielä sitäkin seuraavalle, koska sanoja on aivan liikaa."));
+    EXPECT_EQ(l.width(), 321);
+    const int wrapped = l.height();
+    EXPECT_GE(wrapped, 2 * oneLine);
+    l.setWidth(150);
+    EXPECT_GT(l.height(), wrapped);
+}
+
+TEST(Panel, BevelsAndColour)
+{
+    ui::Panel p(nullptr, QStringLiteral("Panel7"));
+    p.resize(20, 10);
+    p.setColor(ui::clGray);
+    const QRgb white = qRgb(255, 255, 255), grey = qRgb(128, 128, 128), silver = qRgb(192, 192, 192);
+    p.setBevel(ui::Panel::Bevel::Lowered);
+    QImage img = p.grab().toImage();
+    EXPECT_EQ(img.pixel(0, 0), grey);
+    EXPECT_EQ(img.pixel(19, 9), white);
+    EXPECT_EQ(img.pixel(10, 5), grey);
+    p.setColor(ui::clSilver);
+    p.setBevel(ui::Panel::Bevel::Raised);
+    img = p.grab().toImage();
+    EXPECT_EQ(img.pixel(0, 0), white);
+    EXPECT_EQ(img.pixel(19, 9), grey);
+    EXPECT_EQ(img.pixel(10, 5), silver);
+    p.setBevel(ui::Panel::Bevel::None);
+    img = p.grab().toImage();
+    EXPECT_EQ(img.pixel(0, 0), silver);
+    EXPECT_EQ(img.pixel(19, 9), silver);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Dialogs
+
+TEST(Dialog, CentredAtTheFirstShowingAndKeptWhereItWasAfterwards)
+{
+    ui::Dialog d(nullptr, QStringLiteral("KysymysFormi"));
+    d.setClientSize(354, 170);
+    QRect seen;
+    QSize inside;
+    int round = 0;
+    ResponderGuard g([&](ui::Dialog &dlg) {
+        seen = dlg.frameGeometry();
+        inside = dlg.size();
+        if (round == 0)
+            dlg.move(30, 40); // the player drags it away
+        dlg.close();
+    });
+    d.showModal();
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    EXPECT_NEAR(seen.center().x(), screen.center().x(), 1);
+    EXPECT_NEAR(seen.center().y(), screen.center().y(), 1);
+    ++round;
+    d.showModal();
+    EXPECT_EQ(seen.topLeft(), QPoint(30, 40));
+    // A new size keeps the top-left corner.
+    d.setClientSize(500, 300);
+    d.showModal();
+    EXPECT_EQ(seen.topLeft(), QPoint(30, 40));
+    EXPECT_EQ(inside, QSize(500, 300));
+}
+
+TEST(Dialog, CloseHandlerRunsOnceHoweverItCloses)
+{
+    ui::Dialog d(nullptr, QStringLiteral("Ohjeformi"));
+    d.setClientSize(200, 100);
+    auto *ok = new ui::PushButton(&d, QStringLiteral("Button1"), QStringLiteral("OK"));
+    ok->setOnClick([&] { d.closeModal(ui::Dialog::Accepted); });
+    DialogCounts c;
+    watch(d, c);
+
+    struct Way {
+        const char *name;
+        std::function<void(ui::Dialog &)> close;
+        int result;
+    };
+    const Way ways[] = {
+        {"button", [&](ui::Dialog &) { QTest::mouseClick(ok, Qt::LeftButton); }, ui::Dialog::Accepted},
+        {"close box", [](ui::Dialog &dlg) { dlg.close(); }, ui::Dialog::Rejected},
+        {"Escape", [](ui::Dialog &dlg) { QTest::keyClick(&dlg, Qt::Key_Escape); }, ui::Dialog::Rejected},
+        {"hide from code", [](ui::Dialog &dlg) { dlg.hide(); }, ui::Dialog::Rejected},
+        {"left open", [](ui::Dialog &) {}, ui::Dialog::Rejected},
+    };
+    int n = 0;
+    for (const Way &w : ways) {
+        SCOPED_TRACE(w.name);
+        bool openDuringShow = false;
+        ResponderGuard g([&](ui::Dialog &dlg) {
+            openDuringShow = dlg.isVisible() && c.shows == n + 1 && c.closes == n;
+            w.close(dlg);
+        });
+        const int result = d.showModal();
+        ++n;
+        EXPECT_TRUE(openDuringShow);
+        EXPECT_EQ(result, w.result);
+        EXPECT_EQ(c.shows, n);
+        EXPECT_EQ(c.closes, n);
+        EXPECT_FALSE(d.isVisible());
+    }
+}
+
+TEST(Dialog, EscapeCanBeTurnedOffAndTheResponderStillReturns)
+{
+    ui::Dialog d(nullptr, QStringLiteral("KuvaFormi"));
+    d.setClientSize(100, 100);
+    d.setEscapeCloses(false);
+    DialogCounts c;
+    watch(d, c);
+    bool stillOpen = false;
+    ResponderGuard g([&](ui::Dialog &dlg) {
+        QTest::keyClick(&dlg, Qt::Key_Escape);
+        stillOpen = dlg.isVisible();
+    });
+    EXPECT_EQ(d.showModal(), ui::Dialog::Rejected);
+    EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(c.closes, 1);
+}
+
+TEST(Dialog, ResponderSeesDialogsOpenedFromInsideAnother)
+{
+    ui::Dialog shop(nullptr, QStringLiteral("KauppaFormi"));
+    ui::Dialog question(nullptr, QStringLiteral("KysymysFormi"));
+    shop.setClientSize(100, 100);
+    question.setClientSize(100, 100);
+    QStringList order;
+    ResponderGuard g([&](ui::Dialog &dlg) {
+        order << dlg.objectName();
+        if (&dlg == &shop)
+            EXPECT_EQ(question.showModal(), 3);
+        else
+            dlg.closeModal(3);
+    });
+    EXPECT_EQ(shop.showModal(), ui::Dialog::Rejected);
+    EXPECT_EQ(order, (QStringList{QStringLiteral("KauppaFormi"), QStringLiteral("KysymysFormi")}));
+}
+
+TEST(Dialog, WithoutResponderShowModalWaitsInTheLoopUntilClosed)
+{
+    ui::Dialog d(nullptr, QStringLiteral("AboutBox"));
+    d.setClientSize(120, 80);
+    DialogCounts c;
+    watch(d, c);
+    bool wasOpen = false;
+    QTimer::singleShot(20, &d, [&] {
+        wasOpen = d.isVisible();
+        d.closeModal(9);
+    });
+    EXPECT_EQ(d.showModal(), 9);
+    EXPECT_TRUE(wasOpen);
+    EXPECT_EQ(c.shows, 1);
+    EXPECT_EQ(c.closes, 1);
+}
+
+TEST(Dialog, OuterSizeIncludesTheFrame)
+{
+    ui::Dialog d(nullptr, QStringLiteral("KuvaFormi"));
+    d.setOuterSize(577, 445);
+    QSize outer, inside;
+    QMargins frame;
+    ResponderGuard g([&](ui::Dialog &dlg) {
+        outer = dlg.frameGeometry().size();
+        inside = dlg.size();
+        frame = dlg.windowHandle()->frameMargins();
+    });
+    d.showModal();
+    EXPECT_EQ(outer, QSize(577, 445));
+    EXPECT_EQ(inside, QSize(577 - frame.left() - frame.right(), 445 - frame.top() - frame.bottom()));
+}
+
+// ---------------------------------------------------------------------------------------------
+// The error report
+
+TEST(ErrorReport, EscapedExceptionIsShownAndTheLoopGoesOn)
+{
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("KAATOLA_UI_APP_CHILD"), QStringLiteral("1"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(), {});
+    ASSERT_TRUE(child.waitForFinished(30000));
+    ASSERT_EQ(child.exitStatus(), QProcess::NormalExit);
+    ASSERT_EQ(child.exitCode(), 0) << child.readAllStandardError().toStdString();
+    const QStringList out = QString::fromUtf8(child.readAllStandardOutput()).split(QLatin1Char('\n'));
+    EXPECT_TRUE(out.contains(QStringLiteral("style=windows"))) << out.join(QLatin1Char('\n')).toStdString();
+    const QStringList reports = out.filter(QStringLiteral("report="));
+    ASSERT_EQ(reports.size(), 2) << out.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(reports[0], QStringLiteral("report=ErrorBox|Kaatola|BACK.BMP: File not found"));
+    EXPECT_EQ(reports[1], QStringLiteral("report=ErrorBox|Kaatola|Tuntematon virhe."));
+    EXPECT_TRUE(out.contains(QStringLiteral("clicks_after=1")));
+    EXPECT_TRUE(out.contains(QStringLiteral("ticks=3")));
+    EXPECT_TRUE(out.contains(QStringLiteral("loop_rc=0"))); // quit by the third tick, not the guard
+}
+
+TEST(ErrorReport, OneBoxAtATimeAndAnInstalledReporterTakesOver)
+{
+    QStringList boxes;
+    ResponderGuard g([&](ui::Dialog &dlg) {
+        auto *box = qobject_cast<ui::MessageBox *>(&dlg);
+        ASSERT_NE(box, nullptr);
+        boxes << box->text();
+        ui::Application::reportError(QStringLiteral("toinen")); // while the first is open
+        dlg.closeModal();
+    });
+    ui::Application::reportError(QStringLiteral("ensimmäinen"));
+    EXPECT_EQ(boxes, QStringList{QStringLiteral("ensimmäinen")});
+
+    QStringList taken;
+    ui::Application::setReporter([&](const QString &t) { taken << t; });
+    ui::Application::reportError(QStringLiteral("kolmas"));
+    ui::Application::setReporter({});
+    EXPECT_EQ(taken, QStringList{QStringLiteral("kolmas")});
+    EXPECT_EQ(boxes.size(), 1);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Timers (real time here: the layer itself is what is measured)
+
+TEST(Timer, StartingBeginsAFullInterval)
+{
+    ui::Timer t(nullptr, QStringLiteral("KulutusTimer"), 80);
+    int ticks = 0;
+    qint64 firstAt = -1;
+    QElapsedTimer clock;
+    t.setOnTimer([&] {
+        if (++ticks == 1)
+            firstAt = clock.elapsed();
+    });
+    EXPECT_FALSE(t.isEnabled());
+    clock.start();
+    t.setEnabled(true);
+    ASSERT_TRUE(fixtures::waitUntil([&] { return ticks > 0; }, 2000));
+    EXPECT_GE(firstAt, 79);
+
+    // Switched off and on part way: the next tick is a full interval after switching on.
+    t.setEnabled(false);
+    QTest::qWait(20);
+    ticks = 0;
+    t.setEnabled(true);
+    QTest::qWait(50);
+    t.setEnabled(false);
+    t.setEnabled(true);
+    clock.restart();
+    ASSERT_TRUE(fixtures::waitUntil([&] { return ticks > 0; }, 2000));
+    EXPECT_GE(firstAt, 79);
+
+    // A new interval while enabled also starts from the change.
+    ticks = 0;
+    QTest::qWait(50);
+    ASSERT_EQ(ticks, 0);
+    t.setInterval(100);
+    clock.restart();
+    ASSERT_TRUE(fixtures::waitUntil([&] { return ticks > 0; }, 2000));
+    EXPECT_GE(firstAt, 99);
+}
+
+TEST(Timer, DisabledOrZeroIntervalNeverTicks)
+{
+    ui::Timer t(nullptr, QStringLiteral("ElainTimer"), 5);
+    int ticks = 0;
+    t.setOnTimer([&] { ++ticks; });
+    QTest::qWait(60);
+    EXPECT_EQ(ticks, 0);
+    t.setInterval(0);
+    t.setEnabled(true);
+    EXPECT_FALSE(t.isRunning());
+    QTest::qWait(60);
+    EXPECT_EQ(ticks, 0);
+    // Switching itself off inside its handler stops the ticks there.
+    t.setOnTimer([&] {
+        ++ticks;
+        t.setEnabled(false);
+    });
+    t.setInterval(5);
+    ASSERT_TRUE(fixtures::waitUntil([&] { return ticks > 0; }, 2000));
+    QTest::qWait(60);
+    EXPECT_EQ(ticks, 1);
+    // A direct call runs the handler whatever the state.
+    t.tick();
+    EXPECT_EQ(ticks, 2);
+}
+
+TEST(Timer, KeepsTickingWhileItsOwnHandlerWaitsInAModalLoop)
+{
+    ui::Timer t(nullptr, QStringLiteral("PaivaTimer"), 10);
+    int ticks = 0, nested = 0;
+    bool inside = false;
+    t.setOnTimer([&] {
+        ++ticks;
+        if (inside) {
+            ++nested;
+            return;
+        }
+        inside = true;
+        QEventLoop loop; // what a message box opened by the handler does
+        QTimer::singleShot(150, &loop, &QEventLoop::quit);
+        loop.exec();
+        inside = false;
+        t.setEnabled(false);
+    });
+    t.setEnabled(true);
+    ASSERT_TRUE(fixtures::waitUntil([&] { return !t.isEnabled(); }, 3000));
+    EXPECT_GE(nested, 5);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Menus
+
+TEST(Menu, DisabledMenuItemsAndShortcutsDoNothing)
+{
+    QWidget w;
+    w.resize(300, 200);
+    auto *bar = new ui::MenuBar(&w, QStringLiteral("MainMenu1"));
+    ui::Menu *peli = bar->addMenu(QStringLiteral("Peli1"), QStringLiteral("Peli"));
+    ui::MenuItem *kauppa = peli->addItem(QStringLiteral("Kauppa1"), QStringLiteral("Kauppa"));
+    peli->addSeparatorItem(QStringLiteral("N4"));
+    ui::MenuItem *tilanne = peli->addItem(QStringLiteral("Tilanne1"), QStringLiteral("Tilanne"), Qt::Key_F4);
+    ui::Menu *ohje = bar->addMenu(QStringLiteral("Ohje1"), QStringLiteral("Ohje"));
+    ui::MenuItem *hakemisto = ohje->addItem(QStringLiteral("Hakemisto1"), QStringLiteral("Hakemisto"), Qt::Key_F1);
+    int status = 0, help = 0, shop = 0;
+    tilanne->setOnClick([&] { ++status; });
+    hakemisto->setOnClick([&] { ++help; });
+    kauppa->setOnClick([&] { ++shop; });
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+
+    EXPECT_EQ(peli->actions().size(), 3);
+    EXPECT_TRUE(peli->actions()[1]->isSeparator());
+    EXPECT_EQ(peli->actions()[1]->objectName(), QStringLiteral("N4"));
+
+    QTest::keyClick(&w, Qt::Key_F4);
+    EXPECT_EQ(status, 1);
+
+    peli->setEnabled(false);
+    EXPECT_FALSE(peli->menuAction()->isEnabled());
+    QTest::keyClick(&w, Qt::Key_F4);
+    kauppa->trigger();
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(shop, 0);
+    QTest::keyClick(&w, Qt::Key_F1); // another menu's shortcut still works
+    EXPECT_EQ(help, 1);
+
+    // Enabling the menu again gives each item its own state back.
+    kauppa->setEnabled(false);
+    peli->setEnabled(true);
+    QTest::keyClick(&w, Qt::Key_F4);
+    kauppa->trigger();
+    EXPECT_EQ(status, 2);
+    EXPECT_EQ(shop, 0);
+    kauppa->setEnabled(true);
+    kauppa->trigger();
+    EXPECT_EQ(shop, 1);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Picture button, image, notebook
+
+TEST(PictureButton, SecondPictureElsewhereBevelOverAndClick)
+{
+    QWidget w;
+    w.resize(200, 100);
+    auto *b = new ui::PictureButton(&w, QStringLiteral("ExplorerButton1"));
+    b->move(10, 10);
+    b->resize(100, 100); // stays 65 × 65
+    QPixmap over(65, 65), elsewhere(65, 65);
+    over.fill(Qt::red);
+    elsewhere.fill(Qt::blue);
+    b->setPicture(over);
+    b->setPictureElsewhere(elsewhere);
+    b->setHint(QStringLiteral("Kirves"));
+    int clicks = 0;
+    b->setOnClick([&] { ++clicks; });
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    EXPECT_EQ(b->size(), QSize(65, 65));
+    EXPECT_EQ(b->toolTip(), QStringLiteral("Kirves"));
+
+    QTest::mouseMove(&w, QPoint(150, 50));
+    EXPECT_FALSE(b->isHovered());
+    QImage img = b->grab().toImage();
+    EXPECT_EQ(img.pixel(32, 32), qRgb(0, 0, 255));
+    EXPECT_EQ(img.pixel(0, 0), qRgb(0, 0, 255)); // no bevel
+
+    QTest::mouseMove(b, QPoint(32, 32));
+    ASSERT_TRUE(fixtures::waitUntil([&] { return b->isHovered(); }, 1000));
+    img = b->grab().toImage();
+    EXPECT_EQ(img.pixel(32, 32), qRgb(255, 0, 0));
+    EXPECT_EQ(img.pixel(0, 0), qRgb(255, 255, 255));  // raised bevel
+    EXPECT_EQ(img.pixel(64, 64), qRgb(128, 128, 128));
+
+    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(32, 32));
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST(Image, LoadsABitmapSizesToItAndNamesAMissingFile)
+{
+    QImage pic(31, 17, QImage::Format_RGB32);
+    pic.fill(Qt::green);
+    ASSERT_TRUE(pic.save(QStringLiteral("ALKU.BMP"), "BMP"));
+    ui::Image img(nullptr, QStringLiteral("Image1"));
+    img.setAutoSize(true);
+    img.loadFromFile(QStringLiteral("ALKU.BMP"));
+    EXPECT_EQ(img.size(), QSize(31, 17));
+    try {
+        img.loadFromFile(QStringLiteral("LOPPU.BMP"));
+        ADD_FAILURE() << "no exception";
+    } catch (const std::runtime_error &e) {
+        EXPECT_NE(std::string(e.what()).find("LOPPU.BMP"), std::string::npos);
+    }
+    EXPECT_EQ(img.picture().size(), QSize(31, 17)); // the old picture stays
+
+    int clicks = 0;
+    img.setOnClick([&] { ++clicks; });
+    img.show();
+    QTest::mouseClick(&img, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST(TabbedNotebook, PagesHoldReadOnlyScrollingTexts)
+{
+    ui::TabbedNotebook nb(nullptr, QStringLiteral("TabbedNotebook1"));
+    nb.setPageFont(ui::timesFont(13));
+    ui::Memo *m1 = nb.addPage(QStringLiteral("Esipuhe"), QStringLiteral("Memo1"));
+    ui::Memo *m2 = nb.addPage(QStringLiteral("Kuinka pelaat"), QStringLiteral("Memo2"));
+    m1->setWordWrap(false);
+    m1->setLines({QStringLiteral("Ensimmäinen rivi"), QStringLiteral("toinen")});
+    EXPECT_EQ(nb.count(), 2);
+    EXPECT_EQ(nb.tabText(1), QStringLiteral("Kuinka pelaat"));
+    EXPECT_EQ(nb.memo(1), m2);
+    EXPECT_EQ(m2->objectName(), QStringLiteral("Memo2"));
+    EXPECT_FALSE(m1->wordWrap());
+    EXPECT_TRUE(m2->wordWrap());
+    EXPECT_EQ(m1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    EXPECT_EQ(QFontInfo(m2->font()).pixelSize(), 13);
+    nb.show();
+    m1->setFocus();
+    QTest::keyClicks(m1, QStringLiteral("xyz"));
+    EXPECT_EQ(m1->lines(), (QStringList{QStringLiteral("Ensimmäinen rivi"), QStringLiteral("toinen")}));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Random
+
+TEST(Random, ScriptedDrawsComeFirstAndSurviveRandomize)
+{
+    ui::Random r;
+    r.script({3, 0, 4});
+    r.randomize(); // the routines re-seed before drawing
+    EXPECT_EQ(r.random(5), 3);
+    EXPECT_EQ(r.random(1), 0);
+    EXPECT_EQ(r.scriptedLeft(), 1u);
+    EXPECT_THROW(r.random(4), std::out_of_range); // 4 is no draw of Random(4)
+    EXPECT_EQ(r.scriptedLeft(), 0u);
+    EXPECT_EQ(r.random(0), 0);
+    EXPECT_EQ(r.random(-3), 0);
+    for (int i = 0; i < 1000; ++i) {
+        const int v = r.random(7);
+        ASSERT_GE(v, 0);
+        ASSERT_LT(v, 7);
+    }
+}
+
+TEST(Random, DrawsAreUniformAndReseedingChangesThem)
+{
+    ui::Random r;
+    r.seed(12345);
+    int counts[6] = {};
+    for (int i = 0; i < 60000; ++i)
+        ++counts[r.random(6)];
+    for (int c : counts)
+        EXPECT_NEAR(c, 10000, 500); // about five standard deviations
+
+    std::vector<int> a, b;
+    r.randomize();
+    for (int i = 0; i < 8; ++i)
+        a.push_back(r.random(1000000));
+    r.randomize();
+    for (int i = 0; i < 8; ++i)
+        b.push_back(r.random(1000000));
+    EXPECT_NE(a, b);
+    EXPECT_EQ(&ui::Random::instance(), &ui::Random::instance());
+}

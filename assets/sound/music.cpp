@@ -393,13 +393,20 @@ std::vector<uint8_t> forestTune()
     t += kBars * kBar;
     // A'': everyone; the last bar turns round on A7 so the restart follows like another verse.
     playLine(lead, Lead, t, a3, 88, 24, 0, hum);
-    playArpeggio(harp, Harp, t, chords(harmonyA3), 54, true, hum);
+    // The harp rests over the turnaround: its long release would otherwise ring past the end.
+    const auto a3Chords = chords(harmonyA3);
+    playArpeggio(harp, Harp, t, std::vector<Chord>(a3Chords.begin(), a3Chords.end() - 1), 54, true, hum);
     playAfterBeats(chordsTr, Chords, t, chords(harmonyA3), 56, hum);
     playBass(bass, Bass, t, chords(harmonyA3), BassStyle::Walking, tonic, 84, hum);
     playDrums(drums, t, kBars, {true, true, true, false}, hum);
     t += kBars * kBar;
 
     // Every note ends by the last bar line, and so does every track: nothing rings into the restart.
+    // The synthesiser keeps a finished piece "playing" while any voice still sounds, however faintly, so
+    // the quiet harp release and drum samples are silenced at the bar line; the game then restarts the
+    // tune sooner.
+    harp.control(t, Harp, 120, 0);
+    drums.control(t, kDrumChannel, 120, 0);
     std::vector<midi::Track> tracks{conductor, lead, harp, chordsTr, bass, drums};
     for (auto &tr : tracks)
         tr.setEnd(t);

@@ -1,9 +1,346 @@
-// The forest floor, BACK.BMP.
+// The forest floor, BACK.BMP: moss and grass, paths, rocks, flowers and the cabin's clearing.
 #include "artset.h"
+#include "forestplan.h"
 #include "toolkit.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
 
 namespace art {
 
-QImage makeBackground() { return canvas(631, 480, pal::moss1); }
+namespace {
+
+using namespace plan;
+
+const QColor deepMoss(32, 54, 24);
+const QColor dryGrass(165, 160, 85);
+const QColor pebble(125, 98, 64);
+
+double dist(QPointF a, QPointF b) { return std::hypot(a.x() - b.x(), a.y() - b.y()); }
+
+// Distance from p to the segment a-b.
+double segDist(QPointF p, QPointF a, QPointF b)
+{
+    const double dx = b.x() - a.x(), dy = b.y() - a.y();
+    const double l2 = dx * dx + dy * dy;
+    double t = l2 > 0 ? ((p.x() - a.x()) * dx + (p.y() - a.y()) * dy) / l2 : 0;
+    t = std::clamp(t, 0.0, 1.0);
+    return dist(p, QPointF(a.x() + t * dx, a.y() + t * dy));
+}
+
+struct Path {
+    std::vector<QPointF> pts; // in picture pixels
+    double width;
+};
+
+// The paths, in background pixels: from the yard up past the cabin to the top edge and the
+// north-east corner, and down to the two southern glades. They wind between the tree places.
+const std::vector<Path> &paths()
+{
+    static const std::vector<Path> p = {
+        // North from the yard, past the west end of the cabin to the glade at the top edge.
+        {{{214, 262}, {236, 196}, {241, 160}, {240, 130}, {236, 100}, {230, 70}, {223, 40}, {221, 20}, {222, 0}}, 9},
+        // Along the top, east to the north-east glade.
+        {{{232, 22}, {262, 16}, {300, 10}, {350, 6}, {400, 8}, {450, 8}, {500, 10}, {545, 20}, {585, 30}, {630, 28}}, 7},
+        // From the yard south to the glade by the cabin and on to the south-west glade.
+        {{{238, 318}, {232, 352}, {222, 380}, {196, 400}, {160, 420}, {127, 446}, {100, 472}, {90, 480}}, 8},
+        // Branch south-east to the southern glade.
+        {{{232, 352}, {258, 380}, {304, 386}, {352, 384}, {396, 420}, {422, 447}, {440, 480}}, 7},
+        // A faint track east from the yard.
+        {{{262, 250}, {280, 240}, {320, 238}, {365, 235}, {420, 240}, {470, 240}, {520, 236}, {560, 230}, {630, 226}}, 5},
+    };
+    return p;
+}
+
+// Distance from p to the nearest path's centre line, minus its half width (negative inside).
+double pathDist(QPointF p, double *widthOut = nullptr)
+{
+    double best = 1e9;
+    for (const Path &path : paths())
+        for (size_t i = 0; i + 1 < path.pts.size(); ++i) {
+            const double d = segDist(p, path.pts[i], path.pts[i + 1]) - path.width / 2;
+            if (d < best) {
+                best = d;
+                if (widthOut)
+                    *widthOut = path.width;
+            }
+        }
+    return best;
+}
+
+// Background pixel rectangles of the animal places, each the full 31 x 32 frame.
+std::vector<QRect> animalRects()
+{
+    std::vector<QRect> r;
+    for (QPoint a : kAnimalPlaces)
+        r.push_back(QRect(toBack(a), QSize(kAnimalW, kAnimalH)));
+    return r;
+}
+
+bool nearTreeFoot(QPointF p, double r)
+{
+    for (const TreePlace &t : kTreePlaces)
+        if (dist(p, toBack(treeFoot(t))) < r)
+            return true;
+    return false;
+}
+
+// Soft value noise on an integer lattice, the same for the same seed.
+double lattice(int x, int y, std::uint32_t seed)
+{
+    std::uint32_t h = std::uint32_t(x) * 374761393u + std::uint32_t(y) * 668265263u + seed * 2246822519u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    h ^= h >> 16;
+    return double(h & 0xffffu) / 65535.0;
+}
+
+double noise(double x, double y, std::uint32_t seed)
+{
+    const int xi = int(std::floor(x)), yi = int(std::floor(y));
+    const double fx = x - xi, fy = y - yi;
+    const double sx = fx * fx * (3 - 2 * fx), sy = fy * fy * (3 - 2 * fy);
+    const double a = lattice(xi, yi, seed), b = lattice(xi + 1, yi, seed);
+    const double c = lattice(xi, yi + 1, seed), d = lattice(xi + 1, yi + 1, seed);
+    return (a + (b - a) * sx) * (1 - sy) + (c + (d - c) * sx) * sy;
+}
+
+double fbm(double x, double y, std::uint32_t seed)
+{
+    return 0.55 * noise(x / 90.0, y / 90.0, seed) + 0.3 * noise(x / 35.0, y / 35.0, seed + 1) +
+           0.15 * noise(x / 12.0, y / 12.0, seed + 2);
+}
+
+// The clearing around the cabin, 1 in its middle falling to 0 at its rim.
+double clearing(QPointF p)
+{
+    const double dx = (p.x() - 226) / 78.0, dy = (p.y() - 245) / 72.0;
+    return std::clamp(1.3 - std::sqrt(dx * dx + dy * dy) * 1.3, 0.0, 1.0);
+}
+
+// The bare yard in front of the cabin where the logs are stacked.
+double yard(QPointF p)
+{
+    const double dx = (p.x() - 214) / 52.0, dy = (p.y() - 290) / 30.0;
+    return 1.0 - std::sqrt(dx * dx + dy * dy);
+}
+
+// 0 in the middle of the forest, rising toward the edges of what is seen.
+double edgeDark(QPointF p)
+{
+    const double ex = std::min(p.x(), kBackW - 1 - p.x()), ey = std::min(p.y(), kBackSeenH - 1 - p.y());
+    const double e = std::min(ex, ey);
+    return std::clamp(1.0 - e / 46.0, 0.0, 1.0);
+}
+
+void paintGround(QImage &img)
+{
+    const std::vector<QColor> ramp = {deepMoss, pal::moss0, pal::moss1, pal::grass0, pal::grass1};
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const QPointF p(x + 0.5, y + 0.5);
+            const double v = fbm(x, y, 11);
+            const double fine = noise(x / 3.0, y / 3.0, 17) - 0.5;
+            double t = 0.15 + (v - 0.3) * 1.1 + fine * 0.28;
+            t += clearing(p) * 0.45;
+            t -= edgeDark(p) * 0.45;
+            img.setPixel(x, y, ditherPick(ramp, std::clamp(t, 0.0, 1.0), x, y).rgb());
+        }
+}
+
+void paintYardAndPaths(QImage &img, const std::vector<QRect> &patches)
+{
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const QPointF p(x + 0.5, y + 0.5);
+            const double wobble = (noise(x / 6.0, y / 6.0, 31) - 0.5) * 3.0;
+            const double d = pathDist(p) + wobble;
+            const double yd = yard(p) * 30.0 + wobble;
+            if (d < 0 || yd > 0) {
+                QColor c = kAnimalFloor;
+                // Worn darker edges and a few pebbles, never inside an animal's patch.
+                const bool rim = (d > -1.6 && yd <= 0) || (yd > 0 && yd < 1.6 && d >= 0);
+                if (rim && lattice(x, y, 41) < 0.7)
+                    c = pal::path1;
+                else if (lattice(x, y, 43) < 0.025)
+                    c = pebble;
+                bool inPatch = false;
+                for (const QRect &r : patches)
+                    inPatch |= r.adjusted(-2, -2, 2, 2).contains(x, y);
+                img.setPixel(x, y, (inPatch ? kAnimalFloor : c).rgb());
+            } else if (d < 2.0 || (yd > -2.0 && yd <= 0)) {
+                // Trodden grass along the edge of the path.
+                if (lattice(x, y, 47) < 0.5)
+                    img.setPixel(x, y, pal::moss1.rgb());
+            }
+        }
+}
+
+// Flat bare glades under the animal places, their outline irregular like worn ground.
+void paintGlades(QImage &img, const std::vector<QRect> &patches)
+{
+    int i = 0;
+    for (const QRect &r : patches) {
+        const QPointF c = QRectF(r).center();
+        const double rx = r.width() / 2.0 + 6, ry = r.height() / 2.0 + 5;
+        const QRect box = r.adjusted(-14, -14, 14, 14).intersected(img.rect());
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            for (int x = box.left(); x <= box.right(); ++x) {
+                const double dx = (x + 0.5 - c.x()) / rx, dy = (y + 0.5 - c.y()) / ry;
+                const double ang = std::atan2(dy, dx);
+                const double edge = 1.0 + 0.16 * std::sin(ang * 3 + i) + 0.1 * std::sin(ang * 5 + 2 * i) +
+                                    (noise(x / 3.0, y / 3.0, 53 + i) - 0.5) * 0.18;
+                // The rectangle itself is always bare, whatever the outline does.
+                const double rr = std::max(std::abs(dx), std::abs(dy));
+                const double e = std::sqrt(dx * dx + dy * dy);
+                if (r.contains(x, y) || e < edge * 1.05) {
+                    img.setPixel(x, y, kAnimalFloor.rgb());
+                } else if (e < edge * 1.05 + 0.08 && lattice(x, y, 59) < 0.6 && rr > 0) {
+                    img.setPixel(x, y, pal::path1.rgb());
+                }
+            }
+        ++i;
+    }
+}
+
+bool clearOf(QPointF p, double r, const std::vector<QRect> &patches)
+{
+    if (nearTreeFoot(p, r + 9) || pathDist(p) < r + 3 || yard(p) > -0.1)
+        return false;
+    for (const QRect &q : patches)
+        if (q.adjusted(-int(r) - 8, -int(r) - 8, int(r) + 8, int(r) + 8).contains(p.toPoint()))
+            return false;
+    if (QRect(toBack(kCabin), QSize(kCabinW, kCabinH)).adjusted(-6, -30, 6, 6).contains(p.toPoint()))
+        return false;
+    return true;
+}
+
+void paintRock(QImage &img, QPointF c, double rx, double ry)
+{
+    // Shadow on the ground, the stone, its lit top and a little moss.
+    fillEllipse(img, QRectF(c.x() - rx + 1.5, c.y() - ry * 0.4 + 1.5, rx * 2, ry * 1.3), deepMoss);
+    fillEllipse(img, QRectF(c.x() - rx, c.y() - ry, rx * 2, ry * 2), pal::rock0);
+    fillEllipse(img, QRectF(c.x() - rx * 0.75, c.y() - ry * 0.9, rx * 1.2, ry * 1.1), pal::rock1);
+    fillEllipse(img, QRectF(c.x() - rx * 0.45, c.y() - ry * 0.8, rx * 0.5, ry * 0.45), QColor(195, 195, 185));
+    fillEllipse(img, QRectF(c.x() + rx * 0.05, c.y() + ry * 0.25, rx * 0.9, ry * 0.7), QColor(95, 95, 92));
+    if (rx > 4)
+        fillEllipse(img, QRectF(c.x() + rx * 0.1, c.y() - ry * 1.0, rx * 0.7, ry * 0.5), pal::moss1);
+}
+
+void paintRocks(QImage &img, const std::vector<QRect> &patches)
+{
+    Rng rng(7);
+    int placed = 0;
+    for (int tries = 0; tries < 4000 && placed < 26; ++tries) {
+        const QPointF c(rng.range(6, kBackW - 7), rng.range(6, kBackSeenH - 7));
+        const double rx = rng.chance(0.25) ? rng.range(6, 9) : rng.range(2, 4);
+        const double ry = rx * 0.7;
+        if (!clearOf(c, rx, patches))
+            continue;
+        paintRock(img, c, rx, ry);
+        // Small stones lie in twos and threes.
+        if (rx < 5 && rng.chance(0.6)) {
+            const QPointF d(c.x() + rng.range(4, 8), c.y() + rng.range(-2, 3));
+            if (clearOf(d, 2, patches))
+                paintRock(img, d, 2, 1.5);
+        }
+        ++placed;
+    }
+}
+
+void paintTufts(QImage &img, const std::vector<QRect> &patches)
+{
+    Rng rng(13);
+    for (int i = 0; i < 1400; ++i) {
+        const int x = rng.range(2, kBackW - 3), y = rng.range(3, kBackH - 2);
+        const QPointF p(x, y);
+        if (pathDist(p) < 2 || yard(p) > -0.05)
+            continue;
+        bool inPatch = false;
+        for (const QRect &q : patches)
+            inPatch |= q.adjusted(-8, -8, 8, 8).contains(x, y);
+        if (inPatch)
+            continue;
+        const double e = edgeDark(p);
+        const QColor hi = clearing(p) > 0.2 ? pal::grass1 : (e > 0.5 ? pal::moss1 : pal::grass0);
+        const QColor lo = e > 0.5 ? deepMoss : pal::moss0;
+        // A tuft: dark roots, two or three light blades leaning apart.
+        setPixel(img, x, y, lo);
+        setPixel(img, x + 1, y, lo);
+        setPixel(img, x - 1, y - 1, hi);
+        setPixel(img, x, y - 1, hi);
+        setPixel(img, x + 2, y - 1, hi);
+        setPixel(img, x - 1, y - 2, hi);
+        setPixel(img, x + 2, y - 2, hi);
+        if (rng.chance(0.5))
+            setPixel(img, x + 3, y - 3, hi);
+    }
+}
+
+void paintFlowers(QImage &img, const std::vector<QRect> &patches)
+{
+    const QColor colours[] = {QColor(245, 245, 235), QColor(235, 210, 70), QColor(190, 110, 190), QColor(120, 140, 230)};
+    Rng rng(19);
+    int clusters = 0;
+    for (int tries = 0; tries < 3000 && clusters < 30; ++tries) {
+        const QPointF c(rng.range(20, kBackW - 20), rng.range(20, kBackSeenH - 20));
+        if (!clearOf(c, 3, patches) || edgeDark(c) > 0.3)
+            continue;
+        // More flowers in the sunny clearing than under the trees.
+        if (clearing(c) < 0.05 && !rng.chance(0.35))
+            continue;
+        const QColor col = colours[rng.range(0, 3)];
+        const int n = rng.range(3, 6);
+        for (int k = 0; k < n; ++k) {
+            const int x = int(c.x()) + rng.range(-6, 6), y = int(c.y()) + rng.range(-4, 4);
+            setPixel(img, x, y + 1, pal::moss0);
+            setPixel(img, x, y, col);
+            if (rng.chance(0.4))
+                setPixel(img, x + 1, y, col);
+        }
+        ++clusters;
+    }
+}
+
+// Blueberry and lingonberry thickets: dark low clumps with berries, deep in the forest.
+void paintShrubs(QImage &img, const std::vector<QRect> &patches)
+{
+    Rng rng(23);
+    int placed = 0;
+    for (int tries = 0; tries < 3000 && placed < 34; ++tries) {
+        const QPointF c(rng.range(8, kBackW - 8), rng.range(8, kBackSeenH - 8));
+        if (!clearOf(c, 4, patches) || clearing(c) > 0.1)
+            continue;
+        const bool lingon = rng.chance(0.4);
+        const QColor berry = lingon ? QColor(190, 30, 40) : QColor(55, 60, 130);
+        const int n = rng.range(3, 5);
+        for (int k = 0; k < n; ++k) {
+            const QPointF q(c.x() + rng.range(-5, 5), c.y() + rng.range(-2, 2));
+            fillEllipse(img, QRectF(q.x() - 3, q.y() - 2, 6, 4), deepMoss);
+            fillEllipse(img, QRectF(q.x() - 2.5, q.y() - 2.5, 4, 3), pal::moss1);
+            setPixel(img, int(q.x()) - 1, int(q.y()) - 2, pal::grass0);
+        }
+        for (int k = 0; k < 3; ++k)
+            setPixel(img, int(c.x()) + rng.range(-5, 5), int(c.y()) + rng.range(-1, 1), berry);
+        ++placed;
+    }
+}
+
+} // namespace
+
+QImage makeBackground()
+{
+    QImage img = canvas(kBackW, kBackH, pal::moss0);
+    const std::vector<QRect> patches = animalRects();
+    paintGround(img);
+    paintTufts(img, patches);
+    paintShrubs(img, patches);
+    paintYardAndPaths(img, patches);
+    paintGlades(img, patches);
+    paintRocks(img, patches);
+    paintFlowers(img, patches);
+    clearKeys(img);
+    return img;
+}
 
 } // namespace art

@@ -199,3 +199,131 @@ void blitKeyed(QImage &dst, const QImage &src, QPoint p, const QColor &key)
 }
 
 } // namespace art
+
+namespace art {
+
+namespace {
+
+void shadePath(QImage &img, const QPainterPath &path, const Shader &shader)
+{
+    const QRect b = path.boundingRect().toAlignedRect().adjusted(-1, -1, 1, 1).intersected(img.rect());
+    for (int y = b.top(); y <= b.bottom(); ++y) {
+        QRgb *line = reinterpret_cast<QRgb *>(img.scanLine(y));
+        for (int x = b.left(); x <= b.right(); ++x)
+            if (path.contains(QPointF(x + 0.5, y + 0.5)))
+                line[x] = shader(x, y).rgb();
+    }
+}
+
+// Marks the key pixels reachable from the border (4-neighbours).
+std::vector<char> reachable(const QImage &img, QRgb key)
+{
+    const int w = img.width(), h = img.height();
+    std::vector<char> seen(size_t(w) * size_t(h), 0);
+    std::vector<int> stack;
+    auto push = [&](int x, int y) {
+        if (x < 0 || y < 0 || x >= w || y >= h)
+            return;
+        const size_t i = size_t(y) * size_t(w) + size_t(x);
+        if (seen[i] || (img.pixel(x, y) & 0xffffff) != (key & 0xffffff))
+            return;
+        seen[i] = 1;
+        stack.push_back(int(i));
+    };
+    for (int x = 0; x < w; ++x) {
+        push(x, 0);
+        push(x, h - 1);
+    }
+    for (int y = 0; y < h; ++y) {
+        push(0, y);
+        push(w - 1, y);
+    }
+    while (!stack.empty()) {
+        const int i = stack.back();
+        stack.pop_back();
+        const int x = i % w, y = i / w;
+        push(x + 1, y);
+        push(x - 1, y);
+        push(x, y + 1);
+        push(x, y - 1);
+    }
+    return seen;
+}
+
+} // namespace
+
+void shadePolygon(QImage &img, const QPolygonF &poly, const Shader &shader)
+{
+    QPainterPath p;
+    p.addPolygon(poly);
+    p.closeSubpath();
+    p.setFillRule(Qt::WindingFill);
+    shadePath(img, p, shader);
+}
+
+void shadeEllipse(QImage &img, const QRectF &r, const Shader &shader)
+{
+    const double cx = r.center().x(), cy = r.center().y();
+    const double rx = r.width() / 2.0, ry = r.height() / 2.0;
+    if (rx <= 0 || ry <= 0)
+        return;
+    const QRect b = r.toAlignedRect().adjusted(-1, -1, 1, 1).intersected(img.rect());
+    for (int y = b.top(); y <= b.bottom(); ++y)
+        for (int x = b.left(); x <= b.right(); ++x) {
+            const double dx = (x + 0.5 - cx) / rx, dy = (y + 0.5 - cy) / ry;
+            if (dx * dx + dy * dy <= 1.0)
+                img.setPixel(x, y, shader(x, y).rgb());
+        }
+}
+
+Shader litFrom(const QRectF &r, const std::vector<QColor> &shades, double bias)
+{
+    return [r, shades, bias](int x, int y) {
+        const double dx = (x + 0.5 - r.center().x()) / std::max(r.width() / 2.0, 0.5);
+        const double dy = (y + 0.5 - r.center().y()) / std::max(r.height() / 2.0, 0.5);
+        // Light from the upper left: bright there, dark toward the lower right.
+        const double t = 0.55 - 0.35 * dx - 0.35 * dy + bias;
+        return ditherPick(shades, t, x, y);
+    };
+}
+
+void sealHoles(QImage &img, const QColor &key, const QColor &fill)
+{
+    const std::vector<char> seen = reachable(img, key.rgb());
+    const QRgb k = key.rgb() & 0xffffff;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if ((img.pixel(x, y) & 0xffffff) == k && !seen[size_t(y) * size_t(img.width()) + size_t(x)])
+                img.setPixel(x, y, fill.rgb());
+}
+
+void outlineShape(QImage &img, const QColor &key, const QColor &line)
+{
+    const QRgb k = key.rgb() & 0xffffff;
+    const QImage src = img.copy();
+    auto drawn = [&](int x, int y) {
+        return x >= 0 && y >= 0 && x < src.width() && y < src.height() && (src.pixel(x, y) & 0xffffff) != k;
+    };
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (!drawn(x, y) && (drawn(x + 1, y) || drawn(x - 1, y) || drawn(x, y + 1) || drawn(x, y - 1)))
+                img.setPixel(x, y, line.rgb());
+}
+
+bool keyReachesBorder(const QImage &img, const QColor &key)
+{
+    const std::vector<char> seen = reachable(img, key.rgb());
+    const QRgb k = key.rgb() & 0xffffff;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if ((img.pixel(x, y) & 0xffffff) == k && !seen[size_t(y) * size_t(img.width()) + size_t(x)])
+                return false;
+    return true;
+}
+
+QImage enlarged(const QImage &img, int scale)
+{
+    return img.scaled(img.width() * scale, img.height() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+}
+
+} // namespace art

@@ -8,6 +8,7 @@
 #include <QRect>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace art {
@@ -95,6 +96,15 @@ void fillEllipse(QImage &img, const QRectF &r, const QColor &c);
 void drawLine(QImage &img, QPointF a, QPointF b, double width, const QColor &c);
 void setPixel(QImage &img, int x, int y, const QColor &c);
 
+// The same shapes with each pixel's colour chosen by a shader: dithered shading inside hard edges.
+using Shader = std::function<QColor(int x, int y)>;
+void shadePolygon(QImage &img, const QPolygonF &poly, const Shader &shader);
+void shadeEllipse(QImage &img, const QRectF &r, const Shader &shader);
+
+// A shader for a round lump lit from the upper left: tone from the position inside `r`, dithered
+// over `shades` (darkest first).
+Shader litFrom(const QRectF &r, const std::vector<QColor> &shades, double bias = 0.0);
+
 // Keying rules. A colour that equals one of the key colours is nudged one step off it, so only
 // deliberate see-through pixels carry a key.
 QColor offKey(const QColor &c);
@@ -106,6 +116,17 @@ QImage keyed(const QImage &argb, const QColor &key);
 // An RGB32 copy of a picture drawn smoothly on a transparent layer, its soft edges settled onto
 // `edge` before keying, so no pixel is blended with the key.
 QImage keyedSoft(const QImage &argb, const QColor &key, const QColor &edge);
+
+// Fills every key pixel that cannot reach the border through key pixels: no pinholes of
+// see-through colour inside a drawn shape.
+void sealHoles(QImage &img, const QColor &key, const QColor &fill);
+// Draws a one-pixel outline on the key pixels that touch the drawn shape (4-neighbours).
+void outlineShape(QImage &img, const QColor &key, const QColor &line);
+// True when every key pixel is joined to the border through key pixels.
+bool keyReachesBorder(const QImage &img, const QColor &key);
+
+// Enlarges by whole pixels: no smoothing, every pixel becomes a crisp block.
+QImage enlarged(const QImage &img, int scale);
 
 // Pastes src onto dst at p, skipping the pixels that carry src's key.
 void blitKeyed(QImage &dst, const QImage &src, QPoint p, const QColor &key);

@@ -1,22 +1,343 @@
 // Media players for MIDI music and wave sounds, on SDL2_mixer.
 #include "audio/mediaplayer.h"
 
+#include "audio/midilength.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <vector>
+
 namespace audio {
 
-struct MediaPlayer::Impl {};
+namespace {
 
-MediaPlayer::MediaPlayer(DeviceType type, QObject *parent) : QObject(parent), m_type(type) {}
-MediaPlayer::~MediaPlayer() { close(); }
+constexpr const char *kSoundFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
+// FluidSynth at full mixer volume clips on dense chords; this leaves headroom for the game's pieces.
+constexpr int kMusicVolume = MIX_MAX_VOLUME / 2;
+
+MediaDeviceError deviceError(const char *what, const QString &file)
+{
+    return MediaDeviceError(QStringLiteral("%1 (%2): %3")
+                                .arg(QString::fromUtf8(what), file, QString::fromUtf8(SDL_GetError()))
+                                .toStdString());
+}
+
+// FluidSynth loads soundfonts with OpenMP on every core. libgomp reads OMP_NUM_THREADS when it is
+// loaded, before main, so setting the variable now only reaches child processes; the calling
+// thread's own team size has to be set through the runtime itself.
+void limitOpenMp()
+{
+    if (!qEnvironmentVariableIsEmpty("OMP_NUM_THREADS"))
+        return;
+    qputenv("OMP_NUM_THREADS", "1");
+    if (auto setThreads = reinterpret_cast<void (*)(int)>(dlsym(RTLD_DEFAULT, "omp_set_num_threads")))
+        setThreads(1);
+}
+
+} // namespace
+
+namespace detail {
+
+struct PlayerState {
+    // Wave audio: a chunk on a channel of its own.
+    Mix_Chunk *chunk = nullptr;
+    int channel = -1;
+    bool fromStart = true;
+    std::atomic<qint64> bytesPlayed{0}; // written by the mixer thread
+
+    // Sequencer: the mixer's one music stream, timed here because FluidSynth tells no position.
+    Mix_Music *music = nullptr;
+    qint64 lengthMs = 0;
+    qint64 playedMs = 0;     // before the current run
+    QElapsedTimer runClock;  // valid while running
+    bool running = false;
+    bool started = false;    // holds a position (running or paused)
+
+    qint64 musicElapsedMs() const { return playedMs + (running ? runClock.elapsed() : 0); }
+};
+
+} // namespace detail
+
+using detail::PlayerState;
+
+namespace {
+
+// The one mixer device all players share.
+struct Device {
+    bool open = false;
+    bool shutDown = false;
+    int bytesPerSecond = 44100 * 4;
+    std::vector<bool> channelTaken;
+    std::vector<PlayerState *> players;
+    const PlayerState *musicOwner = nullptr;
+};
+
+Device &device()
+{
+    static Device *d = new Device; // never destroyed: players may outlive static destruction order
+    return *d;
+}
+
+void closeDevice()
+{
+    Device &d = device();
+    if (!d.open)
+        return;
+    Mix_HaltMusic();
+    Mix_HaltChannel(-1);
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    d.open = false;
+    d.channelTaken.clear();
+    d.musicOwner = nullptr;
+}
+
+void releaseImpl(PlayerState *p);
+
+// Players still alive when the program exits are released here, so the device closes cleanly.
+void shutDownAtExit()
+{
+    Device &d = device();
+    for (PlayerState *p : d.players)
+        releaseImpl(p);
+    closeDevice();
+    d.shutDown = true;
+}
+
+void openDevice(const QString &file)
+{
+    Device &d = device();
+    if (d.open)
+        return;
+    if (d.shutDown)
+        throw MediaDeviceError(QStringLiteral("Sound device already closed at exit (%1)").arg(file).toStdString());
+    limitOpenMp();
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        throw deviceError("No sound device", file);
+    Mix_Init(MIX_INIT_MID); // without MIDI support only the music fails, when it is loaded
+    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+        MediaDeviceError e = deviceError("Sound device could not be opened", file);
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        throw e;
+    }
+    int freq = 0, channels = 0;
+    Uint16 format = 0;
+    if (Mix_QuerySpec(&freq, &format, &channels) != 0)
+        d.bytesPerSecond = freq * channels * int(SDL_AUDIO_BITSIZE(format) / 8);
+    Mix_AllocateChannels(16);
+    d.channelTaken.assign(16, false);
+    Mix_SetSoundFonts(kSoundFont);
+    Mix_VolumeMusic(kMusicVolume);
+    d.open = true;
+    static bool hooked = false;
+    if (!hooked) {
+        std::atexit(shutDownAtExit);
+        hooked = true;
+    }
+}
+
+int takeChannel()
+{
+    Device &d = device();
+    auto it = std::find(d.channelTaken.begin(), d.channelTaken.end(), false);
+    if (it == d.channelTaken.end()) {
+        const int more = int(d.channelTaken.size()) * 2;
+        Mix_AllocateChannels(more);
+        d.channelTaken.resize(size_t(more), false);
+        it = std::find(d.channelTaken.begin(), d.channelTaken.end(), false);
+    }
+    *it = true;
+    return int(it - d.channelTaken.begin());
+}
+
+// Counts the bytes the mixer actually takes from the player's chunk: the honest position.
+void countPlayed(int, void *, int len, void *udata)
+{
+    static_cast<PlayerState *>(udata)->bytesPlayed.fetch_add(len, std::memory_order_relaxed);
+}
+
+void releaseImpl(PlayerState *p)
+{
+    Device &d = device();
+    if (p->chunk) {
+        Mix_HaltChannel(p->channel);
+        Mix_FreeChunk(p->chunk);
+        p->chunk = nullptr;
+        if (p->channel >= 0 && size_t(p->channel) < d.channelTaken.size())
+            d.channelTaken[size_t(p->channel)] = false;
+        p->channel = -1;
+    }
+    if (p->music) {
+        if (d.musicOwner == p) {
+            Mix_HaltMusic();
+            d.musicOwner = nullptr;
+        }
+        Mix_FreeMusic(p->music);
+        p->music = nullptr;
+    }
+    p->running = p->started = false;
+    p->playedMs = 0;
+    p->fromStart = true;
+    p->bytesPlayed = 0;
+}
+
+} // namespace
+
+MediaPlayer::MediaPlayer(DeviceType type, QObject *parent) : QObject(parent), m_type(type), m_impl(new PlayerState)
+{
+    device().players.push_back(m_impl);
+}
+
+MediaPlayer::~MediaPlayer()
+{
+    close();
+    Device &d = device();
+    d.players.erase(std::remove(d.players.begin(), d.players.end(), m_impl), d.players.end());
+    delete m_impl;
+    if (d.players.empty())
+        closeDevice();
+}
+
 MediaPlayer::DeviceType MediaPlayer::deviceType() const { return m_type; }
 void MediaPlayer::setFileName(const QString &name) { m_fileName = name; }
 QString MediaPlayer::fileName() const { return m_fileName; }
-void MediaPlayer::open() { throw MediaDeviceError("not yet"); }
-void MediaPlayer::close() {}
-bool MediaPlayer::isOpen() const { return false; }
-void MediaPlayer::play() {}
-void MediaPlayer::stop() {}
-void MediaPlayer::rewind() {}
-bool MediaPlayer::isPlaying() const { return false; }
-qint64 MediaPlayer::positionMs() const { return -1; }
+
+void MediaPlayer::open()
+{
+    close();
+    openDevice(m_fileName);
+    const QByteArray path = QFile::encodeName(m_fileName);
+    if (m_type == DeviceType::WaveAudio) {
+        Mix_Chunk *chunk = Mix_LoadWAV(path.constData());
+        if (!chunk)
+            throw deviceError("Sound file could not be opened", m_fileName);
+        m_impl->chunk = chunk;
+        m_impl->channel = takeChannel();
+        return;
+    }
+    QString why;
+    const qint64 length = midiLengthMs(m_fileName, &why);
+    if (length < 0)
+        throw MediaDeviceError(QStringLiteral("Music file could not be opened (%1): %2").arg(m_fileName, why).toStdString());
+    Mix_Music *music = Mix_LoadMUS(path.constData());
+    if (!music)
+        throw deviceError("Music file could not be opened", m_fileName);
+    m_impl->music = music;
+    m_impl->lengthMs = length;
+}
+
+void MediaPlayer::close()
+{
+    if (!device().shutDown)
+        releaseImpl(m_impl);
+}
+
+bool MediaPlayer::isOpen() const { return m_impl->chunk || m_impl->music; }
+
+void MediaPlayer::play()
+{
+    PlayerState &p = *m_impl;
+    if (p.chunk) {
+        if (!p.fromStart && Mix_Playing(p.channel)) { // holds a position: go on from there
+            if (Mix_Paused(p.channel))
+                Mix_Resume(p.channel);
+            return;
+        }
+        Mix_HaltChannel(p.channel); // also drops the counter of the last run
+        p.bytesPlayed = 0;
+        if (Mix_RegisterEffect(p.channel, countPlayed, nullptr, &p) == 0
+            || Mix_PlayChannel(p.channel, p.chunk, 0) < 0)
+            throw deviceError("Sound could not be played", m_fileName);
+        p.fromStart = false;
+        return;
+    }
+    if (!p.music)
+        return;
+    Device &d = device();
+    const bool ended = !Mix_PlayingMusic() || p.musicElapsedMs() >= p.lengthMs;
+    if (d.musicOwner == &p && p.started && !ended) {
+        if (!p.running) {
+            Mix_ResumeMusic();
+            p.runClock.start();
+            p.running = true;
+        }
+        return;
+    }
+    if (Mix_PlayMusic(p.music, 0) != 0)
+        throw deviceError("Music could not be played", m_fileName);
+    d.musicOwner = &p;
+    p.playedMs = 0;
+    p.runClock.start();
+    p.running = p.started = true;
+}
+
+void MediaPlayer::stop()
+{
+    PlayerState &p = *m_impl;
+    if (p.chunk) {
+        if (Mix_Playing(p.channel) && !Mix_Paused(p.channel))
+            Mix_Pause(p.channel);
+        return;
+    }
+    if (!p.music || device().musicOwner != &p || !p.running)
+        return;
+    Mix_PauseMusic();
+    p.playedMs += p.runClock.elapsed();
+    p.running = false;
+}
+
+void MediaPlayer::rewind()
+{
+    PlayerState &p = *m_impl;
+    if (!isOpen())
+        return;
+    const bool wasPlaying = isPlaying();
+    if (p.chunk) {
+        Mix_HaltChannel(p.channel);
+        p.bytesPlayed = 0;
+        p.fromStart = true;
+    } else {
+        if (device().musicOwner != &p)
+            return;
+        // FluidSynth cannot seek: dropping the stream is the way back to the start.
+        Mix_HaltMusic();
+        p.running = p.started = false;
+        p.playedMs = 0;
+    }
+    if (wasPlaying)
+        play();
+}
+
+bool MediaPlayer::isPlaying() const
+{
+    const PlayerState &p = *m_impl;
+    if (p.chunk)
+        return Mix_Playing(p.channel) && !Mix_Paused(p.channel);
+    return p.music && device().musicOwner == &p && p.running && Mix_PlayingMusic() && !Mix_PausedMusic()
+        && p.musicElapsedMs() < p.lengthMs;
+}
+
+qint64 MediaPlayer::positionMs() const
+{
+    const PlayerState &p = *m_impl;
+    if (p.chunk)
+        return p.bytesPlayed.load(std::memory_order_relaxed) * 1000 / device().bytesPerSecond;
+    if (!p.music)
+        return -1;
+    if (device().musicOwner != &p || !p.started)
+        return 0;
+    return std::min(p.musicElapsedMs(), p.lengthMs);
+}
 
 } // namespace audio

@@ -8,6 +8,10 @@
 
 namespace audio {
 
+namespace detail {
+struct PlayerState;
+}
+
 // A failure of the sound device or of the file a player was asked to open.
 class MediaDeviceError : public std::runtime_error {
 public:
@@ -42,10 +46,9 @@ public:
     qint64 positionMs() const;
 
 private:
-    struct Impl;
     DeviceType m_type;
     QString m_fileName;
-    Impl *m_impl = nullptr;
+    detail::PlayerState *m_impl = nullptr;
 };
 
 } // namespace audio

@@ -245,6 +245,37 @@ TEST(TranImage, PaintsPicturePixelsAndLeavesKeyPixelsToWhatLiesBeneath)
     EXPECT_EQ(img.BitMap(), pic) << "painting leaves the picture as it was";
 }
 
+// An opaque frame above a sprite leaves the sprite a paint region of several pieces around it.
+TEST(TranImage, PaintsAroundAnOpaqueFrameAbove)
+{
+    Ground ground(20, 12);
+    TTranImage img(&ground);
+    img.move(2, 2);
+    img.SetTransparentColor(ui::clYellow);
+    QImage pic(10, 6, QImage::Format_RGB32);
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 10; ++x)
+            pic.setPixel(x, y, (x + y) % 3 == 0 ? kYellow : qRgb(200, 20 * x, 30 * y));
+    img.SetBitMap(pic);
+    TAnimImage frame(&ground);
+    frame.move(5, 3);
+    frame.SetAutoSize(true);
+    frame.SetPicture(solid(3, 2, kBlue));
+    ASSERT_TRUE(frame.testAttribute(Qt::WA_OpaquePaintEvent));
+
+    const QImage out = grabbed(ground);
+    for (int y = 0; y < out.height(); ++y)
+        for (int x = 0; x < out.width(); ++x) {
+            const QPoint p(x, y);
+            QRgb want = Ground::groundAt(x, y);
+            if (frame.geometry().contains(p))
+                want = kBlue;
+            else if (img.geometry().contains(p) && pic.pixel(p - img.pos()) != kYellow)
+                want = pic.pixel(p - img.pos());
+            ASSERT_EQ(out.pixel(p), want) << x << "," << y;
+        }
+}
+
 // An empty picture whites out the control from its own (Left, Top) onwards, clipped to itself.
 TEST(TranImage, EmptyPictureFillsFromItsOwnPositionOnwards)
 {

@@ -1,7 +1,10 @@
 // TAnimImage: frame geometry of the strip, the setters' rules and the frame timer.
 #include "sprites/animimag.h"
 
+#include "sprites/blit.h"
+
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QTimer>
 #include <QtMath>
@@ -112,7 +115,7 @@ void TAnimImage::StepFrame()
     update();
 }
 
-void TAnimImage::paintEvent(QPaintEvent *)
+void TAnimImage::PaintTo(QPainter &painter, const QRegion &region) const
 {
     const int fw = frameWidth();
     const int fh = m_picture.height();
@@ -124,11 +127,30 @@ void TAnimImage::paintEvent(QPaintEvent *)
     else if (m_center)
         dest.moveTo((width() - fw) / 2, (height() - fh) / 2);
     const QRect source(fw * m_currentFrame, 0, fw, fh);
-    QPainter p(this);
     // A frame index beyond the strip copies nothing; an opaque control must still cover its area.
     if (testAttribute(Qt::WA_OpaquePaintEvent) && !m_prepared.rect().contains(source))
-        p.fillRect(dest, Qt::black);
-    p.drawImage(dest, m_prepared, source);
+        sprites::fillWithin(painter, region, dest & rect(), Qt::black);
+    if (dest.size() == source.size()) {
+        const QRect shown = dest & rect();
+        sprites::drawWithin(painter, region, m_prepared, shown, source.topLeft() + (shown.topLeft() - dest.topLeft()));
+        return;
+    }
+    const bool pieces = region.rectCount() > 1;
+    if (pieces)
+        painter.save();
+    for (const QRect &r : region) {
+        if (pieces)
+            painter.setClipRect(r);
+        painter.drawImage(dest, m_prepared, source);
+    }
+    if (pieces)
+        painter.restore();
+}
+
+void TAnimImage::paintEvent(QPaintEvent *event)
+{
+    QPainter p(this);
+    PaintTo(p, event->region());
 }
 
 void TAnimImage::mouseMoveEvent(QMouseEvent *event)

@@ -51,6 +51,10 @@ public:
     // One tick of the frame timer.
     void StepFrame();
 
+    // Draws the control's pixels within region (its own coordinates) on a painter whose origin is the
+    // control's top-left: what its paint event does, also for composing a scene off the screen.
+    void PaintTo(QPainter &painter, const QRegion &region) const;
+
     MouseMoveHandler OnMouseMove;
     MouseButtonHandler OnMouseDown;
     MouseButtonHandler OnMouseUp;

@@ -1,7 +1,10 @@
 // TTranImage: painting with the see-through colour, sizing from the picture, the pointer test.
 #include "sprites/tranimag.h"
 
+#include "sprites/blit.h"
+
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QtMath>
 
@@ -93,16 +96,21 @@ void TTranImage::prepare()
     }
 }
 
-void TTranImage::paintEvent(QPaintEvent *)
+void TTranImage::PaintTo(QPainter &painter, const QRegion &region) const
 {
-    QPainter p(this);
     if (m_bitmap.height() > 0) {
         const QRect part = rect() & m_prepared.rect();
-        p.drawImage(part.topLeft(), m_prepared, part);
+        sprites::drawWithin(painter, region, m_prepared, part, part.topLeft());
     } else {
         // The control's bounds in its parent, used unmoved: only the part that overlaps (0, 0, w, h) shows.
-        p.fillRect(geometry(), Qt::white);
+        sprites::fillWithin(painter, region, geometry() & rect(), Qt::white);
     }
+}
+
+void TTranImage::paintEvent(QPaintEvent *event)
+{
+    QPainter p(this);
+    PaintTo(p, event->region());
 }
 
 void TTranImage::mouseMoveEvent(QMouseEvent *event)

@@ -32,6 +32,10 @@ public:
     // The test behind CursorOverImage, for a point in the control's own coordinates.
     bool PointOnImage(int x, int y) const;
 
+    // Draws the control's pixels within region (its own coordinates) on a painter whose origin is the
+    // control's top-left: what its paint event does, also for composing a scene off the screen.
+    void PaintTo(QPainter &painter, const QRegion &region) const;
+
     // Events; CursorOverImage is already up to date when OnMouseMove runs.
     MouseMoveHandler OnMouseMove;
     MouseButtonHandler OnMouseDown;

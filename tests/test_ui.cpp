@@ -403,6 +403,26 @@ TEST(Dialog, ResponderSeesDialogsOpenedFromInsideAnother)
     EXPECT_EQ(order, (QStringList{QStringLiteral("KauppaFormi"), QStringLiteral("KysymysFormi")}));
 }
 
+TEST(Dialog, ShowingAnOpenDialogAgainLeavesItOpen)
+{
+    ui::Dialog msg(nullptr, QStringLiteral("MessageFormi"));
+    msg.setClientSize(100, 100);
+    DialogCounts c;
+    watch(msg, c);
+    int again = -1;
+    bool openAfter = false;
+    ResponderGuard g([&](ui::Dialog &dlg) {
+        again = dlg.showModal();
+        openAfter = dlg.isVisible();
+        dlg.closeModal(ui::Dialog::Accepted);
+    });
+    EXPECT_EQ(msg.showModal(), ui::Dialog::Accepted);
+    EXPECT_EQ(again, ui::Dialog::Rejected);
+    EXPECT_TRUE(openAfter);
+    EXPECT_EQ(c.shows, 1);
+    EXPECT_EQ(c.closes, 1);
+}
+
 TEST(Dialog, WithoutResponderShowModalWaitsInTheLoopUntilClosed)
 {
     ui::Dialog d(nullptr, QStringLiteral("AboutBox"));

@@ -86,6 +86,9 @@ void Dialog::placeForShowing()
 
 int Dialog::showModal()
 {
+    // Already open further down the stack: leave that showing alone.
+    if (isVisible())
+        return Rejected;
     placeForShowing();
     setResult(Rejected);
     const Responder r = responderSlot(); // a copy: the responder may replace itself while it runs

@@ -37,7 +37,8 @@ public:
     explicit Dialog(QWidget *parent = nullptr, const QString &name = QString());
 
     // Shows the window modally; returns when it has closed, with its result code (Accepted, Rejected
-    // or whatever closeModal was given).
+    // or whatever closeModal was given). On a window that is already open it returns Rejected at once
+    // and leaves that showing as it is.
     int showModal();
     // Closes the window with the result code (the same as done(code)).
     void closeModal(int result = Accepted) { done(result); }

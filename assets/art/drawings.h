@@ -18,7 +18,9 @@ QImage drawCabin();
 QImage drawLogPile(int n);
 
 enum class AnimalKind { Janis, Hirvi, Karhu };
-// One frame (0..3) of an animal's loop, 31 wide, on the flat floor colour of the animal places.
+// One frame (0..3) of an animal's loop, 31 wide, on yellow, with no ground or shadow.
+QImage drawAnimalSprite(AnimalKind kind, int frame);
+// The same frame on the flat floor colour of the animal places, with its shadow.
 QImage drawAnimal(AnimalKind kind, int frame);
 
 } // namespace art

@@ -7,14 +7,14 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
-#include <QThread>
 
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
-#include <vector>
+#include <memory>
+#include <ostream>
 
 using audio::MediaDeviceError;
 using audio::MediaPlayer;
@@ -280,6 +280,8 @@ struct BadFile {
     MediaPlayer::DeviceType type;
     QByteArray content; // empty: the file is not there
 };
+
+void PrintTo(const BadFile &c, std::ostream *os) { *os << c.name; }
 
 class PlayerOpenError : public testing::TestWithParam<BadFile> {};
 

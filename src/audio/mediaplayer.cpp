@@ -20,6 +20,9 @@ namespace audio {
 
 namespace {
 
+constexpr int kRate = 44100;
+constexpr int kChannels = 2;
+constexpr qint64 kBytesPerSecond = kRate * kChannels * 2;
 constexpr const char *kSoundFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
 // FluidSynth at full mixer volume clips on dense chords; this leaves headroom for the game's pieces.
 constexpr int kMusicVolume = MIX_MAX_VOLUME / 2;
@@ -75,7 +78,6 @@ namespace {
 struct Device {
     bool open = false;
     bool shutDown = false;
-    int bytesPerSecond = 44100 * 4;
     std::vector<bool> channelTaken;
     std::vector<PlayerState *> players;
     const PlayerState *musicOwner = nullptr;
@@ -102,14 +104,14 @@ void closeDevice()
     d.musicOwner = nullptr;
 }
 
-void releaseImpl(PlayerState *p);
+void releasePlayer(PlayerState *p);
 
 // Players still alive when the program exits are released here, so the device closes cleanly.
 void shutDownAtExit()
 {
     Device &d = device();
     for (PlayerState *p : d.players)
-        releaseImpl(p);
+        releasePlayer(p);
     closeDevice();
     d.shutDown = true;
 }
@@ -125,16 +127,13 @@ void openDevice(const QString &file)
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         throw deviceError("No sound device", file);
     Mix_Init(MIX_INIT_MID); // without MIDI support only the music fails, when it is loaded
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    // No format changes allowed: SDL converts for the hardware, and positions can count bytes.
+    if (Mix_OpenAudioDevice(kRate, AUDIO_S16SYS, kChannels, 1024, nullptr, 0) != 0) {
         MediaDeviceError e = deviceError("Sound device could not be opened", file);
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         throw e;
     }
-    int freq = 0, channels = 0;
-    Uint16 format = 0;
-    if (Mix_QuerySpec(&freq, &format, &channels) != 0)
-        d.bytesPerSecond = freq * channels * int(SDL_AUDIO_BITSIZE(format) / 8);
     Mix_AllocateChannels(16);
     d.channelTaken.assign(16, false);
     Mix_SetSoundFonts(kSoundFont);
@@ -167,7 +166,7 @@ void countPlayed(int, void *, int len, void *udata)
     static_cast<PlayerState *>(udata)->bytesPlayed.fetch_add(len, std::memory_order_relaxed);
 }
 
-void releaseImpl(PlayerState *p)
+void releasePlayer(PlayerState *p)
 {
     Device &d = device();
     if (p->chunk) {
@@ -240,7 +239,7 @@ void MediaPlayer::open()
 void MediaPlayer::close()
 {
     if (!device().shutDown)
-        releaseImpl(m_impl);
+        releasePlayer(m_impl);
 }
 
 bool MediaPlayer::isOpen() const { return m_impl->chunk || m_impl->music; }
@@ -332,7 +331,7 @@ qint64 MediaPlayer::positionMs() const
 {
     const PlayerState &p = *m_impl;
     if (p.chunk)
-        return p.bytesPlayed.load(std::memory_order_relaxed) * 1000 / device().bytesPerSecond;
+        return p.bytesPlayed.load(std::memory_order_relaxed) * 1000 / kBytesPerSecond;
     if (!p.music)
         return -1;
     if (device().musicOwner != &p || !p.started)

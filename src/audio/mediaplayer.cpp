@@ -323,6 +323,8 @@ bool MediaPlayer::isPlaying() const
     const PlayerState &p = *m_impl;
     if (p.chunk)
         return Mix_Playing(p.channel) && !Mix_Paused(p.channel);
+    // FluidSynth goes on reporting play for some three seconds after the last event; the piece
+    // itself ends where its own time line does.
     return p.music && device().musicOwner == &p && p.running && Mix_PlayingMusic() && !Mix_PausedMusic()
         && p.musicElapsedMs() < p.lengthMs;
 }

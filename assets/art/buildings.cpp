@@ -117,7 +117,7 @@ QImage drawLogPile(int n)
     const double d = 13.0, rise = 11.0;
     for (int row = 0; row < 4; ++row)
         for (int i = 0; i < 4 - row; ++i)
-            logs.push_back({QPointF(7.5 + d * i + d / 2 * row, plan::kPileH - 8.5 - rise * row)});
+            logs.push_back({QPointF(7.5 + d * i + d / 2 * row, plan::kPileH - 7.5 - rise * row)});
     logs.resize(size_t(std::clamp(n, 0, 10)));
     const QPointF back(13, -7);
     const double r = d / 2.0;

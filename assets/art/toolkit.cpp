@@ -308,6 +308,8 @@ void outlineShape(QImage &img, const QColor &key, const QColor &line)
         for (int x = 0; x < img.width(); ++x)
             if (!drawn(x, y) && (drawn(x + 1, y) || drawn(x - 1, y) || drawn(x, y + 1) || drawn(x, y - 1)))
                 img.setPixel(x, y, line.rgb());
+    // A notch one pixel wide closes under the outline; what it closed is shade, not see-through.
+    sealHoles(img, key, line);
 }
 
 bool keyReachesBorder(const QImage &img, const QColor &key)

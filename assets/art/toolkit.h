@@ -120,7 +120,8 @@ QImage keyedSoft(const QImage &argb, const QColor &key, const QColor &edge);
 // Fills every key pixel that cannot reach the border through key pixels: no pinholes of
 // see-through colour inside a drawn shape.
 void sealHoles(QImage &img, const QColor &key, const QColor &fill);
-// Draws a one-pixel outline on the key pixels that touch the drawn shape (4-neighbours).
+// Draws a one-pixel outline on the key pixels that touch the drawn shape (4-neighbours), then
+// seals the holes it closed.
 void outlineShape(QImage &img, const QColor &key, const QColor &line);
 // True when every key pixel is joined to the border through key pixels.
 bool keyReachesBorder(const QImage &img, const QColor &key);

@@ -21,7 +21,7 @@ double hash01(int a, int b, int c)
 void spruce(QImage &img, int H)
 {
     const int w = img.width(), h = img.height();
-    const double cx = w / 2.0, u = H / 49.0;
+    const double cx = w / 2.0, u = std::min(1.0, H / 49.0);
     const std::vector<QColor> shades = {QColor(12, 38, 25), pal::kuusi0, pal::kuusi1, pal::kuusi2};
     const int trunkH = std::max(2, int(std::lround(4 * u)));
     const int tw = std::max(1, int(std::lround(3 * u)));
@@ -59,7 +59,7 @@ void spruce(QImage &img, int H)
 void birch(QImage &img, int H)
 {
     const int w = img.width(), h = img.height();
-    const double cx = w / 2.0, u = H / 49.0;
+    const double cx = w / 2.0, u = std::min(1.0, H / 49.0);
     const double crownCy = h - H * 0.63, crownRx = H * 0.27 + 1.5, crownRy = H * 0.36 + 0.5;
     const double lean = 1.5 * u;
     const double topY = h - H * 0.9;
@@ -144,7 +144,7 @@ void birchTwigs(QImage &img, int H)
 void juniper(QImage &img, int H)
 {
     const int w = img.width(), h = img.height();
-    const double cx = w / 2.0, u = H / 49.0;
+    const double cx = w / 2.0, u = std::min(1.0, H / 49.0);
     const double wmax = H * (0.44 - 0.25 * u) + 1.0;
     const std::vector<QColor> shades = {QColor(40, 68, 58), pal::kataja0, pal::kataja1, pal::kataja2};
     for (int y = h - 1; y >= h - H; --y) {
@@ -183,7 +183,7 @@ void juniper(QImage &img, int H)
 void pine(QImage &img, int H)
 {
     const int w = img.width(), h = img.height();
-    const double cx = w / 2.0, u = H / 49.0;
+    const double cx = w / 2.0, u = std::min(1.0, H / 49.0);
     const double crownTop = h - H + 0.5, crownBottom = crownTop + H * (0.62 - 0.3 * u);
     const double trunkTop = h - H * 0.9;
     // Trunk with a gentle bend; grey-brown rough bark below, bright orange above.

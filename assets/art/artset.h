@@ -40,7 +40,8 @@ QImage makeStartScreen();
 QImage makeDeathScreen();
 QImage makeEndScreen();
 
-// The review sheet: every picture at three times its size with its name, and the first-day forest.
-QImage makePreview(const ArtSet &set, const QImage &background);
+// The review sheet: the first-day forest, every built-in picture at three times its size with its
+// name, and the full-window pictures (`files`, named by their file names, BACK.BMP among them).
+QImage makePreview(const ArtSet &set, const ArtSet &files);
 
 } // namespace art

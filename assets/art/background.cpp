@@ -1,5 +1,6 @@
 // The forest floor, BACK.BMP: moss and grass, paths, rocks, flowers and the cabin's clearing.
 #include "artset.h"
+#include "drawings.h"
 #include "forestplan.h"
 #include "toolkit.h"
 
@@ -43,12 +44,12 @@ const std::vector<Path> &paths()
         {{{214, 262}, {236, 196}, {241, 160}, {240, 130}, {236, 100}, {230, 70}, {223, 40}, {221, 20}, {222, 0}}, 9},
         // Along the top, east to the north-east glade.
         {{{232, 22}, {262, 16}, {300, 10}, {350, 6}, {400, 8}, {450, 8}, {500, 10}, {545, 20}, {585, 30}, {630, 28}}, 7},
-        // From the yard south to the glade by the cabin and on to the south-west glade.
-        {{{238, 318}, {232, 352}, {222, 380}, {196, 400}, {160, 420}, {127, 446}, {100, 472}, {90, 480}}, 8},
-        // Branch south-east to the southern glade.
-        {{{232, 352}, {258, 380}, {304, 386}, {352, 384}, {396, 420}, {422, 447}, {440, 480}}, 7},
-        // A faint track east from the yard.
-        {{{262, 250}, {280, 240}, {320, 238}, {365, 235}, {420, 240}, {470, 240}, {520, 236}, {560, 230}, {630, 226}}, 5},
+        // From the yard south past the glade by the cabin, between the trees to the south-west glade.
+        {{{238, 318}, {239, 352}, {239, 377}, {233, 400}, {231, 421}, {222, 440}, {190, 450}, {150, 452}, {120, 458}, {100, 472}, {90, 480}}, 8},
+        // Branch east between the rows of trees, then down to the southern glade.
+        {{{239, 377}, {262, 397}, {300, 400}, {350, 399}, {395, 402}, {420, 420}, {422, 447}, {430, 480}}, 7},
+        // A faint track east from the yard, between two rows of tree places.
+        {{{262, 262}, {290, 258}, {340, 262}, {390, 262}, {440, 262}, {490, 258}, {530, 256}, {580, 257}, {630, 255}}, 5},
     };
     return p;
 }
@@ -326,6 +327,62 @@ void paintShrubs(QImage &img, const std::vector<QRect> &patches)
     }
 }
 
+// The chopping block in the yard with the axe left in it, and chips of wood around it.
+void paintChoppingBlock(QImage &img, const std::vector<QRect> &patches)
+{
+    const QPoint block(247, 272);
+    fillEllipse(img, QRectF(block.x() - 2, block.y() + 6, 15, 4), pal::path1);
+    blitKeyed(img, drawStump(11, 10), block, kYellow);
+    drawLine(img, QPointF(block.x() + 6, block.y() + 1), QPointF(block.x() + 13, block.y() - 6), 1, QColor(150, 105, 60));
+    fillRect(img, QRect(block.x() + 3, block.y(), 4, 2), pal::rock1);
+    setPixel(img, block.x() + 3, block.y() + 2, pal::rock0);
+    Rng rng(29);
+    for (int i = 0; i < 40; ++i) {
+        const int x = block.x() + rng.range(-22, 24), y = block.y() + rng.range(-2, 16);
+        bool inPatch = false;
+        for (const QRect &q : patches)
+            inPatch |= q.adjusted(-3, -3, 3, 3).contains(x, y);
+        if (!inPatch && yard(QPointF(x, y)) > 0.1)
+            fillRect(img, QRect(x, y, rng.range(1, 2), 1), rng.chance(0.7) ? pal::cutFace : pal::rings);
+    }
+}
+
+// Fallen branches and clumps of fern, deeper in the forest.
+void paintUndergrowth(QImage &img, const std::vector<QRect> &patches)
+{
+    Rng rng(37);
+    int branches = 0;
+    for (int tries = 0; tries < 2000 && branches < 7; ++tries) {
+        const QPointF c(rng.range(20, kBackW - 20), rng.range(20, kBackSeenH - 20));
+        if (!clearOf(c, 9, patches) || clearing(c) > 0.05)
+            continue;
+        const double a = (rng.unit() - 0.5) * 1.2, len = rng.range(8, 15);
+        const QPointF d(std::cos(a) * len / 2, std::sin(a) * len / 2);
+        drawLine(img, c - d + QPointF(0, 1), c + d + QPointF(0, 1), 1, deepMoss);
+        drawLine(img, c - d, c + d, 1.5, pal::bark);
+        drawLine(img, c - d * 0.9 + QPointF(0, -0.5), c + d * 0.6 + QPointF(0, -0.5), 1, QColor(135, 105, 70));
+        drawLine(img, c + d * 0.3, c + d * 0.3 + QPointF(3, -3), 1, pal::bark);
+        drawLine(img, c - d * 0.4, c - d * 0.4 + QPointF(-2, 3), 1, pal::bark);
+        ++branches;
+    }
+    int ferns = 0;
+    for (int tries = 0; tries < 4000 && ferns < 40; ++tries) {
+        const QPointF c(rng.range(10, kBackW - 10), rng.range(10, kBackSeenH - 10));
+        if (!clearOf(c, 5, patches) || clearing(c) > 0.02 || fbm(c.x(), c.y(), 11) > 0.5)
+            continue;
+        // Fronds arching out from one root, light on top.
+        for (int f = 0; f < 5; ++f) {
+            const double a = 3.14159 * (0.1 + 0.2 * f) + (rng.unit() - 0.5) * 0.3;
+            const double l = 4 + rng.unit() * 3;
+            const QPointF tip(c.x() - std::cos(a) * l, c.y() - std::sin(a) * l * 0.6);
+            drawLine(img, c, tip, 1, f % 2 ? pal::grass0 : pal::moss1);
+            setPixel(img, int(tip.x()), int(tip.y()) + 1, pal::grass0);
+        }
+        setPixel(img, int(c.x()), int(c.y()), deepMoss);
+        ++ferns;
+    }
+}
+
 } // namespace
 
 QImage makeBackground()
@@ -337,8 +394,10 @@ QImage makeBackground()
     paintShrubs(img, patches);
     paintYardAndPaths(img, patches);
     paintGlades(img, patches);
+    paintUndergrowth(img, patches);
     paintRocks(img, patches);
     paintFlowers(img, patches);
+    paintChoppingBlock(img, patches);
     clearKeys(img);
     return img;
 }

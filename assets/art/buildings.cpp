@@ -175,9 +175,9 @@ QImage smokeStrip(const QImage &background)
         const int puffs = 4;
         for (int k = puffs - 1; k >= 0; --k) {
             const double p = (k + f / 4.0) / puffs; // 0 at the mouth, 1 where the puff fades
-            const double x = mouth.x() + p * 26 + std::sin(p * 5.0 + 1.0) * 2.5;
-            const double y = mouth.y() - 2 - p * 26;
-            const double rr = 2.2 + p * 4.5;
+            const double x = mouth.x() + p * 24 + std::sin(p * 5.0 + 1.0) * 2.0;
+            const double y = mouth.y() - 3 - p * 24;
+            const double rr = 2.6 + p * 5.5;
             const QRectF r(x - rr, y - rr * 0.85, rr * 2, rr * 1.7);
             const double thin = std::max(0.0, p - 0.45) * 1.5; // old puffs let the ground show through
             shadeEllipse(frame, r, [&, r, thin](int px, int py) {

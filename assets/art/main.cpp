@@ -46,16 +46,13 @@ int main(int argc, char **argv)
     art::addInfoPictures(set);
     art::addPortraitsAndGoods(set);
 
-    const struct {
-        const char *file;
-        QImage image;
-    } screens[] = {{"BACK.BMP", back},
-                   {"ALKU.BMP", art::makeStartScreen()},
-                   {"KUOLEMA.BMP", art::makeDeathScreen()},
-                   {"LOPPU.BMP", art::makeEndScreen()}};
-    for (const auto &s : screens)
-        if (!saveBmp(s.image, gameDir + QLatin1Char('/') + QLatin1String(s.file)))
-            return fail(QStringLiteral("cannot write %1").arg(QLatin1String(s.file)));
+    const art::ArtSet files = {{QStringLiteral("BACK.BMP"), back, QColor()},
+                               {QStringLiteral("ALKU.BMP"), art::makeStartScreen(), QColor()},
+                               {QStringLiteral("KUOLEMA.BMP"), art::makeDeathScreen(), QColor()},
+                               {QStringLiteral("LOPPU.BMP"), art::makeEndScreen(), QColor()}};
+    for (const art::Picture &f : files)
+        if (!saveBmp(f.image, gameDir + QLatin1Char('/') + f.name))
+            return fail(QStringLiteral("cannot write %1").arg(f.name));
 
     QSet<QString> seen;
     QString qrc;
@@ -81,7 +78,7 @@ int main(int argc, char **argv)
         return fail(QStringLiteral("cannot write %1").arg(qrcPath));
     out.close();
 
-    if (!art::makePreview(set, back).save(previewPath, "PNG"))
+    if (!art::makePreview(set, files).save(previewPath, "PNG"))
         return fail(QStringLiteral("cannot write %1").arg(previewPath));
     return 0;
 }

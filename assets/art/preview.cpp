@@ -27,7 +27,8 @@ const Picture *find(const ArtSet &set, const QString &name)
 // The picture with its key pixels shown as `under`, enlarged by whole pixels.
 QImage shown(const Picture &p, int scale, const QColor &under)
 {
-    QImage img = p.image.convertToFormat(QImage::Format_RGB32);
+    QImage img = canvas(p.image.width(), p.image.height(), under);
+    QPainter(&img).drawImage(0, 0, p.image); // a picture with alpha shows over the grey
     if (p.key.isValid()) {
         const QRgb k = p.key.rgb();
         for (int y = 0; y < img.height(); ++y)
@@ -35,7 +36,7 @@ QImage shown(const Picture &p, int scale, const QColor &under)
                 if (img.pixel(x, y) == k)
                     img.setPixel(x, y, under.rgb());
     }
-    return img.scaled(img.width() * scale, img.height() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    return enlarged(img, scale);
 }
 
 void put(QImage &dst, const Picture *p, QPoint at, int frame = -1, int frames = 4)
@@ -88,41 +89,64 @@ QImage firstDay(const ArtSet &set, const QImage &background)
     return panel;
 }
 
+// Which family a picture belongs to: each family starts a new row on the sheet.
+int family(const QString &name)
+{
+    static const char *prefixes[] = {"Kuusi", "Koivu", "Kataja", "Manty", "Kanto", "Talo", "Tukki", "Savu",
+                                     "Janis", "Hirvi", "Karhu", "Bar", "Explorer"};
+    int i = 0;
+    for (const char *p : prefixes) {
+        if (name.startsWith(QLatin1String(p)))
+            return i;
+        ++i;
+    }
+    return i;
+}
+
 } // namespace
 
-QImage makePreview(const ArtSet &set, const QImage &background)
+QImage makePreview(const ArtSet &set, const ArtSet &files)
 {
     const int sheetW = 1960, margin = 16;
     QFont font(QStringLiteral("Liberation Sans"));
     font.setPixelSize(12);
     const int lineH = 15;
+    QImage background;
+    for (const Picture &f : files)
+        if (f.name == QLatin1String("BACK.BMP"))
+            background = f.image;
 
-    // Lay out the enlarged pictures in rows, a new row for each family.
     struct Cell {
         const Picture *pic;
         QRect rect;
+        int scale;
     };
     std::vector<Cell> cells;
     const QImage forest = firstDay(set, background);
     const int forestScale = 2;
     int y = margin + lineH + 6 + forest.height() * forestScale + margin;
-    int x = margin, rowH = 0;
-    QString family;
-    for (const Picture &p : set) {
-        const int scale = p.image.width() > 200 ? 1 : 3;
+    int x = margin, rowH = 0, fam = -1;
+    // The stumps, cabin and logs share a row, and so do the three animals.
+    auto row = [](int f) { return f == 5 || f == 6 ? 4 : (f == 9 || f == 10 ? 8 : f); };
+    auto place = [&](const Picture &p, int scale, bool newRowOnFamily) {
         const QSize s(p.image.width() * scale, p.image.height() * scale);
-        const QString fam = p.name.left(4);
+        const int f = row(family(p.name));
         const int cellW = std::max(s.width(), 110);
-        if (x + cellW > sheetW - margin || (fam != family && !family.isEmpty() && fam.left(3) != family.left(3) && x > margin + 600)) {
+        if (x > margin && (x + cellW > sheetW - margin || (newRowOnFamily && f != fam))) {
             x = margin;
             y += rowH + margin;
             rowH = 0;
         }
-        family = fam;
-        cells.push_back({&p, QRect(QPoint(x, y), s)});
+        fam = f;
+        cells.push_back({&p, QRect(QPoint(x, y), s), scale});
         x += cellW + margin;
         rowH = std::max(rowH, s.height() + 2 * lineH + 4);
-    }
+    };
+    for (const Picture &p : set)
+        place(p, 3, true);
+    fam = -1;
+    for (const Picture &f : files)
+        place(f, 1, false);
     y += rowH + margin;
 
     QImage sheet = canvas(sheetW, y, sheetGrey);
@@ -130,17 +154,14 @@ QImage makePreview(const ArtSet &set, const QImage &background)
     p.setFont(font);
     p.setPen(QColor(20, 20, 20));
     p.drawText(margin, margin + 11,
-               QStringLiteral("The first day (2x): background, smoke, cabin, log pile, a sample of trees, animals"));
-    p.drawImage(margin, margin + lineH + 6,
-                forest.scaled(forest.width() * forestScale, forest.height() * forestScale, Qt::IgnoreAspectRatio,
-                              Qt::FastTransformation));
+               QStringLiteral("The first day, twice its size: the floor, smoke, cabin, a log pile, a sample of trees and the animals"));
+    p.drawImage(margin, margin + lineH + 6, enlarged(forest, forestScale));
     for (const Cell &c : cells) {
-        const int scale = c.rect.width() / c.pic->image.width();
-        p.drawImage(c.rect.topLeft(), shown(*c.pic, scale, sheetGrey));
+        p.drawImage(c.rect.topLeft(), shown(*c.pic, c.scale, sheetGrey));
         const QString size = QStringLiteral("%1 x %2%3")
                                  .arg(c.pic->image.width())
                                  .arg(c.pic->image.height())
-                                 .arg(scale == 1 ? QStringLiteral(" (1x)") : QString());
+                                 .arg(c.scale == 1 ? QStringLiteral(" (1x)") : QString());
         p.drawText(c.rect.left(), c.rect.bottom() + 1 + 12, c.pic->name);
         p.drawText(c.rect.left(), c.rect.bottom() + 1 + 12 + lineH, size);
     }

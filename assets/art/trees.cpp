@@ -91,18 +91,20 @@ void birch(QImage &img, int H)
     }
     // Clumps of leaves, scattered over the crown's oval, brighter toward the light.
     Rng rng(std::uint32_t(1000 + H));
-    const int clumps = 5 + int(std::lround(11 * u));
+    const int clumps = 6 + int(std::lround(18 * u));
     const std::vector<QColor> leaves = {QColor(55, 95, 30), pal::birchLeaf0, pal::birchLeaf1, pal::birchLeaf2};
     for (int i = 0; i < clumps; ++i) {
-        const double a = rng.unit() * 6.2832, r = std::sqrt(rng.unit()) * 0.8;
-        const double x = cx + lean + std::cos(a) * r * crownRx, y = crownCy + std::sin(a) * r * crownRy;
-        const double rr = 1.8 + 3.2 * u * (0.7 + 0.5 * rng.unit());
-        const QRectF cr(x - rr, y - rr * 0.85, rr * 2, rr * 1.7);
+        const double a = rng.unit() * 6.2832, r = std::sqrt(rng.unit()) * 0.9;
+        const double x = cx + lean + std::cos(a) * r * crownRx;
+        // The sides hang lower than the middle: birch twigs droop.
+        const double y = crownCy + std::sin(a) * r * crownRy + std::abs(std::cos(a)) * r * crownRy * 0.25;
+        const double rr = 1.6 + 2.5 * u * (0.7 + 0.6 * rng.unit());
+        const QRectF cr(x - rr, y - rr * 0.8, rr * 2, rr * 1.6);
         const double bias = 0.25 * ((cx - x) / crownRx + (crownCy - y) / crownRy);
         shadeEllipse(img, cr, [=](int px, int py) {
             const double dx = (px + 0.5 - cr.center().x()) / (cr.width() / 2);
             const double dy = (py + 0.5 - cr.center().y()) / (cr.height() / 2);
-            double t = 0.62 - 0.32 * dx - 0.4 * dy + bias;
+            double t = 0.62 - 0.32 * dx - 0.45 * dy + bias;
             if (hash01(px, py, 5) < 0.15)
                 t -= 0.35;
             return ditherPick(leaves, t, px, py);

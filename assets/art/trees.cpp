@@ -234,6 +234,21 @@ void pine(QImage &img, int H)
     }
 }
 
+// A short shadow on the ground at the foot, falling to the lower right, under the tree only.
+void footShadow(QImage &img, int H)
+{
+    const QRgb key = kYellow.rgb();
+    const int w = img.width(), h = img.height();
+    const double sw = 4 + H * 0.42, sh = 2 + H * 0.05;
+    const QRectF r(w / 2.0 - sw * 0.35, h - sh, sw, sh * 2);
+    for (int y = int(r.top()); y < h; ++y)
+        for (int x = int(r.left()); x <= int(r.right()) && x < w; ++x) {
+            const double dx = (x + 0.5 - r.center().x()) / (r.width() / 2), dy = (y + 0.5 - r.center().y()) / (r.height() / 2);
+            if (x >= 0 && y >= 0 && dx * dx + dy * dy <= 1.0 && img.pixel(x, y) == key)
+                img.setPixel(x, y, QColor(28, 44, 20).rgb());
+        }
+}
+
 } // namespace
 
 QImage drawTree(TreeKind kind, int w, int h, int treeHeight)
@@ -251,6 +266,7 @@ QImage drawTree(TreeKind kind, int w, int h, int treeHeight)
         sealHoles(img, kYellow, line);
         outlineShape(img, kYellow, line);
         birchTwigs(img, treeHeight);
+        footShadow(img, treeHeight);
         sealHoles(img, kYellow, line);
         return img;
     case TreeKind::Kataja:
@@ -264,6 +280,8 @@ QImage drawTree(TreeKind kind, int w, int h, int treeHeight)
     }
     sealHoles(img, kYellow, line);
     outlineShape(img, kYellow, line);
+    footShadow(img, treeHeight);
+    sealHoles(img, kYellow, line);
     // Nothing drawn is yellow, so only the untouched ground is see-through.
     return img;
 }

@@ -325,7 +325,15 @@ bool keyReachesBorder(const QImage &img, const QColor &key)
 
 QImage enlarged(const QImage &img, int scale)
 {
-    return img.scaled(img.width() * scale, img.height() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    const QImage src = img.convertToFormat(QImage::Format_ARGB32);
+    QImage out(src.width() * scale, src.height() * scale, img.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    for (int y = 0; y < out.height(); ++y) {
+        const QRgb *in = reinterpret_cast<const QRgb *>(src.constScanLine(y / scale));
+        QRgb *o = reinterpret_cast<QRgb *>(out.scanLine(y));
+        for (int x = 0; x < out.width(); ++x)
+            o[x] = in[x / scale];
+    }
+    return out;
 }
 
 } // namespace art

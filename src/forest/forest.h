@@ -1,0 +1,101 @@
+// The forest: planting, nightly growth, felling, the log pile and the information box, on the main window's items.
+#pragma once
+
+#include "forest/places.h"
+
+#include <QImage>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <array>
+#include <functional>
+#include <map>
+
+class TTranImage;
+namespace ui {
+class Gauge;
+class Label;
+class Panel;
+} // namespace ui
+namespace app {
+class GameState;
+}
+
+namespace forest {
+
+// The main window's items the forest works on. The places themselves are found in the item list.
+struct Items {
+    const QList<QObject *> *itemList = nullptr; // MainItemList, in creation order
+    TTranImage *taloImage = nullptr;
+    TTranImage *tukkiImage = nullptr;
+    ui::Panel *infoPanel = nullptr;
+    ui::Label *infoLabel = nullptr;
+    TTranImage *infoImage = nullptr;
+    ui::Gauge *hippoGauge = nullptr;
+};
+
+// The pictures the hidden stores of the main window lend to the forest.
+struct Pictures {
+    std::array<QImage, 6> kuusi, koivu, kataja, manty; // Source1 … Source6: heights 50 … 25
+    QImage tyhja;                                      // holds no picture
+    QImage kanto;                                      // 10 x 11
+    std::array<QImage, 10> tukki;                      // piles of 1 … 10 logs
+    QImage barKuusi, barKoivu, barKataja, barManty, barKanto, barMokki, barTukit;
+};
+
+// The sound operations a chop and a pointer move over open ground call.
+struct Sounds {
+    std::function<void()> saw;
+    std::function<void()> axe;
+    std::function<void()> stopFelling;
+};
+
+class Forest {
+public:
+    Forest(const Items &items, const Pictures &pictures, app::GameState &state, Sounds sounds);
+
+    // One pointer-move and one mouse-down handler bound to each place, and the pointer-move handlers of
+    // the cabin and the log pile.
+    void bindHandlers();
+
+    // All places back at their base positions; sizes and pictures stay.
+    void PaivitaPuukuvienPaikat();
+    // After the nightly reset: trees of height 30 to 50 are raised by (height − 25), as the start-of-game
+    // fill does, so the lower edges of all trees stay on one line every day.
+    void TasaaPuidenAlareunat();
+    // A new random forest over every place.
+    void RandomTaytaPuuKuvat();
+    // Seedlings or nothing in every place that holds no tree.
+    void TaytaTyhjatPuukuvat();
+
+    void KasvataPuita();
+    void KasvataPuuta(TTranImage *place);
+    bool VoikoKasvaa(const TTranImage *place) const;
+
+    void HakkaaPuuta(TTranImage *place);
+    void UpdateKaadetutKuva();
+
+    void HiiriPuunPaalla(TTranImage *place);
+    void UpdateItemInfoBox(const QImage &picture, const QString &name);
+    void Image1MouseMove();
+    void TaloImageMouseMove();
+    void TukkiImageMouseMove();
+
+    // The place of a number, nullptr for a number without a place.
+    TTranImage *place(int number) const;
+    const Pictures &pictures() const { return m_pictures; }
+
+private:
+    const QImage &treePicture(Kind kind, int source) const;
+    void pointerOff(QWidget *item);
+    void showOverItem(TTranImage *item, const QImage &picture, const QString &name);
+
+    Items m_items;
+    Pictures m_pictures;
+    app::GameState &m_state;
+    Sounds m_sounds;
+    std::map<int, TTranImage *> m_places;
+};
+
+} // namespace forest

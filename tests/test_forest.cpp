@@ -152,6 +152,7 @@ protected:
 
         forest::Items it;
         it.itemList = &items;
+        it.image1 = image1;
         it.taloImage = talo;
         it.tukkiImage = tukki;
         it.infoPanel = infoPanel;
@@ -164,8 +165,6 @@ protected:
         sounds.stopFelling = [this] { ++stops; };
         metsa = std::make_unique<forest::Forest>(it, pics, *state, sounds);
         metsa->bindHandlers();
-        image1->setMouseTracking(true); // as the main window's background, which reports every move
-        image1->setOnMouseMove([this](int, int) { metsa->Image1MouseMove(); });
 
         window.show();
         infoPanel->hide();

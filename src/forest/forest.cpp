@@ -6,6 +6,7 @@
 #include "ui/colors.h"
 #include "ui/cursors.h"
 #include "ui/gauge.h"
+#include "ui/image.h"
 #include "ui/label.h"
 #include "ui/panel.h"
 #include "ui/random.h"
@@ -82,6 +83,11 @@ void Forest::bindHandlers()
             if (button == Qt::LeftButton)
                 HakkaaPuuta(placeImg);
         };
+    }
+    if (m_items.image1) {
+        // Open ground reports every move, not only those with a button held.
+        m_items.image1->setMouseTracking(true);
+        m_items.image1->setOnMouseMove([this](int, int) { Image1MouseMove(); });
     }
     if (m_items.taloImage)
         m_items.taloImage->OnMouseMove = [this](QWidget *, Qt::KeyboardModifiers, int, int) { TaloImageMouseMove(); };

@@ -15,6 +15,7 @@
 class TTranImage;
 namespace ui {
 class Gauge;
+class Image;
 class Label;
 class Panel;
 } // namespace ui
@@ -27,6 +28,7 @@ namespace forest {
 // The main window's items the forest works on. The places themselves are found in the item list.
 struct Items {
     const QList<QObject *> *itemList = nullptr; // MainItemList, in creation order
+    ui::Image *image1 = nullptr;                 // the background: open ground
     TTranImage *taloImage = nullptr;
     TTranImage *tukkiImage = nullptr;
     ui::Panel *infoPanel = nullptr;
@@ -56,7 +58,7 @@ public:
     Forest(const Items &items, const Pictures &pictures, app::GameState &state, Sounds sounds);
 
     // One pointer-move and one mouse-down handler bound to each place, and the pointer-move handlers of
-    // the cabin and the log pile.
+    // the background, the cabin and the log pile.
     void bindHandlers();
 
     // All places back at their base positions; sizes and pictures stay.

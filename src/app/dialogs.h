@@ -1,0 +1,73 @@
+// The yes/no question window and the message window through which the whole game talks to the player.
+#pragma once
+
+#include "ui/colors.h"
+#include "ui/dialog.h"
+
+#include <QList>
+#include <QString>
+
+namespace ui {
+class Label;
+class Panel;
+class PushButton;
+} // namespace ui
+
+namespace app {
+
+// A game window's frame: caption, client size, background colour and the game's text font; Escape
+// does not close it (no window of the game has a cancel button).
+void setUpWindow(ui::Dialog *w, const QString &caption, int clientWidth, int clientHeight, ui::TColor background);
+
+} // namespace app
+
+// The question: its answer is left in the program-wide DialogAnswer, "Kyllä" or "Ei"; the close box
+// leaves whatever it held before.
+class TKysymysFormi : public ui::Dialog {
+    Q_OBJECT
+public:
+    static constexpr int kLabelWidth = 321;
+
+    TKysymysFormi(QString &dialogAnswer, QWidget *parent = nullptr);
+
+    // Shows the question modally; returns when the window has closed.
+    void Kysy(const QString &question);
+
+    void Button2Click(); // "Kyllä"
+    void Button1Click(); // "Ei"
+
+    ui::Panel *Panel1 = nullptr;
+    ui::Panel *Panel2 = nullptr;
+    ui::Label *Label1 = nullptr;
+    ui::PushButton *Button2 = nullptr;
+    ui::PushButton *Button1 = nullptr;
+
+private:
+    QString &m_answer;
+};
+
+// The message with its OK button.
+class TMessageFormi : public ui::Dialog {
+    Q_OBJECT
+public:
+    static constexpr int kLabelWidth = 321;
+
+    explicit TMessageFormi(QWidget *parent = nullptr);
+
+    // Shows the message modally; returns when the window has closed. A message asked for while the
+    // same text is already open is dropped; another text opens over it in a window of its own, so no
+    // message the game waits on is lost (this arises only behind the day clock's music error).
+    void Sano(const QString &message);
+
+    void Button1Click();
+
+    ui::Panel *Panel1 = nullptr;
+    ui::Panel *Panel2 = nullptr;
+    ui::Label *Label1 = nullptr;
+    ui::PushButton *Button1 = nullptr;
+
+private:
+    bool isOpenWith(const QString &message) const;
+
+    QList<TMessageFormi *> m_stacked; // extra windows open over this one now
+};

@@ -1,0 +1,75 @@
+// The twelve windows of the program, created once at start-up and freed at its end.
+#include "app/forms.h"
+
+#include "app/dialogs.h"
+#include "app/peliformi.h"
+#include "info/aboutbox.h"
+#include "info/kuvaformi.h"
+#include "info/ohjeformi.h"
+#include "records/kymppiformi.h"
+#include "records/parhaatform.h"
+#include "records/statsform.h"
+#include "trade/kauppaformi.h"
+#include "trade/rekkaformi.h"
+#include "trade/suojelijaformi.h"
+
+TPeliFormi *PeliFormi = nullptr;
+TAboutBox *AboutBox = nullptr;
+TKauppaFormi *KauppaFormi = nullptr;
+TKysymysFormi *KysymysFormi = nullptr;
+TMessageFormi *MessageFormi = nullptr;
+TRekkaFormi *RekkaFormi = nullptr;
+TSuojelijaFormi *SuojelijaFormi = nullptr;
+TStatsForm *StatsForm = nullptr;
+TParhaatForm *ParhaatForm = nullptr;
+TKymppiFormi *KymppiFormi = nullptr;
+TKuvaFormi *KuvaFormi = nullptr;
+TOhjeformi *Ohjeformi = nullptr;
+
+namespace app {
+
+void createWindows()
+{
+    PeliFormi = new TPeliFormi;
+    const Clocks clocks = PeliFormi->clocks();
+    AboutBox = new TAboutBox(clocks, PeliFormi);
+    KauppaFormi = new TKauppaFormi(clocks, PeliFormi);
+    KysymysFormi = new TKysymysFormi(PeliFormi->state().DialogAnswer, PeliFormi);
+    MessageFormi = new TMessageFormi(PeliFormi);
+    RekkaFormi = new TRekkaFormi(clocks, PeliFormi);
+    SuojelijaFormi = new TSuojelijaFormi(clocks, PeliFormi);
+    StatsForm = new TStatsForm(clocks, PeliFormi);
+    ParhaatForm = new TParhaatForm(clocks, PeliFormi);
+    KymppiFormi = new TKymppiFormi(PeliFormi);
+    KuvaFormi = new TKuvaFormi(PeliFormi);
+    Ohjeformi = new TOhjeformi(clocks, PeliFormi);
+}
+
+namespace {
+
+template <typename T>
+void destroy(T *&w)
+{
+    delete w;
+    w = nullptr;
+}
+
+} // namespace
+
+void destroyWindows()
+{
+    destroy(Ohjeformi);
+    destroy(KuvaFormi);
+    destroy(KymppiFormi);
+    destroy(ParhaatForm);
+    destroy(StatsForm);
+    destroy(SuojelijaFormi);
+    destroy(RekkaFormi);
+    destroy(MessageFormi);
+    destroy(KysymysFormi);
+    destroy(KauppaFormi);
+    destroy(AboutBox);
+    destroy(PeliFormi);
+}
+
+} // namespace app

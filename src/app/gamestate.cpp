@@ -1,0 +1,60 @@
+// Reading and writing the game's values in their items.
+#include "app/gamestate.h"
+
+#include "ui/gauge.h"
+#include "ui/label.h"
+#include "ui/panel.h"
+
+#include <stdexcept>
+
+namespace app {
+
+int GameState::toInt(const QString &text)
+{
+    bool ok = false;
+    const int value = text.toInt(&ok, 10);
+    if (!ok)
+        throw std::invalid_argument(QStringLiteral("'%1' ei ole kelvollinen kokonaisluku").arg(text).toStdString());
+    return value;
+}
+
+int GameState::readMoney(const QString &caption) { return toInt(caption.left(caption.size() - 3)); }
+
+void GameState::writeCount(ui::Label *label, int value, int layoutWidth)
+{
+    label->setCaption(intText(value));
+    label->setWidth(layoutWidth);
+}
+
+int GameState::readCount(const ui::Label *label) { return toInt(label->caption()); }
+
+int GameState::money() const { return readMoney(m_items.rahaPanel->caption()); }
+void GameState::setMoney(int amount) { m_items.rahaPanel->setCaption(moneyText(amount)); }
+
+int GameState::daysLeft() const { return readCount(m_items.daysLeftLabel); }
+QString GameState::daysLeftText() const { return m_items.daysLeftLabel->caption(); }
+void GameState::setDaysLeft(int days) { writeCount(m_items.daysLeftLabel, days, kDaysLeftWidth); }
+
+int GameState::logs() const { return readCount(m_items.kaadetutLabel); }
+void GameState::setLogs(int logs) { writeCount(m_items.kaadetutLabel, logs, kKaadetutWidth); }
+
+int GameState::shells() const { return readCount(m_items.ammusLabel); }
+void GameState::setShells(int shells) { writeCount(m_items.ammusLabel, shells, kAmmusWidth); }
+
+int GameState::firewood() const { return m_items.polttopuuGauge->progress(); }
+void GameState::setFirewood(int value) { m_items.polttopuuGauge->setProgress(value); }
+int GameState::food() const { return m_items.ruokaGauge->progress(); }
+void GameState::setFood(int value) { m_items.ruokaGauge->setProgress(value); }
+int GameState::hour() const { return m_items.gauge4->progress(); }
+void GameState::setHour(int value) { m_items.gauge4->setProgress(value); }
+int GameState::hourMax() const { return m_items.gauge4->maxValue(); }
+
+bool GameState::gameInProgress() const { return m_items.panel10 && m_items.panel10->height() > kOpenThreshold; }
+
+void GameState::resetCounters()
+{
+    OtherTreesFelled = BirchesFelled = AnimalsShot = 0;
+    TotalEarned = FinesPaid = JailDays = 0;
+}
+
+} // namespace app

@@ -1,0 +1,117 @@
+// The shared game state: where each value lives, its text form, and the program-wide variables.
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+namespace ui {
+class Gauge;
+class Label;
+class Panel;
+} // namespace ui
+
+namespace app {
+
+// The main window's items whose captions, progress and sizes are the game's values.
+struct StateItems {
+    ui::Panel *rahaPanel = nullptr;
+    ui::Label *daysLeftLabel = nullptr;
+    ui::Label *kaadetutLabel = nullptr;
+    ui::Label *ammusLabel = nullptr;
+    ui::Gauge *polttopuuGauge = nullptr;
+    ui::Gauge *ruokaGauge = nullptr;
+    ui::Gauge *gauge4 = nullptr;
+    ui::Gauge *hippoGauge = nullptr;
+    ui::Panel *panel10 = nullptr;
+    ui::Panel *infoPanel = nullptr;
+};
+
+// The one place that knows how a value is written into its item and read back. Values held in items
+// are read from the item every time; nothing here caches them.
+class GameState {
+public:
+    // The widths the centred count labels get back after each write, so the number stays centred.
+    static constexpr int kDaysLeftWidth = 90;
+    static constexpr int kKaadetutWidth = 60;
+    static constexpr int kAmmusWidth = 73;
+    // Above this the forest panel is open and a game is running.
+    static constexpr int kOpenThreshold = 10;
+
+    // Integer text as the game writes it: optional minus and digits ("0", "15", "-2").
+    static QString intText(int value) { return QString::number(value); }
+    // Reads integer text as a signed 32-bit value. Anything else throws std::invalid_argument with a
+    // text for the general error report: no writer produces such a caption.
+    static int toInt(const QString &text);
+    // "1350 mk" and back: the caption without its last three characters.
+    static QString moneyText(int amount) { return intText(amount) + QStringLiteral(" mk"); }
+    static int readMoney(const QString &caption);
+
+    // A count written into a centred label, then the label's layout width put back.
+    static void writeCount(ui::Label *label, int value, int layoutWidth);
+    static int readCount(const ui::Label *label);
+
+    explicit GameState(const StateItems &items = StateItems()) : m_items(items) {}
+    void bind(const StateItems &items) { m_items = items; }
+    const StateItems &items() const { return m_items; }
+
+    int money() const;
+    void setMoney(int amount);
+
+    int daysLeft() const;
+    QString daysLeftText() const;
+    void setDaysLeft(int days);
+
+    int logs() const;
+    void setLogs(int logs);
+
+    int shells() const;
+    void setShells(int shells);
+
+    // Gauge progress: a value outside the gauge's range is ignored and the progress stays.
+    int firewood() const;
+    void setFirewood(int value);
+    int food() const;
+    void setFood(int value);
+    int hour() const;
+    void setHour(int value);
+    int hourMax() const;
+
+    // The forest panel is open: a game is in progress.
+    bool gameInProgress() const;
+
+    ui::Panel *rahaPanel() const { return m_items.rahaPanel; }
+    ui::Label *daysLeftLabel() const { return m_items.daysLeftLabel; }
+    ui::Label *kaadetutLabel() const { return m_items.kaadetutLabel; }
+    ui::Label *ammusLabel() const { return m_items.ammusLabel; }
+    ui::Gauge *polttopuuGauge() const { return m_items.polttopuuGauge; }
+    ui::Gauge *ruokaGauge() const { return m_items.ruokaGauge; }
+    ui::Gauge *gauge4() const { return m_items.gauge4; }
+    ui::Gauge *hippoGauge() const { return m_items.hippoGauge; }
+    ui::Panel *panel10() const { return m_items.panel10; }
+    ui::Panel *infoPanel() const { return m_items.infoPanel; }
+
+    // The six statistics counters back to 0, as a new game does.
+    void resetCounters();
+
+    // Program-wide variables; at program start all are zero or empty.
+    QString CurrentTool;
+    quint8 OverTree = 0;
+    qint16 LogPrice = 0;
+    qint16 HareCount = 0;
+    qint16 MooseCount = 0;
+    qint16 BearCount = 0;
+    // 32 bits, so the sums of a long game never wrap.
+    qint32 OtherTreesFelled = 0;
+    qint32 BirchesFelled = 0;
+    qint32 AnimalsShot = 0;
+    qint32 TotalEarned = 0;
+    qint32 FinesPaid = 0;
+    qint32 JailDays = 0;
+    QString HiscoreFileName;
+    QString DialogAnswer;
+
+private:
+    StateItems m_items;
+};
+
+} // namespace app

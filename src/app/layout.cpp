@@ -1,0 +1,491 @@
+// The main window's items: built from the layout tables in creation order, which is also MainItemList's order.
+#include "app/peliformi.h"
+
+#include "app/picturestore.h"
+#include "audio/mediaplayer.h"
+#include "forest/places.h"
+#include "sprites/animimag.h"
+#include "sprites/tranimag.h"
+#include "ui/buttons.h"
+#include "ui/colors.h"
+#include "ui/dialog.h"
+#include "ui/fonts.h"
+#include "ui/gauge.h"
+#include "ui/image.h"
+#include "ui/label.h"
+#include "ui/menu.h"
+#include "ui/panel.h"
+#include "ui/timer.h"
+
+#include <QHash>
+#include <QIcon>
+#include <QShowEvent>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <array>
+
+int TPeliFormi::forestStepMs = 10;
+
+// The built-in pictures come in a library object that nothing else refers to; naming its initializer
+// here keeps the linker from leaving it out of the program.
+static void registerBuiltInPictures()
+{
+    static const bool done = [] {
+        Q_INIT_RESOURCE(kaatola_art);
+        return true;
+    }();
+    (void)done;
+}
+
+namespace app {
+
+QImage builtInPicture(const QString &name)
+{
+    registerBuiltInPictures();
+    // A picture that is not built in stays empty: the game goes on without it.
+    return QImage(QStringLiteral(":/art/%1.png").arg(name));
+}
+
+} // namespace app
+
+namespace {
+
+using Bevel = ui::Panel::Bevel;
+
+enum class Kind { Panel, Label, Gauge, PieGauge, Button, TranImage, AnimImage, Image };
+
+enum Flags : unsigned {
+    Bold = 1,
+    Centred = 2,
+    Hidden = 4,
+    TextSized = 8, // a label that takes the size of its text
+};
+
+constexpr ui::TColor kNone = -1;
+
+struct ItemRow {
+    const char *name;
+    Kind kind;
+    const char *parent; // nullptr: the window's client area
+    int x, y, w, h;
+    ui::TColor color;   // panels: fill; transparent images: see-through colour
+    Bevel bevel;
+    const char *caption; // panels, labels, buttons; images: the built-in picture
+    unsigned flags;
+    int progress;        // gauges
+};
+
+// Positions 53 to 82 of the item list: the side panel, the left status strip and the forest up to the log pile.
+const ItemRow kUpperItems[] = {
+    {"Panel1", Kind::Panel, nullptr, 664, 8, 121, 265, ui::clSilver, Bevel::Raised, "", 0, 0},
+    {"RahaPanel", Kind::Panel, "Panel1", 8, 232, 105, 25, ui::clGray, Bevel::Lowered, "100 mk", Bold, 0},
+    {"InfoPanel", Kind::Panel, "Panel1", 8, 88, 105, 129, ui::clGray, Bevel::Lowered, "", Hidden, 0},
+    {"HippoGauge", Kind::Gauge, "InfoPanel", 8, 112, 89, 9, kNone, Bevel::None, "", 0, 100},
+    {"InfoLabel", Kind::Label, "InfoPanel", 8, 9, 89, 17, kNone, Bevel::None, "-", Centred, 0},
+    {"InfoImage", Kind::TranImage, "InfoPanel", 8, 32, 89, 73, ui::clYellow, Bevel::None, "", 0, 0},
+    {"Panel7", Kind::Panel, "Panel1", 8, 8, 105, 65, ui::clGray, Bevel::Lowered, "", 0, 0},
+    {"LogoImage", Kind::TranImage, "Panel7", 0, 0, 105, 65, ui::clMaroon, Bevel::None, "LogoImage", 0, 0},
+    {"Panel2", Kind::Panel, nullptr, 664, 280, 121, 89, ui::clSilver, Bevel::Raised, "", 0, 0},
+    {"Button1", Kind::Button, "Panel2", 8, 8, 105, 33, kNone, Bevel::None, "Kutsu rekka", 0, 0},
+    {"Button2", Kind::Button, "Panel2", 8, 48, 105, 33, kNone, Bevel::None, "Kauppa", 0, 0},
+    {"Panel3", Kind::Panel, nullptr, 664, 376, 121, 121, ui::clSilver, Bevel::Raised, "", 0, 0},
+    {"Label1", Kind::Label, "Panel3", 8, 8, 105, 17, kNone, Bevel::None, "Eläimet", Centred | Bold, 0},
+    {"Panel8", Kind::Panel, "Panel3", 8, 32, 105, 81, ui::clGray, Bevel::Lowered, "", 0, 0},
+    {"JanisLabel", Kind::Label, "Panel8", 8, 8, 0, 17, kNone, Bevel::None, "", TextSized, 0},
+    {"HirviLabel", Kind::Label, "Panel8", 8, 32, 0, 17, kNone, Bevel::None, "", TextSized, 0},
+    {"KarhuLabel", Kind::Label, "Panel8", 8, 56, 0, 17, kNone, Bevel::None, "", TextSized, 0},
+    {"Panel4", Kind::Panel, nullptr, 8, 504, 473, 43, ui::clSilver, Bevel::Raised, "", 0, 0},
+    {"PolttopuuGauge", Kind::Gauge, "Panel4", 8, 18, 177, 20, kNone, Bevel::None, "", 0, 0},
+    {"RuokaGauge", Kind::Gauge, "Panel4", 192, 18, 177, 20, kNone, Bevel::None, "", 0, 0},
+    {"Label3", Kind::Label, "Panel4", 8, 1, 71, 17, kNone, Bevel::None, "Polttopuita", Bold, 0},
+    {"Label4", Kind::Label, "Panel4", 192, 1, 50, 17, kNone, Bevel::None, "Ruokaa", Bold, 0},
+    {"Label7", Kind::Label, "Panel4", 392, 1, 70, 17, kNone, Bevel::None, "Ammuksia", Centred | Bold, 0},
+    {"AmmusLabel", Kind::Label, "Panel4", 392, 17, 73, 17, kNone, Bevel::None, "15", Centred | Bold, 0},
+    {"Panel9", Kind::Panel, nullptr, 8, 8, 649, 489, ui::clSilver, Bevel::Raised, "", 0, 0},
+    {"Panel10", Kind::Panel, "Panel9", 8, 8, 633, 473, ui::clGreen, Bevel::Lowered, "", 0, 0},
+    {"SavuAnim", Kind::AnimImage, "Panel10", 199, 170, 80, 30, kNone, Bevel::None, "SavuAnim", 0, 0},
+    {"Image1", Kind::Image, "Panel10", 1, 0, 631, 480, kNone, Bevel::None, "", 0, 0},
+    {"TaloImage", Kind::TranImage, "Panel10", 190, 197, 74, 61, ui::clYellow, Bevel::None, "TaloImage", 0, 0},
+    {"TukkiImage", Kind::TranImage, "Panel10", 160, 264, 70, 55, ui::clYellow, Bevel::None, "", 0, 0},
+};
+
+// The animal sprites, between the other places and place 55.
+struct AnimalRow {
+    int x, y;
+};
+constexpr std::array<AnimalRow, 5> kAnimals{{{576, 16}, {224, 304}, {208, 8}, {112, 432}, {408, 432}}};
+
+// Positions 181 to 186: the right status strip with the pie clock.
+const ItemRow kLowerItems[] = {
+    {"Panel11", Kind::Panel, nullptr, 488, 504, 297, 43, ui::clSilver, Bevel::Raised, "", 0, 0},
+    {"Gauge4", Kind::PieGauge, "Panel11", 249, 1, 40, 40, ui::clSilver, Bevel::None, "", 0, 0},
+    {"Label5", Kind::Label, "Panel11", 8, 1, 90, 17, kNone, Bevel::None, "Päiviä jäljellä", Centred | Bold, 0},
+    {"DaysLeftLabel", Kind::Label, "Panel11", 8, 17, 90, 17, kNone, Bevel::None, "100", Centred | Bold, 0},
+    {"Label9", Kind::Label, "Panel11", 112, 1, 60, 17, kNone, Bevel::None, "Tukkeja", Centred | Bold, 0},
+    {"KaadetutLabel", Kind::Label, "Panel11", 112, 17, 60, 17, kNone, Bevel::None, "0", Centred | Bold, 0},
+};
+
+// Positions 0 to 52: the hidden picture stores, in creation order. An empty picture name: no picture.
+const char *const kStores[] = {
+    "TukkiKuva1", "TukkiKuva2", "TukkiKuva3", "TukkiKuva4", "TukkiKuva5", "TukkiKuva6", "TukkiKuva7",
+    "TukkiKuva8", "TukkiKuva9", "TukkiKuva10",
+    "KuusiSource1", "KuusiSource2", "KuusiSource3", "KuusiSource4", "KuusiSource5", "KuusiSource6",
+    "TyhjaImage",
+    "KoivuSource1", "KoivuSource2", "KoivuSource3", "KoivuSource4", "KoivuSource5", "KoivuSource6",
+    "KatajaSource1", "KatajaSource2", "KatajaSource3", "KatajaSource4", "KatajaSource5", "KatajaSource6",
+    "MantySource1", "MantySource2", "MantySource3", "MantySource4", "MantySource5", "MantySource6",
+    "HirviKuva", "KarhuKuva", "JanisKuva",
+    "HirviSource", "KarhuSource", "JanisSource", "TyhjaAnim",
+    "KantoKuva",
+    "BarKoivu", "BarKuusi", "BarKataja", "BarKanto", "BarJanis", "BarHirvi", "BarKarhu", "BarManty",
+    "BarMokki", "BarTukit",
+};
+
+// The two empty stores hold no picture by design.
+bool holdsPicture(const QString &name)
+{
+    return name != QLatin1String("TyhjaImage") && name != QLatin1String("TyhjaAnim");
+}
+
+QFont panelFont(bool bold) { return ui::timesFont(15, bold); }
+
+ui::Gauge *makeGauge(QWidget *parent, const QString &name)
+{
+    auto *g = new ui::Gauge(parent, name);
+    g->setMinValue(0);
+    g->setMaxValue(100);
+    g->setForeColor(ui::clGreen);
+    g->setBackColor(ui::clGray);
+    return g;
+}
+
+} // namespace
+
+void TPeliFormi::add(QObject *item) { MainItemList.append(item); }
+
+QObject *TPeliFormi::item(const QString &name) const
+{
+    for (QObject *o : MainItemList)
+        if (o->objectName() == name)
+            return o;
+    return nullptr;
+}
+
+TPeliFormi::TPeliFormi(QWidget *parent)
+    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                              | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint
+                              | Qt::MSWindowsFixedSizeDialogHint)
+{
+    setObjectName(QStringLiteral("PeliFormi"));
+    setWindowTitle(QStringLiteral("Kaatola"));
+    registerBuiltInPictures();
+    setWindowIcon(QIcon(QStringLiteral(":/art/KaatolaIcon.png")));
+    setAttribute(Qt::WA_QuitOnClose, true);
+
+    ClientArea = new QWidget(this);
+    ClientArea->setObjectName(QStringLiteral("ClientArea"));
+    ClientArea->setFixedSize(kClientWidth, kClientHeight);
+    ClientArea->setAutoFillBackground(true);
+    QPalette pal = ClientArea->palette();
+    pal.setColor(QPalette::Window, ui::toQColor(ui::clGray));
+    ClientArea->setPalette(pal);
+    ClientArea->setFont(panelFont(false));
+    setCentralWidget(ClientArea);
+
+    buildStores();
+    buildLayout();
+    buildPlayersAndTimers();
+    buildMenu();
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+    m_state.bind({RahaPanel, DaysLeftLabel, KaadetutLabel, AmmusLabel, PolttopuuGauge, RuokaGauge, Gauge4, HippoGauge,
+                  Panel10, InfoPanel});
+    m_sound = std::make_unique<app::Sound>(
+        MidPlayer, std::array<audio::MediaPlayer *, 5>{WavePlayer[0], WavePlayer[1], WavePlayer[2], WavePlayer[3],
+                                                      WavePlayer[4]},
+        [this](const QString &m) { say(m); });
+    bindHandlers();
+}
+
+TPeliFormi::~TPeliFormi() = default;
+
+void TPeliFormi::buildStores()
+{
+    for (const char *n : kStores) {
+        const QString name = QString::fromLatin1(n);
+        auto *store = new app::PictureStore(this, name, holdsPicture(name) ? app::builtInPicture(name) : QImage());
+        add(store);
+    }
+    auto store = [this](const QString &name) { return static_cast<app::PictureStore *>(item(name)); };
+    auto family = [&](const char *prefix, int count) {
+        QList<app::PictureStore *> list;
+        for (int i = 1; i <= count; ++i)
+            list.append(store(QString::fromLatin1(prefix) + QString::number(i)));
+        return list;
+    };
+    TukkiKuva = family("TukkiKuva", 10);
+    KuusiSource = family("KuusiSource", 6);
+    KoivuSource = family("KoivuSource", 6);
+    KatajaSource = family("KatajaSource", 6);
+    MantySource = family("MantySource", 6);
+    TyhjaImage = store(QStringLiteral("TyhjaImage"));
+    HirviKuva = store(QStringLiteral("HirviKuva"));
+    KarhuKuva = store(QStringLiteral("KarhuKuva"));
+    JanisKuva = store(QStringLiteral("JanisKuva"));
+    HirviSource = store(QStringLiteral("HirviSource"));
+    KarhuSource = store(QStringLiteral("KarhuSource"));
+    JanisSource = store(QStringLiteral("JanisSource"));
+    TyhjaAnim = store(QStringLiteral("TyhjaAnim"));
+    KantoKuva = store(QStringLiteral("KantoKuva"));
+    BarKoivu = store(QStringLiteral("BarKoivu"));
+    BarKuusi = store(QStringLiteral("BarKuusi"));
+    BarKataja = store(QStringLiteral("BarKataja"));
+    BarKanto = store(QStringLiteral("BarKanto"));
+    BarJanis = store(QStringLiteral("BarJanis"));
+    BarHirvi = store(QStringLiteral("BarHirvi"));
+    BarKarhu = store(QStringLiteral("BarKarhu"));
+    BarManty = store(QStringLiteral("BarManty"));
+    BarMokki = store(QStringLiteral("BarMokki"));
+    BarTukit = store(QStringLiteral("BarTukit"));
+}
+
+void TPeliFormi::buildLayout()
+{
+    QHash<QString, QWidget *> widgets;
+    auto build = [&](const ItemRow &r) {
+        const QString name = QString::fromUtf8(r.name);
+        const QString caption = QString::fromUtf8(r.caption);
+        QWidget *parent = r.parent ? widgets.value(QString::fromLatin1(r.parent)) : ClientArea;
+        QWidget *w = nullptr;
+        switch (r.kind) {
+        case Kind::Panel: {
+            auto *p = new ui::Panel(parent, name);
+            p->setColor(r.color);
+            p->setBevel(r.bevel);
+            p->setFont(panelFont(r.flags & Bold));
+            p->setCaption(caption);
+            w = p;
+            break;
+        }
+        case Kind::Label: {
+            auto *l = new ui::Label(parent, name);
+            l->setFont(panelFont(r.flags & Bold));
+            l->setFontColor(ui::clBlack);
+            l->setCentered(r.flags & Centred);
+            l->setCaption(caption);
+            w = l;
+            break;
+        }
+        case Kind::Gauge:
+        case Kind::PieGauge: {
+            auto *g = makeGauge(parent, name);
+            if (r.kind == Kind::PieGauge) {
+                g->setKind(ui::Gauge::Kind::Pie);
+                g->setBorder(false);
+                g->setColor(r.color);
+                g->setMaxValue(60);
+            }
+            g->setProgress(r.progress);
+            w = g;
+            break;
+        }
+        case Kind::Button:
+            w = new ui::PushButton(parent, name, caption);
+            break;
+        case Kind::TranImage: {
+            auto *t = new TTranImage(parent);
+            t->setObjectName(name);
+            t->SetTransparentColor(r.color);
+            if (!caption.isEmpty())
+                t->SetBitMap(app::builtInPicture(caption));
+            w = t;
+            break;
+        }
+        case Kind::AnimImage: {
+            // The chimney smoke: four frames of 80 x 30, one every 100 ms.
+            auto *a = new TAnimImage(parent);
+            a->setObjectName(name);
+            a->SetImageCount(4);
+            a->SetInterval(100);
+            a->SetPicture(app::builtInPicture(caption));
+            a->SetContinuous(true);
+            w = a;
+            break;
+        }
+        case Kind::Image:
+            w = new ui::Image(parent, name);
+            break;
+        }
+        if (r.flags & TextSized)
+            w->move(r.x, r.y);
+        else
+            w->setGeometry(r.x, r.y, r.w, r.h);
+        if (r.flags & Hidden)
+            w->hide();
+        widgets.insert(name, w);
+        add(w);
+    };
+
+    for (const ItemRow &r : kUpperItems)
+        build(r);
+
+    QWidget *forestPanel = widgets.value(QStringLiteral("Panel10"));
+    auto makePlace = [&](const forest::PlaceBase &p) {
+        auto *t = new TTranImage(forestPanel);
+        t->setObjectName(forest::placeName(p.number));
+        t->SetTransparentColor(ui::clYellow);
+        t->setGeometry(p.left, p.top, forest::kEmptySize, forest::kEmptySize);
+        PuuKuvat.append(t);
+        add(t);
+    };
+    for (std::size_t i = 0; i < forest::kAnimalsBeforePlace; ++i)
+        makePlace(forest::kPlaces[i]);
+    for (std::size_t i = 0; i < kAnimals.size(); ++i) {
+        auto *a = new TAnimImage(forestPanel);
+        a->setObjectName(QStringLiteral("AnimalAnim%1").arg(i + 1));
+        a->SetAutoSize(true);
+        a->SetImageCount(4);
+        a->SetInterval(150);
+        a->move(kAnimals[i].x, kAnimals[i].y);
+        a->hide();
+        AnimalAnim.append(a);
+        add(a);
+    }
+    for (std::size_t i = forest::kAnimalsBeforePlace; i < forest::kPlaces.size(); ++i)
+        makePlace(forest::kPlaces[i]);
+
+    for (const ItemRow &r : kLowerItems)
+        build(r);
+
+    // The smoke frames are opaque pieces of the background with the smoke on them: drawn just above the
+    // background and beneath the cabin and the trees. Its place in the item list stays below Image1.
+    widgets.value(QStringLiteral("SavuAnim"))->stackUnder(widgets.value(QStringLiteral("TaloImage")));
+
+    auto get = [&](const char *n) { return widgets.value(QString::fromLatin1(n)); };
+    Panel1 = static_cast<ui::Panel *>(get("Panel1"));
+    RahaPanel = static_cast<ui::Panel *>(get("RahaPanel"));
+    InfoPanel = static_cast<ui::Panel *>(get("InfoPanel"));
+    HippoGauge = static_cast<ui::Gauge *>(get("HippoGauge"));
+    InfoLabel = static_cast<ui::Label *>(get("InfoLabel"));
+    InfoImage = static_cast<TTranImage *>(get("InfoImage"));
+    Panel7 = static_cast<ui::Panel *>(get("Panel7"));
+    LogoImage = static_cast<TTranImage *>(get("LogoImage"));
+    Panel2 = static_cast<ui::Panel *>(get("Panel2"));
+    Button1 = static_cast<ui::PushButton *>(get("Button1"));
+    Button2 = static_cast<ui::PushButton *>(get("Button2"));
+    Panel3 = static_cast<ui::Panel *>(get("Panel3"));
+    Label1 = static_cast<ui::Label *>(get("Label1"));
+    Panel8 = static_cast<ui::Panel *>(get("Panel8"));
+    JanisLabel = static_cast<ui::Label *>(get("JanisLabel"));
+    HirviLabel = static_cast<ui::Label *>(get("HirviLabel"));
+    KarhuLabel = static_cast<ui::Label *>(get("KarhuLabel"));
+    Panel4 = static_cast<ui::Panel *>(get("Panel4"));
+    PolttopuuGauge = static_cast<ui::Gauge *>(get("PolttopuuGauge"));
+    RuokaGauge = static_cast<ui::Gauge *>(get("RuokaGauge"));
+    Label3 = static_cast<ui::Label *>(get("Label3"));
+    Label4 = static_cast<ui::Label *>(get("Label4"));
+    Label7 = static_cast<ui::Label *>(get("Label7"));
+    AmmusLabel = static_cast<ui::Label *>(get("AmmusLabel"));
+    Panel9 = static_cast<ui::Panel *>(get("Panel9"));
+    Panel10 = static_cast<ui::Panel *>(get("Panel10"));
+    SavuAnim = static_cast<TAnimImage *>(get("SavuAnim"));
+    Image1 = static_cast<ui::Image *>(get("Image1"));
+    TaloImage = static_cast<TTranImage *>(get("TaloImage"));
+    TukkiImage = static_cast<TTranImage *>(get("TukkiImage"));
+    Panel11 = static_cast<ui::Panel *>(get("Panel11"));
+    Gauge4 = static_cast<ui::Gauge *>(get("Gauge4"));
+    Label5 = static_cast<ui::Label *>(get("Label5"));
+    DaysLeftLabel = static_cast<ui::Label *>(get("DaysLeftLabel"));
+    Label9 = static_cast<ui::Label *>(get("Label9"));
+    KaadetutLabel = static_cast<ui::Label *>(get("KaadetutLabel"));
+}
+
+void TPeliFormi::buildPlayersAndTimers()
+{
+    MidPlayer = new audio::MediaPlayer(audio::MediaPlayer::DeviceType::Sequencer, this);
+    MidPlayer->setObjectName(QStringLiteral("MidPlayer"));
+    add(MidPlayer);
+    for (int i = 1; i <= 5; ++i) {
+        auto *p = new audio::MediaPlayer(audio::MediaPlayer::DeviceType::WaveAudio, this);
+        p->setObjectName(QStringLiteral("WavePlayer%1").arg(i));
+        WavePlayer.append(p);
+        add(p);
+    }
+}
+
+void TPeliFormi::buildMenu()
+{
+    MainMenu1 = new ui::MenuBar(this, QStringLiteral("MainMenu1"));
+    setMenuBar(MainMenu1);
+    add(MainMenu1);
+
+    Tiedosto1 = MainMenu1->addMenu(QStringLiteral("Tiedosto1"), QStringLiteral("Tiedosto"));
+    add(Tiedosto1);
+    Uusipeli1 = Tiedosto1->addItem(QStringLiteral("Uusipeli1"), QStringLiteral("Uusi peli"), QKeySequence(Qt::Key_F2));
+    add(Uusipeli1);
+    Parhaathakkaajat1 = Tiedosto1->addItem(QStringLiteral("Parhaathakkaajat1"), QStringLiteral("Parhaat metsurit"),
+                                           QKeySequence(Qt::Key_F3));
+    add(Parhaathakkaajat1);
+    N1 = Tiedosto1->addSeparatorItem(QStringLiteral("N1"));
+    add(N1);
+    Lopeta1 = Tiedosto1->addItem(QStringLiteral("Lopeta1"), QStringLiteral("Lopeta"));
+    add(Lopeta1);
+
+    Peli1 = MainMenu1->addMenu(QStringLiteral("Peli1"), QStringLiteral("Peli"));
+    add(Peli1);
+    Tilaarekka1 = Peli1->addItem(QStringLiteral("Tilaarekka1"), QStringLiteral("Kutsu rekka"));
+    add(Tilaarekka1);
+    Kauppa1 = Peli1->addItem(QStringLiteral("Kauppa1"), QStringLiteral("Kauppa"));
+    add(Kauppa1);
+    N4 = Peli1->addSeparatorItem(QStringLiteral("N4"));
+    add(N4);
+    Tilanne1 = Peli1->addItem(QStringLiteral("Tilanne1"), QStringLiteral("Tilanne"), QKeySequence(Qt::Key_F4));
+    add(Tilanne1);
+
+    Ohje1 = MainMenu1->addMenu(QStringLiteral("Ohje1"), QStringLiteral("Ohje"));
+    add(Ohje1);
+    Hakemisto1 = Ohje1->addItem(QStringLiteral("Hakemisto1"), QStringLiteral("Hakemisto"), QKeySequence(Qt::Key_F1));
+    add(Hakemisto1);
+    N2 = Ohje1->addSeparatorItem(QStringLiteral("N2"));
+    add(N2);
+    Tietoja1 = Ohje1->addItem(QStringLiteral("Tietoja1"), QStringLiteral("Tietoja"));
+    add(Tietoja1);
+
+    // The four clocks are created stopped; only the start and stop of the clocks switch them.
+    PaivaTimer = new ui::Timer(this, QStringLiteral("PaivaTimer"), 500);
+    KulutusTimer = new ui::Timer(this, QStringLiteral("KulutusTimer"), 1000);
+    ElainTimer = new ui::Timer(this, QStringLiteral("ElainTimer"), 5000);
+    LintuTimer = new ui::Timer(this, QStringLiteral("LintuTimer"), 5000);
+    for (ui::Timer *t : {PaivaTimer, KulutusTimer, ElainTimer, LintuTimer})
+        add(t);
+}
+
+void TPeliFormi::bindHandlers()
+{
+    Uusipeli1->setOnClick([this] { Uusipeli1Click(); });
+    Parhaathakkaajat1->setOnClick([this] { Parhaathakkaajat1Click(); });
+    Lopeta1->setOnClick([this] { Lopeta1Click(); });
+    Tilaarekka1->setOnClick([this] { Tilaarekka1Click(); });
+    Kauppa1->setOnClick([this] { Kauppa1Click(); });
+    Tilanne1->setOnClick([this] { Tilanne1Click(); });
+    Hakemisto1->setOnClick([this] { Hakemisto1Click(); });
+    Tietoja1->setOnClick([this] { Tietoja1Click(); });
+    Button1->setOnClick([this] { Button1Click(); });
+    Button2->setOnClick([this] { Button2Click(); });
+    PaivaTimer->setOnTimer([this] { PaivaTimerTimer(); });
+    KulutusTimer->setOnTimer([this] { KulutusTimerTimer(); });
+    ElainTimer->setOnTimer([this] { ElainTimerTimer(); });
+    LintuTimer->setOnTimer([this] { LintuTimerTimer(); });
+}
+
+void TPeliFormi::showEvent(QShowEvent *e)
+{
+    QMainWindow::showEvent(e);
+    if (e->spontaneous() || m_started)
+        return;
+    m_started = true;
+    ui::centerOnScreen(this);
+    // The start-up runs from the event loop, once the window is on the screen: it opens modal windows.
+    QTimer::singleShot(0, this, [this] { FormShow(); });
+}

@@ -1,0 +1,338 @@
+// The course of a game: start-up, a new game, the day clock, the change of day, the end, the clocks and the commands.
+#include "app/peliformi.h"
+
+#include "app/dialogs.h"
+#include "app/forms.h"
+#include "app/picturestore.h"
+#include "info/aboutbox.h"
+#include "info/kuvaformi.h"
+#include "info/ohjeformi.h"
+#include "records/parhaatform.h"
+#include "records/statsform.h"
+#include "sprites/animimag.h"
+#include "trade/kauppaformi.h"
+#include "trade/rekkaformi.h"
+#include "ui/application.h"
+#include "ui/buttons.h"
+#include "ui/gauge.h"
+#include "ui/image.h"
+#include "ui/label.h"
+#include "ui/menu.h"
+#include "ui/panel.h"
+#include "ui/random.h"
+#include "ui/timer.h"
+
+#include <QThread>
+
+#include <exception>
+
+const QStringList &TPeliFormi::morningMessages()
+{
+    static const QStringList messages{
+        QStringLiteral("Nyt taitaa alkaa uusi päivä!"),
+        QStringLiteral("Selvisit tästä päivästä! Mutta selviätko huomisesta!?"),
+        QStringLiteral("Annoit luonnolle turpiin! Jatka samaan malliin!"),
+        QStringLiteral("Uusi päivä alkaa!"),
+        QStringLiteral("Hakkaa huomennakin!"),
+        QStringLiteral("Hyvin tehty! Jatka hakkaamista huomennakin!"),
+        QStringLiteral("Älä luovuta, huomenna on uusi päivä!"),
+        QStringLiteral("Anna palaa huomennakin poika!"),
+        QStringLiteral("Huomenna taas puut kumoon!"),
+        QStringLiteral("Taas alkaa uusi päivä!"),
+    };
+    return messages;
+}
+
+app::Clocks TPeliFormi::clocks()
+{
+    app::Clocks c;
+    c.KaynnistaTimerit = [this] { KaynnistaTimerit(); };
+    c.PysaytaTimerit = [this] { PysaytaTimerit(); };
+    c.peliKaynnissa = [this] { return m_state.gameInProgress(); };
+    return c;
+}
+
+void TPeliFormi::call(const std::function<void()> &hook)
+{
+    if (hook)
+        hook();
+}
+
+void TPeliFormi::say(const QString &message)
+{
+    if (MessageFormi)
+        MessageFormi->Sano(message);
+}
+
+void TPeliFormi::loadPicture(ui::Image *into, const QString &fileName)
+{
+    // A missing or unreadable picture is reported by name; the game goes on with an empty picture.
+    try {
+        into->loadFromFile(fileName);
+    } catch (const std::exception &e) {
+        ui::Application::reportError(QString::fromLocal8Bit(e.what()));
+    }
+}
+
+// --- Start-up ---
+
+void TPeliFormi::FormShow()
+{
+    loadPicture(Image1, QStringLiteral("BACK.BMP"));
+    if (KuvaFormi) {
+        loadPicture(KuvaFormi->KuolemaImage, QStringLiteral("KUOLEMA.BMP"));
+        loadPicture(KuvaFormi->AlkuImage, QStringLiteral("ALKU.BMP"));
+        loadPicture(KuvaFormi->LoppuImage, QStringLiteral("LOPPU.BMP"));
+    }
+    m_sound->openSounds();
+    m_state.HiscoreFileName = QStringLiteral("HISCORES.DAT");
+    UusiPeli();
+}
+
+// --- The clocks ---
+
+void TPeliFormi::PysaytaTimerit()
+{
+    PaivaTimer->setEnabled(false);
+    KulutusTimer->setEnabled(false);
+    ElainTimer->setEnabled(false);
+    LintuTimer->setEnabled(false);
+    for (TAnimImage *a : AnimalAnim)
+        a->SetContinuous(false);
+    SavuAnim->SetContinuous(false);
+}
+
+void TPeliFormi::KaynnistaTimerit()
+{
+    PaivaTimer->setEnabled(true);
+    KulutusTimer->setEnabled(true);
+    ElainTimer->setEnabled(true);
+    LintuTimer->setEnabled(true);
+    // Hidden sprites too: they are shown later by the placement.
+    for (TAnimImage *a : AnimalAnim)
+        a->SetContinuous(true);
+    SavuAnim->SetContinuous(true);
+}
+
+// --- The forest panel ---
+
+void TPeliFormi::stepForest(int height, int top)
+{
+    // The collapsed height is held at 0; a widget has no negative height.
+    Panel10->setGeometry(Panel10->x(), top, Panel10->width(), std::max(0, height));
+    if (!Panel10->window()->isVisible())
+        return;
+    // Drawn step by step without handling input in between.
+    Panel9->repaint();
+    if (forestStepMs > 0)
+        QThread::msleep(static_cast<unsigned long>(forestStepMs));
+}
+
+void TPeliFormi::IsoKuvaPiiloon()
+{
+    Peli1->setEnabled(false);
+    Button1->setEnabled(false);
+    Button2->setEnabled(false);
+    InfoPanel->hide();
+    int height = Panel10->height();
+    int top = Panel10->y();
+    while (height > 0) {
+        height -= 20;
+        top += 10;
+        stepForest(height, top);
+    }
+}
+
+void TPeliFormi::IsoKuvaEsiin()
+{
+    Peli1->setEnabled(true);
+    Button1->setEnabled(true);
+    Button2->setEnabled(true);
+    int height = Panel10->height();
+    int top = Panel10->y();
+    while (height < kForestOpenHeight) {
+        height += 20;
+        top -= 10;
+        stepForest(height, top);
+    }
+    if (Panel10->height() != kForestOpenHeight)
+        Panel10->setGeometry(Panel10->x(), Panel10->y(), Panel10->width(), kForestOpenHeight);
+}
+
+// --- A game ---
+
+void TPeliFormi::UusiPeli()
+{
+    PysaytaTimerit();
+    m_sound->startMusic();
+    m_state.CurrentTool = QStringLiteral("Perussaha");
+    m_state.setMoney(0);
+    m_state.setShells(15);
+    m_state.setLogs(0);
+    call(hooks.UpdateKaadetutKuva);
+    m_state.setDaysLeft(100);
+    m_state.setHour(0);
+    m_state.setFirewood(100);
+    m_state.setFood(100);
+    m_state.resetCounters();
+    if (Panel10->height() > 0)
+        IsoKuvaPiiloon();
+    for (TAnimImage *a : AnimalAnim) {
+        a->hide();
+        a->SetPicture(TyhjaAnim->picture());
+    }
+    m_state.HareCount = 12;
+    m_state.MooseCount = 4;
+    m_state.BearCount = 10;
+    call(hooks.RandomUudetArvot);
+    call(hooks.PaivitaElainLabelit);
+    call(hooks.PaivitaPuukuvienPaikat);
+    call(hooks.RandomTaytaPuuKuvat);
+    if (KuvaFormi)
+        KuvaFormi->Show(KuvaFormi->AlkuImage->picture(), QStringLiteral("Kaatola"));
+    IsoKuvaEsiin();
+    KaynnistaTimerit();
+}
+
+void TPeliFormi::PaivaTimerTimer()
+{
+    m_sound->checkMusic();
+    if (m_state.hour() < m_state.hourMax()) {
+        m_state.setHour(m_state.hour() + 1);
+        return;
+    }
+    if (m_state.daysLeftText() == QLatin1String("0")) {
+        PeliLoppui(QStringLiteral("Aika"));
+        return;
+    }
+    UusiPaiva();
+}
+
+void TPeliFormi::UusiPaiva()
+{
+    PysaytaTimerit();
+    m_state.setHour(0);
+    IsoKuvaPiiloon();
+    ui::Random &random = ui::Random::instance();
+    random.randomize();
+    say(morningMessages().at(random.random(int(morningMessages().size()))));
+    call(hooks.KasvataPuita);
+    call(hooks.RandomUudetArvot);
+    call(hooks.PaivitaElainLabelit);
+    m_state.setDaysLeft(m_state.daysLeft() - 1);
+    call(hooks.PaivitaPuukuvienPaikat);
+    call(hooks.TasaaPuidenAlareunat);
+    call(hooks.TaytaTyhjatPuukuvat);
+    call(hooks.RiehuAnimaaleillaMetsassa);
+    IsoKuvaEsiin();
+    KaynnistaTimerit();
+}
+
+void TPeliFormi::PeliLoppui(const QString &reason)
+{
+    PysaytaTimerit();
+    IsoKuvaPiiloon();
+    if (KuvaFormi) {
+        if (reason == QLatin1String("Kuolema"))
+            KuvaFormi->Show(KuvaFormi->KuolemaImage->picture(), QStringLiteral("Kaatola - Kuolema"));
+        else if (reason == QLatin1String("Aika"))
+            KuvaFormi->Show(KuvaFormi->LoppuImage->picture(), QStringLiteral("Kaatola - Loppu"));
+    }
+    m_sound->endMusic();
+    if (StatsForm)
+        StatsForm->showModal();
+}
+
+// --- Upkeep, birds, animals ---
+
+void TPeliFormi::KulutusTimerTimer()
+{
+    m_state.setFood(m_state.food() - 1);
+    m_state.setFirewood(m_state.firewood() - 1);
+    if (m_state.food() == 0) {
+        PysaytaTimerit();
+        say(QStringLiteral("Ruoka loppui! Menehdyit!"));
+        PeliLoppui(QStringLiteral("Kuolema"));
+        // Both stores ran out together: one death is enough.
+        if (m_state.firewood() == 0)
+            m_state.setFirewood(1);
+    }
+    if (m_state.firewood() == 0) {
+        PysaytaTimerit();
+        say(QStringLiteral("Polttopuut loppui! Menehdyit!"));
+        PeliLoppui(QStringLiteral("Kuolema"));
+    }
+}
+
+void TPeliFormi::LintuTimerTimer()
+{
+    switch (ui::Random::instance().random(3)) {
+    case 1: m_sound->bird(); break;
+    case 2: m_sound->crow(); break;
+    default: break;
+    }
+}
+
+void TPeliFormi::ElainTimerTimer() { call(hooks.RandomTaytaElainPaikat); }
+
+// --- Commands ---
+
+void TPeliFormi::Uusipeli1Click()
+{
+    if (m_state.gameInProgress()) {
+        // The clocks run on behind the question.
+        if (KysymysFormi)
+            KysymysFormi->Kysy(QStringLiteral("Haluatko varmasti aloittaa uuden pelin?"));
+        if (m_state.DialogAnswer != QLatin1String("Kyllä"))
+            return;
+    }
+    UusiPeli();
+}
+
+void TPeliFormi::Parhaathakkaajat1Click()
+{
+    PysaytaTimerit();
+    if (ParhaatForm)
+        ParhaatForm->showModal();
+}
+
+void TPeliFormi::Lopeta1Click() { close(); }
+
+void TPeliFormi::Tilaarekka1Click()
+{
+    PysaytaTimerit();
+    if (RekkaFormi)
+        RekkaFormi->showModal();
+}
+
+void TPeliFormi::Button1Click() { Tilaarekka1Click(); }
+
+void TPeliFormi::Kauppa1Click()
+{
+    PysaytaTimerit();
+    if (KauppaFormi)
+        KauppaFormi->showModal();
+}
+
+void TPeliFormi::Button2Click() { Kauppa1Click(); }
+
+void TPeliFormi::Tilanne1Click()
+{
+    PysaytaTimerit();
+    if (StatsForm)
+        StatsForm->showModal();
+}
+
+void TPeliFormi::Hakemisto1Click()
+{
+    PysaytaTimerit();
+    if (Ohjeformi)
+        Ohjeformi->showModal();
+}
+
+void TPeliFormi::Tietoja1Click()
+{
+    PysaytaTimerit();
+    if (AboutBox)
+        AboutBox->showModal();
+}

@@ -1,0 +1,214 @@
+// TPeliFormi, the main window: the forest, the side panel, the status strip, the menu, the clocks.
+#pragma once
+
+#include "app/clocks.h"
+#include "app/gamestate.h"
+#include "app/sound.h"
+
+#include <QList>
+#include <QMainWindow>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QAction;
+class TAnimImage;
+class TTranImage;
+namespace audio {
+class MediaPlayer;
+}
+namespace ui {
+class Gauge;
+class Image;
+class Label;
+class Menu;
+class MenuBar;
+class MenuItem;
+class Panel;
+class PushButton;
+class Timer;
+} // namespace ui
+
+namespace app {
+class PictureStore;
+}
+
+class TPeliFormi : public QMainWindow {
+    Q_OBJECT
+public:
+    static constexpr int kClientWidth = 792;
+    static constexpr int kClientHeight = 554;
+    static constexpr int kItemCount = 212;
+    static constexpr int kForestOpenHeight = 473;
+    static constexpr int kForestTop = 8;
+
+    explicit TPeliFormi(QWidget *parent = nullptr);
+    ~TPeliFormi() override;
+
+    app::GameState &state() { return m_state; }
+    app::Sound &sound() { return *m_sound; }
+    app::Clocks clocks();
+
+    // Start-up (the show event of the first showing): pictures, sounds, the best-ten file name, a new
+    // game. Runs once; later showings (after a minimise) do nothing.
+    void FormShow();
+
+    // Lifecycle and day clock.
+    void UusiPeli();
+    void PaivaTimerTimer();
+    void UusiPaiva();
+    void PeliLoppui(const QString &reason);
+    void PysaytaTimerit();
+    void KaynnistaTimerit();
+    void IsoKuvaPiiloon();
+    void IsoKuvaEsiin();
+
+    // Upkeep, bird calls and the animals' clock.
+    void KulutusTimerTimer();
+    void LintuTimerTimer();
+    void ElainTimerTimer();
+
+    // Commands.
+    void Uusipeli1Click();
+    void Parhaathakkaajat1Click();
+    void Lopeta1Click();
+    void Tilaarekka1Click();
+    void Button1Click();
+    void Kauppa1Click();
+    void Button2Click();
+    void Tilanne1Click();
+    void Hakemisto1Click();
+    void Tietoja1Click();
+
+    // The operations of the forest, wildlife and trade that the lifecycle calls, by their names. Each is
+    // joined by the subsystem that provides it; until then it does nothing.
+    struct Hooks {
+        std::function<void()> UpdateKaadetutKuva;        // log-pile picture
+        std::function<void()> PaivitaElainLabelit;       // animal count labels
+        std::function<void()> RandomUudetArvot;          // the day's LogPrice and animal growth
+        std::function<void()> PaivitaPuukuvienPaikat;    // tree places back at their base positions
+        std::function<void()> TasaaPuidenAlareunat;      // after the nightly reset: lower edges on one line
+        std::function<void()> RandomTaytaPuuKuvat;       // a new random forest
+        std::function<void()> KasvataPuita;              // overnight growth
+        std::function<void()> TaytaTyhjatPuukuvat;       // seedlings in empty places
+        std::function<void()> RiehuAnimaaleillaMetsassa; // the night raid
+        std::function<void()> RandomTaytaElainPaikat;    // animals into their places (ElainTimer)
+    };
+    Hooks hooks;
+
+    // Milliseconds between the steps of collapsing and opening the forest while it is on the screen
+    // (24 steps each way); 0 draws the steps without pausing.
+    static int forestStepMs;
+
+    // The items in creation order (212), walked by position by the planting, placement and raid.
+    QList<QObject *> MainItemList;
+    // An item of the list by name, nullptr when there is none.
+    QObject *item(const QString &name) const;
+
+    // Client area: every visible item lies in it, below the menu bar.
+    QWidget *ClientArea = nullptr;
+
+    // Hidden picture stores.
+    QList<app::PictureStore *> TukkiKuva;  // TukkiKuva1 … TukkiKuva10
+    QList<app::PictureStore *> KuusiSource, KoivuSource, KatajaSource, MantySource; // Source1 … Source6
+    app::PictureStore *TyhjaImage = nullptr;
+    app::PictureStore *HirviKuva = nullptr, *KarhuKuva = nullptr, *JanisKuva = nullptr;
+    app::PictureStore *HirviSource = nullptr, *KarhuSource = nullptr, *JanisSource = nullptr;
+    app::PictureStore *TyhjaAnim = nullptr;
+    app::PictureStore *KantoKuva = nullptr;
+    app::PictureStore *BarKoivu = nullptr, *BarKuusi = nullptr, *BarKataja = nullptr, *BarKanto = nullptr,
+                      *BarJanis = nullptr, *BarHirvi = nullptr, *BarKarhu = nullptr, *BarManty = nullptr,
+                      *BarMokki = nullptr, *BarTukit = nullptr;
+
+    // Side panel.
+    ui::Panel *Panel1 = nullptr;
+    ui::Panel *RahaPanel = nullptr;
+    ui::Panel *InfoPanel = nullptr;
+    ui::Gauge *HippoGauge = nullptr;
+    ui::Label *InfoLabel = nullptr;
+    TTranImage *InfoImage = nullptr;
+    ui::Panel *Panel7 = nullptr;
+    TTranImage *LogoImage = nullptr;
+    ui::Panel *Panel2 = nullptr;
+    ui::PushButton *Button1 = nullptr;
+    ui::PushButton *Button2 = nullptr;
+    ui::Panel *Panel3 = nullptr;
+    ui::Label *Label1 = nullptr;
+    ui::Panel *Panel8 = nullptr;
+    ui::Label *JanisLabel = nullptr;
+    ui::Label *HirviLabel = nullptr;
+    ui::Label *KarhuLabel = nullptr;
+
+    // Status strip, left.
+    ui::Panel *Panel4 = nullptr;
+    ui::Gauge *PolttopuuGauge = nullptr;
+    ui::Gauge *RuokaGauge = nullptr;
+    ui::Label *Label3 = nullptr;
+    ui::Label *Label4 = nullptr;
+    ui::Label *Label7 = nullptr;
+    ui::Label *AmmusLabel = nullptr;
+
+    // The forest.
+    ui::Panel *Panel9 = nullptr;
+    ui::Panel *Panel10 = nullptr;
+    TAnimImage *SavuAnim = nullptr;
+    ui::Image *Image1 = nullptr;
+    TTranImage *TaloImage = nullptr;
+    TTranImage *TukkiImage = nullptr;
+    QList<TTranImage *> PuuKuvat;   // the 93 places in creation order (PuuKuva55 last)
+    QList<TAnimImage *> AnimalAnim; // AnimalAnim1 … AnimalAnim5
+
+    // Status strip, right.
+    ui::Panel *Panel11 = nullptr;
+    ui::Gauge *Gauge4 = nullptr;
+    ui::Label *Label5 = nullptr;
+    ui::Label *DaysLeftLabel = nullptr;
+    ui::Label *Label9 = nullptr;
+    ui::Label *KaadetutLabel = nullptr;
+
+    audio::MediaPlayer *MidPlayer = nullptr;
+    QList<audio::MediaPlayer *> WavePlayer; // WavePlayer1 … WavePlayer5
+
+    ui::MenuBar *MainMenu1 = nullptr;
+    ui::Menu *Tiedosto1 = nullptr;
+    ui::MenuItem *Uusipeli1 = nullptr;
+    ui::MenuItem *Parhaathakkaajat1 = nullptr;
+    QAction *N1 = nullptr;
+    ui::MenuItem *Lopeta1 = nullptr;
+    ui::Menu *Peli1 = nullptr;
+    ui::MenuItem *Tilaarekka1 = nullptr;
+    ui::MenuItem *Kauppa1 = nullptr;
+    QAction *N4 = nullptr;
+    ui::MenuItem *Tilanne1 = nullptr;
+    ui::Menu *Ohje1 = nullptr;
+    ui::MenuItem *Hakemisto1 = nullptr;
+    QAction *N2 = nullptr;
+    ui::MenuItem *Tietoja1 = nullptr;
+
+    ui::Timer *PaivaTimer = nullptr;
+    ui::Timer *KulutusTimer = nullptr;
+    ui::Timer *ElainTimer = nullptr;
+    ui::Timer *LintuTimer = nullptr;
+
+    static const QStringList &morningMessages();
+
+protected:
+    void showEvent(QShowEvent *e) override;
+
+private:
+    void buildLayout();
+    void buildStores();
+    void buildMenu();
+    void buildPlayersAndTimers();
+    void bindHandlers();
+    void add(QObject *item);
+    void say(const QString &message);
+    static void call(const std::function<void()> &hook);
+    void stepForest(int height, int top);
+    void loadPicture(ui::Image *into, const QString &fileName);
+
+    app::GameState m_state;
+    std::unique_ptr<app::Sound> m_sound;
+    bool m_started = false;
+};

@@ -1,0 +1,17 @@
+// The about window: its frame and the clocks it restarts when it closes.
+#pragma once
+
+#include "app/clocks.h"
+#include "ui/dialog.h"
+
+class TAboutBox : public ui::Dialog {
+    Q_OBJECT
+public:
+    TAboutBox(const app::Clocks &clocks, QWidget *parent = nullptr);
+
+    // Runs however the window closes.
+    void FormClose();
+
+private:
+    app::Clocks m_clocks;
+};

@@ -1,0 +1,19 @@
+// Start-up: the application title, the twelve windows in order, the event loop.
+#include "app/forms.h"
+#include "app/peliformi.h"
+#include "ui/application.h"
+
+int main(int argc, char **argv)
+{
+    // FluidSynth's worker threads cost a noticeable pause at every soundfont load; one is plenty.
+    if (qgetenv("OMP_NUM_THREADS").isEmpty())
+        qputenv("OMP_NUM_THREADS", "1");
+    ui::Application application(argc, argv);
+    ui::Application::setTitle(QStringLiteral("Kaatola"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/art/KaatolaIcon.png")));
+    app::createWindows();
+    PeliFormi->show();
+    const int result = application.exec();
+    app::destroyWindows();
+    return result;
+}

@@ -1,0 +1,17 @@
+// The best-ten window: its frame and the clocks it restarts when it closes.
+#pragma once
+
+#include "app/clocks.h"
+#include "ui/dialog.h"
+
+class TParhaatForm : public ui::Dialog {
+    Q_OBJECT
+public:
+    TParhaatForm(const app::Clocks &clocks, QWidget *parent = nullptr);
+
+    // Runs however the window closes.
+    void FormClose();
+
+private:
+    app::Clocks m_clocks;
+};

@@ -1,0 +1,17 @@
+// The status window: its frame and the clocks it restarts when it closes.
+#pragma once
+
+#include "app/clocks.h"
+#include "ui/dialog.h"
+
+class TStatsForm : public ui::Dialog {
+    Q_OBJECT
+public:
+    TStatsForm(const app::Clocks &clocks, QWidget *parent = nullptr);
+
+    // Runs however the window closes.
+    void FormClose();
+
+private:
+    app::Clocks m_clocks;
+};

@@ -283,7 +283,7 @@ void TPeliFormi::Uusipeli1Click()
         // The clocks run on behind the question.
         if (KysymysFormi)
             KysymysFormi->Kysy(QStringLiteral("Haluatko varmasti aloittaa uuden pelin?"));
-        if (m_state.DialogAnswer != QLatin1String("Kyllä"))
+        if (m_state.DialogAnswer != QStringLiteral("Kyllä"))
             return;
     }
     UusiPeli();

@@ -1,0 +1,842 @@
+// Tests of the game shell: the main window's items, the game state's text rules, the course of a game,
+// the clocks around the windows, upkeep, the dialogs and the sounds.
+#include "app/dialogs.h"
+#include "app/forms.h"
+#include "app/gamestate.h"
+#include "app/peliformi.h"
+#include "app/picturestore.h"
+#include "audio/mediaplayer.h"
+#include "info/kuvaformi.h"
+#include "sprites/animimag.h"
+#include "trade/suojelijaformi.h"
+#include "sprites/tranimag.h"
+#include "ui/application.h"
+#include "ui/buttons.h"
+#include "ui/gauge.h"
+#include "ui/image.h"
+#include "ui/label.h"
+#include "ui/menu.h"
+#include "ui/panel.h"
+#include "ui/random.h"
+#include "ui/timer.h"
+
+#include "fixtures.h"
+
+#include <QFile>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <ostream>
+#include <stdexcept>
+#include <vector>
+
+// Readable strings in failure messages.
+inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QStringList &l, std::ostream *os) { *os << '[' << l.join(" | ").toStdString() << ']'; }
+
+namespace {
+
+// One modal window as the player met it.
+struct Seen {
+    QString name;    // objectName of the window
+    QString caption; // its title
+    QString text;    // the question or message
+    bool clocksRunning;
+    int forestHeight;
+};
+
+class ShellTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        TPeliFormi::forestStepMs = 0;
+        ui::Application::setReporter([this](const QString &t) { errors.append(t); });
+        ui::Dialog::setResponder([this](ui::Dialog &d) { respond(d); });
+        app::createWindows();
+        w = PeliFormi;
+    }
+    void TearDown() override
+    {
+        app::destroyWindows();
+        ui::Dialog::setResponder(nullptr);
+        ui::Application::setReporter(nullptr);
+        ui::Random::instance().clearScript();
+    }
+
+    bool clocksRunning() const
+    {
+        return w->PaivaTimer->isEnabled() && w->KulutusTimer->isEnabled() && w->ElainTimer->isEnabled()
+               && w->LintuTimer->isEnabled() && w->SavuAnim->Continuous() && w->AnimalAnim[0]->Continuous();
+    }
+    bool clocksStopped() const
+    {
+        return !w->PaivaTimer->isEnabled() && !w->KulutusTimer->isEnabled() && !w->ElainTimer->isEnabled()
+               && !w->LintuTimer->isEnabled() && !w->SavuAnim->Continuous() && !w->AnimalAnim[4]->Continuous();
+    }
+
+    void respond(ui::Dialog &d)
+    {
+        Seen s{d.objectName(), d.windowTitle(), QString(), clocksRunning(), w ? w->Panel10->height() : -1};
+        if (auto *q = qobject_cast<TKysymysFormi *>(&d)) {
+            s.text = q->Label1->caption();
+            seen.push_back(s);
+            if (!answers.empty()) {
+                const QString a = answers.front();
+                answers.pop_front();
+                if (a == QStringLiteral("Kyllä"))
+                    QTest::mouseClick(q->Button2, Qt::LeftButton);
+                else if (a == QLatin1String("Ei"))
+                    QTest::mouseClick(q->Button1, Qt::LeftButton);
+                // anything else: left open, closed as by the close box
+            }
+            return;
+        }
+        if (auto *m = qobject_cast<TMessageFormi *>(&d))
+            s.text = m->Label1->caption();
+        seen.push_back(s);
+        if (onDialog)
+            onDialog(d);
+    }
+
+    // The windows seen, by objectName.
+    std::vector<Seen> seenNamed(const QString &name) const
+    {
+        std::vector<Seen> out;
+        for (const Seen &s : seen)
+            if (s.name == name)
+                out.push_back(s);
+        return out;
+    }
+    QStringList messages() const
+    {
+        QStringList out;
+        for (const Seen &s : seenNamed(QStringLiteral("MessageFormi")))
+            out << s.text;
+        return out;
+    }
+
+    // A running game with the start picture closed; nothing recorded yet.
+    void startGame()
+    {
+        w->UusiPeli();
+        seen.clear();
+    }
+    void ticks(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            w->PaivaTimerTimer();
+    }
+    static void copyGameFile(const char *name)
+    {
+        QFile::remove(QString::fromLatin1(name));
+        ASSERT_TRUE(QFile::copy(fixtures::gameDir() + QLatin1Char('/') + QLatin1String(name), QString::fromLatin1(name)))
+            << name;
+    }
+
+    TPeliFormi *w = nullptr;
+    std::vector<Seen> seen;
+    std::deque<QString> answers;
+    std::function<void(ui::Dialog &)> onDialog;
+    QStringList errors;
+};
+
+// ----- The item list -----------------------------------------------------------------------------
+
+// The list as the layout gives it, written out independently of the code that builds it.
+QStringList expectedItemNames()
+{
+    QStringList n;
+    auto range = [&](const QString &prefix, int from, int to) {
+        for (int i = from; i <= to; ++i)
+            n << prefix + QString::number(i);
+    };
+    range("TukkiKuva", 1, 10);
+    range("KuusiSource", 1, 6);
+    n << "TyhjaImage";
+    range("KoivuSource", 1, 6);
+    range("KatajaSource", 1, 6);
+    range("MantySource", 1, 6);
+    n << "HirviKuva" << "KarhuKuva" << "JanisKuva" << "HirviSource" << "KarhuSource" << "JanisSource" << "TyhjaAnim"
+      << "KantoKuva";
+    n << "BarKoivu" << "BarKuusi" << "BarKataja" << "BarKanto" << "BarJanis" << "BarHirvi" << "BarKarhu"
+      << "BarManty" << "BarMokki" << "BarTukit";
+    n << "Panel1" << "RahaPanel" << "InfoPanel" << "HippoGauge" << "InfoLabel" << "InfoImage" << "Panel7"
+      << "LogoImage";
+    n << "Panel2" << "Button1" << "Button2";
+    n << "Panel3" << "Label1" << "Panel8" << "JanisLabel" << "HirviLabel" << "KarhuLabel";
+    n << "Panel4" << "PolttopuuGauge" << "RuokaGauge" << "Label3" << "Label4" << "Label7" << "AmmusLabel";
+    n << "Panel9" << "Panel10" << "SavuAnim" << "Image1" << "TaloImage" << "TukkiImage";
+    for (int p : {2, 5, 8, 7, 4, 9, 10, 11, 12, 13})
+        n << "PuuKuva" + QString::number(p);
+    range("PuuKuva", 15, 30);
+    for (int p : {32, 33, 35, 37})
+        n << "PuuKuva" + QString::number(p);
+    range("PuuKuva", 39, 53);
+    range("PuuKuva", 56, 102);
+    range("AnimalAnim", 1, 5);
+    n << "PuuKuva55";
+    n << "Panel11" << "Gauge4" << "Label5" << "DaysLeftLabel" << "Label9" << "KaadetutLabel";
+    n << "MidPlayer";
+    range("WavePlayer", 1, 5);
+    n << "MainMenu1" << "Tiedosto1" << "Uusipeli1" << "Parhaathakkaajat1" << "N1" << "Lopeta1" << "Peli1"
+      << "Tilaarekka1" << "Kauppa1" << "N4" << "Tilanne1" << "Ohje1" << "Hakemisto1" << "N2" << "Tietoja1";
+    n << "PaivaTimer" << "KulutusTimer" << "ElainTimer" << "LintuTimer";
+    return n;
+}
+
+// The kind of an item as the rules that walk the list tell it.
+const char *kindOf(const QObject *o)
+{
+    if (qobject_cast<const app::PictureStore *>(o)) return "store";
+    if (qobject_cast<const TTranImage *>(o)) return "tranimage";
+    if (qobject_cast<const TAnimImage *>(o)) return "animimage";
+    if (qobject_cast<const ui::Gauge *>(o)) return "gauge";
+    if (qobject_cast<const ui::Label *>(o)) return "label";
+    if (qobject_cast<const ui::Panel *>(o)) return "panel";
+    if (qobject_cast<const ui::PushButton *>(o)) return "button";
+    if (qobject_cast<const ui::Image *>(o)) return "image";
+    if (qobject_cast<const audio::MediaPlayer *>(o)) return "player";
+    if (qobject_cast<const ui::MenuBar *>(o)) return "menubar";
+    if (qobject_cast<const ui::Menu *>(o)) return "menu";
+    if (qobject_cast<const ui::MenuItem *>(o)) return "menuitem";
+    if (qobject_cast<const QAction *>(o)) return static_cast<const QAction *>(o)->isSeparator() ? "separator" : "action";
+    if (qobject_cast<const ui::Timer *>(o)) return "timer";
+    return "other";
+}
+
+TEST_F(ShellTest, ItemListHoldsAll212ItemsInCreationOrderByNameAndKind)
+{
+    const QStringList names = expectedItemNames();
+    ASSERT_EQ(names.size(), 212);
+    ASSERT_EQ(w->MainItemList.size(), 212);
+    for (int i = 0; i < 212; ++i) {
+        const QObject *o = w->MainItemList.at(i);
+        ASSERT_EQ(o->objectName(), names.at(i)) << "position " << i;
+        const QString kind = QString::fromLatin1(kindOf(o));
+        QString want;
+        if (i <= 52) want = "store";
+        else if (names[i].startsWith("PuuKuva") || names[i] == "LogoImage" || names[i] == "InfoImage"
+                 || names[i] == "TaloImage" || names[i] == "TukkiImage") want = "tranimage";
+        else if (names[i].startsWith("AnimalAnim") || names[i] == "SavuAnim") want = "animimage";
+        else if (names[i].endsWith("Gauge") || names[i] == "Gauge4") want = "gauge";
+        else if (names[i].startsWith("Label") || names[i].endsWith("Label")) want = "label";
+        else if (names[i].startsWith("Panel") || names[i] == "RahaPanel" || names[i] == "InfoPanel") want = "panel";
+        else if (names[i].startsWith("Button")) want = "button";
+        else if (names[i] == "Image1") want = "image";
+        else if (i >= 187 && i <= 192) want = "player";
+        else if (names[i] == "MainMenu1") want = "menubar";
+        else if (names[i] == "Tiedosto1" || names[i] == "Peli1" || names[i] == "Ohje1") want = "menu";
+        else if (names[i] == "N1" || names[i] == "N2" || names[i] == "N4") want = "separator";
+        else if (names[i].endsWith("Timer")) want = "timer";
+        else want = "menuitem";
+        EXPECT_EQ(kind, want) << qPrintable(names[i]);
+    }
+    // Stacking on the forest panel follows the list: a later item lies above an earlier one, except
+    // that the smoke is drawn right above the background.
+    QStringList stack;
+    for (QObject *c : w->Panel10->children())
+        if (c->isWidgetType())
+            stack << c->objectName();
+    QStringList want = names.mid(79, 102);
+    want.swapItemsAt(0, 1); // Image1, SavuAnim, TaloImage, ...
+    EXPECT_EQ(stack, want);
+}
+
+struct Placed {
+    const char *name, *parent;
+    int x, y, w, h;
+};
+
+TEST_F(ShellTest, LayoutItemsStandWhereTheLayoutPutsThem)
+{
+    const Placed table[] = {
+        {"Panel1", "ClientArea", 664, 8, 121, 265}, {"Panel7", "Panel1", 8, 8, 105, 65},
+        {"LogoImage", "Panel7", 0, 0, 105, 65}, {"InfoPanel", "Panel1", 8, 88, 105, 129},
+        {"InfoLabel", "InfoPanel", 8, 9, 89, 17}, {"InfoImage", "InfoPanel", 8, 32, 89, 73},
+        {"HippoGauge", "InfoPanel", 8, 112, 89, 9}, {"RahaPanel", "Panel1", 8, 232, 105, 25},
+        {"Panel2", "ClientArea", 664, 280, 121, 89}, {"Button1", "Panel2", 8, 8, 105, 33},
+        {"Button2", "Panel2", 8, 48, 105, 33}, {"Panel3", "ClientArea", 664, 376, 121, 121},
+        {"Label1", "Panel3", 8, 8, 105, 17}, {"Panel8", "Panel3", 8, 32, 105, 81},
+        {"Panel4", "ClientArea", 8, 504, 473, 43}, {"Label3", "Panel4", 8, 1, 71, 17},
+        {"PolttopuuGauge", "Panel4", 8, 18, 177, 20}, {"Label4", "Panel4", 192, 1, 50, 17},
+        {"RuokaGauge", "Panel4", 192, 18, 177, 20}, {"Label7", "Panel4", 392, 1, 70, 17},
+        {"AmmusLabel", "Panel4", 392, 17, 73, 17}, {"Panel9", "ClientArea", 8, 8, 649, 489},
+        {"Panel10", "Panel9", 8, 8, 633, 473}, {"Panel11", "ClientArea", 488, 504, 297, 43},
+        {"Label5", "Panel11", 8, 1, 90, 17}, {"DaysLeftLabel", "Panel11", 8, 17, 90, 17},
+        {"Label9", "Panel11", 112, 1, 60, 17}, {"KaadetutLabel", "Panel11", 112, 17, 60, 17},
+        {"Gauge4", "Panel11", 249, 1, 40, 40}, {"SavuAnim", "Panel10", 199, 170, 80, 30},
+        {"Image1", "Panel10", 1, 0, 631, 480}, {"TaloImage", "Panel10", 190, 197, 74, 61},
+        {"PuuKuva2", "Panel10", 40, 32, 30, 30}, {"PuuKuva55", "Panel10", 288, 152, 30, 30},
+        {"PuuKuva102", "Panel10", 576, 400, 30, 30}, {"PuuKuva30", "Panel10", 32, 424, 30, 30},
+    };
+    for (const Placed &p : table) {
+        auto *it = qobject_cast<QWidget *>(w->item(p.name));
+        if (!it)
+            it = w->ClientArea->findChild<QWidget *>(p.name);
+        ASSERT_NE(it, nullptr) << p.name;
+        EXPECT_EQ(it->parentWidget()->objectName(), p.parent) << p.name;
+        EXPECT_EQ(it->geometry(), QRect(p.x, p.y, p.w, p.h)) << p.name;
+    }
+    for (const char *n : {"JanisLabel", "HirviLabel", "KarhuLabel"})
+        EXPECT_EQ(qobject_cast<QWidget *>(w->item(n))->x(), 8) << n;
+    EXPECT_EQ(w->ClientArea->size(), QSize(792, 554));
+    EXPECT_EQ(w->AnimalAnim[3]->pos(), QPoint(112, 432));
+    EXPECT_FALSE(w->InfoPanel->isVisibleTo(w));
+}
+
+TEST_F(ShellTest, LayoutStartsWithItsOwnValuesFontsAndColours)
+{
+    EXPECT_EQ(w->RahaPanel->caption(), "100 mk");
+    EXPECT_TRUE(w->RahaPanel->font().bold());
+    EXPECT_EQ(w->RahaPanel->bevel(), ui::Panel::Bevel::Lowered);
+    EXPECT_EQ(w->RahaPanel->color(), ui::clGray);
+    EXPECT_EQ(w->Panel10->color(), ui::clGreen);
+    EXPECT_EQ(w->Panel1->color(), ui::clSilver);
+    EXPECT_EQ(w->AmmusLabel->caption(), "15");
+    EXPECT_EQ(w->DaysLeftLabel->caption(), "100");
+    EXPECT_EQ(w->KaadetutLabel->caption(), "0");
+    EXPECT_EQ(w->InfoLabel->caption(), "-");
+    EXPECT_EQ(w->Label5->caption(), "Päiviä jäljellä");
+    EXPECT_TRUE(w->DaysLeftLabel->isCentered());
+    EXPECT_EQ(w->Label1->font().pixelSize(), 15);
+    EXPECT_EQ(w->Button1->caption(), "Kutsu rekka");
+    EXPECT_EQ(w->PolttopuuGauge->progress(), 0);
+    EXPECT_EQ(w->HippoGauge->progress(), 100);
+    EXPECT_EQ(w->PolttopuuGauge->foreColor(), ui::clGreen);
+    EXPECT_EQ(w->PolttopuuGauge->backColor(), ui::clGray);
+    EXPECT_EQ(w->Gauge4->kind(), ui::Gauge::Kind::Pie);
+    EXPECT_EQ(w->Gauge4->maxValue(), 60);
+    EXPECT_FALSE(w->Gauge4->hasBorder());
+    EXPECT_EQ(w->LogoImage->TransparentColor(), ui::clMaroon);
+    EXPECT_EQ(w->PuuKuvat[10]->TransparentColor(), ui::clYellow);
+    EXPECT_EQ(w->KuusiSource[0]->picture().size(), QSize(50, 50));
+    EXPECT_TRUE(w->TyhjaImage->picture().isNull());
+    EXPECT_EQ(w->MidPlayer->deviceType(), audio::MediaPlayer::DeviceType::Sequencer);
+    EXPECT_EQ(w->WavePlayer[2]->deviceType(), audio::MediaPlayer::DeviceType::WaveAudio);
+    for (ui::Timer *t : {w->PaivaTimer, w->KulutusTimer, w->ElainTimer, w->LintuTimer})
+        EXPECT_FALSE(t->isEnabled()) << "created stopped: " << qPrintable(t->objectName());
+    const std::pair<ui::Timer *, int> intervals[] = {
+        {w->PaivaTimer, 500}, {w->KulutusTimer, 1000}, {w->ElainTimer, 5000}, {w->LintuTimer, 5000}};
+    for (auto [t, ms] : intervals)
+        EXPECT_EQ(t->interval(), ms) << qPrintable(t->objectName());
+    EXPECT_EQ(w->Uusipeli1->shortcut(), QKeySequence(Qt::Key_F2));
+    EXPECT_EQ(w->Parhaathakkaajat1->shortcut(), QKeySequence(Qt::Key_F3));
+    EXPECT_EQ(w->Tilanne1->shortcut(), QKeySequence(Qt::Key_F4));
+    EXPECT_EQ(w->Hakemisto1->shortcut(), QKeySequence(Qt::Key_F1));
+    EXPECT_EQ(w->Tiedosto1->title(), "Tiedosto");
+    EXPECT_EQ(w->windowTitle(), "Kaatola");
+}
+
+// ----- Game state -------------------------------------------------------------------------------
+
+TEST(GameStateText, MoneyIsTheNumberAndMk)
+{
+    EXPECT_EQ(app::GameState::moneyText(1350), "1350 mk");
+    EXPECT_EQ(app::GameState::moneyText(0), "0 mk");
+    EXPECT_EQ(app::GameState::readMoney("0 mk"), 0);
+    EXPECT_EQ(app::GameState::readMoney("1350 mk"), 1350);
+    EXPECT_EQ(app::GameState::readMoney("-250 mk"), -250);
+    EXPECT_THROW(app::GameState::readMoney("sata mk"), std::invalid_argument);
+    EXPECT_THROW(app::GameState::toInt(""), std::invalid_argument);
+}
+
+TEST_F(ShellTest, CountsPutTheLabelWidthBackAndGaugesIgnoreOutOfRange)
+{
+    app::GameState &s = w->state();
+    s.setShells(100);
+    EXPECT_EQ(w->AmmusLabel->caption(), "100");
+    EXPECT_EQ(w->AmmusLabel->width(), 73);
+    s.setLogs(7);
+    EXPECT_EQ(w->KaadetutLabel->width(), 60);
+    s.setDaysLeft(5);
+    EXPECT_EQ(w->DaysLeftLabel->caption(), "5");
+    EXPECT_EQ(w->DaysLeftLabel->width(), 90);
+    EXPECT_EQ(s.daysLeft(), 5);
+    s.setMoney(1350);
+    EXPECT_EQ(w->RahaPanel->caption(), "1350 mk");
+    EXPECT_EQ(s.money(), 1350);
+
+    struct Case {
+        int start, set, after;
+    };
+    for (Case c : {Case{0, -1, 0}, Case{40, 101, 40}, Case{40, 100, 100}, Case{40, 0, 0}}) {
+        s.setFirewood(c.start);
+        s.setFirewood(c.set);
+        EXPECT_EQ(s.firewood(), c.after) << c.start << " then " << c.set;
+    }
+    s.setHour(60);
+    s.setHour(61);
+    EXPECT_EQ(s.hour(), 60) << "the hour has its own maximum";
+}
+
+// ----- A new game -------------------------------------------------------------------------------
+
+TEST_F(ShellTest, StartUpLoadsPicturesOpensSoundsAndStartsANewGame)
+{
+    QStringList calls;
+    w->hooks.UpdateKaadetutKuva = [&] { calls << "UpdateKaadetutKuva"; };
+    w->hooks.RandomUudetArvot = [&] { calls << "RandomUudetArvot"; };
+    w->hooks.PaivitaElainLabelit = [&] { calls << "PaivitaElainLabelit"; };
+    w->hooks.PaivitaPuukuvienPaikat = [&] { calls << "PaivitaPuukuvienPaikat"; };
+    w->hooks.RandomTaytaPuuKuvat = [&] { calls << "RandomTaytaPuuKuvat"; };
+    w->state().OverTree = 1;
+    w->state().BirchesFelled = 9;
+    w->state().JailDays = 3;
+    w->AnimalAnim[2]->show();
+    for (const char *f : {"BACK.BMP", "ALKU.BMP", "KUOLEMA.BMP", "LOPPU.BMP", "MUSA.MID", "SAHA.WAV", "KIRVES.WAV",
+                          "HAULIKKO.WAV", "LINTU.WAV", "VARIS.WAV"})
+        copyGameFile(f);
+    onDialog = [&](ui::Dialog &d) {
+        if (d.objectName() == "KuvaFormi")
+            calls << "start picture";
+    };
+
+    w->FormShow();
+
+    EXPECT_TRUE(errors.isEmpty()) << qPrintable(errors.join('\n'));
+    EXPECT_TRUE(messages().isEmpty()) << qPrintable(messages().join('\n'));
+    EXPECT_EQ(w->Image1->picture().size(), QSize(631, 480));
+    EXPECT_EQ(w->state().HiscoreFileName, "HISCORES.DAT");
+    EXPECT_EQ(calls, QStringList({"UpdateKaadetutKuva", "RandomUudetArvot", "PaivitaElainLabelit",
+                                  "PaivitaPuukuvienPaikat", "RandomTaytaPuuKuvat", "start picture"}));
+    const auto pics = seenNamed("KuvaFormi");
+    ASSERT_EQ(pics.size(), 1u);
+    EXPECT_EQ(pics[0].caption, "Kaatola");
+    EXPECT_EQ(pics[0].forestHeight, 0) << "the forest is collapsed behind the start picture";
+    EXPECT_FALSE(pics[0].clocksRunning);
+
+    app::GameState &s = w->state();
+    EXPECT_EQ(w->RahaPanel->caption(), "0 mk");
+    EXPECT_EQ(w->AmmusLabel->caption(), "15");
+    EXPECT_EQ(w->KaadetutLabel->caption(), "0");
+    EXPECT_EQ(w->DaysLeftLabel->caption(), "100");
+    EXPECT_EQ(s.hour(), 0);
+    EXPECT_EQ(s.firewood(), 100);
+    EXPECT_EQ(s.food(), 100);
+    EXPECT_EQ(s.CurrentTool, "Perussaha");
+    EXPECT_EQ(s.BirchesFelled, 0);
+    EXPECT_EQ(s.JailDays, 0);
+    EXPECT_EQ(s.OverTree, 1) << "a new game leaves OverTree alone";
+    EXPECT_EQ(s.HareCount, 12);
+    EXPECT_EQ(s.MooseCount, 4);
+    EXPECT_EQ(s.BearCount, 10);
+    EXPECT_FALSE(w->AnimalAnim[2]->isVisibleTo(w));
+    EXPECT_EQ(w->Panel10->geometry(), QRect(8, 8, 633, 473));
+    EXPECT_TRUE(w->Peli1->isEnabled());
+    EXPECT_TRUE(w->Button1->isEnabled());
+    EXPECT_TRUE(clocksRunning());
+    EXPECT_TRUE(w->MidPlayer->isOpen());
+    EXPECT_EQ(w->MidPlayer->fileName(), "MUSA.MID");
+    for (audio::MediaPlayer *p : w->WavePlayer)
+        EXPECT_TRUE(p->isOpen()) << qPrintable(p->fileName());
+}
+
+TEST_F(ShellTest, MissingFilesAreReportedOnceEachAndTheGameGoesOn)
+{
+    // Nothing beside the program: four pictures, the sounds and the music are missing.
+    w->FormShow();
+    ASSERT_EQ(errors.size(), 4) << qPrintable(errors.join('\n'));
+    int i = 0;
+    for (const char *f : {"BACK.BMP", "KUOLEMA.BMP", "ALKU.BMP", "LOPPU.BMP"})
+        EXPECT_TRUE(errors[i++].contains(f)) << f;
+    EXPECT_EQ(messages(), QStringList({"Ongelma äänen soittamisessa.", "Ongelma musiikin soittamisessa."}));
+    EXPECT_FALSE(w->WavePlayer[0]->isOpen());
+    ASSERT_EQ(seenNamed("KuvaFormi").size(), 1u) << "the empty start picture still shows";
+    EXPECT_TRUE(clocksRunning());
+    EXPECT_EQ(w->Panel10->height(), 473);
+
+    // The day clock keeps trying the music quietly.
+    seen.clear();
+    ticks(10);
+    EXPECT_TRUE(messages().isEmpty());
+    EXPECT_EQ(w->state().hour(), 10);
+    // Sounds without a player do nothing.
+    w->sound().saw();
+    w->sound().stopFelling();
+    w->sound().shotgun();
+    ui::Random::instance().script({1, 2});
+    w->LintuTimerTimer();
+    w->LintuTimerTimer();
+    EXPECT_TRUE(messages().isEmpty());
+
+    // Once the music has played, a later failure is reported again.
+    copyGameFile("MUSA.MID");
+    w->PaivaTimerTimer();
+    EXPECT_TRUE(w->MidPlayer->isPlaying());
+    EXPECT_FALSE(w->sound().musicErrorShown());
+}
+
+TEST_F(ShellTest, SoundsOpenAsOneGroupThatStopsAtTheFirstFailure)
+{
+    copyGameFile("SAHA.WAV");
+    copyGameFile("KIRVES.WAV");
+    copyGameFile("LINTU.WAV"); // HAULIKKO.WAV is missing
+    EXPECT_FALSE(w->sound().openSounds());
+    EXPECT_EQ(messages(), QStringList({"Ongelma äänen soittamisessa."}));
+    EXPECT_TRUE(w->WavePlayer[0]->isOpen());
+    EXPECT_TRUE(w->WavePlayer[1]->isOpen());
+    EXPECT_FALSE(w->WavePlayer[2]->isOpen());
+    EXPECT_FALSE(w->WavePlayer[3]->isOpen()) << "the rest of the group is skipped";
+    w->sound().saw();
+    EXPECT_TRUE(w->WavePlayer[0]->isPlaying());
+    w->sound().stopFelling();
+    EXPECT_FALSE(w->WavePlayer[0]->isPlaying());
+}
+
+TEST_F(ShellTest, BirdCallsFollowTheDraw)
+{
+    copyGameFile("LINTU.WAV");
+    copyGameFile("VARIS.WAV");
+    for (int i : {3, 4}) {
+        w->WavePlayer[i]->setFileName(i == 3 ? "LINTU.WAV" : "VARIS.WAV");
+        w->WavePlayer[i]->open();
+    }
+    ui::Random::instance().script({0});
+    w->LintuTimerTimer();
+    EXPECT_FALSE(w->WavePlayer[3]->isPlaying());
+    EXPECT_FALSE(w->WavePlayer[4]->isPlaying());
+    ui::Random::instance().script({2});
+    w->LintuTimerTimer();
+    EXPECT_FALSE(w->WavePlayer[3]->isPlaying());
+    EXPECT_TRUE(w->WavePlayer[4]->isPlaying());
+    ui::Random::instance().script({1});
+    w->LintuTimerTimer();
+    EXPECT_TRUE(w->WavePlayer[3]->isPlaying());
+}
+
+// ----- The day clock ----------------------------------------------------------------------------
+
+TEST_F(ShellTest, ADayEndsOnThe61stTickWithAMorningMessage)
+{
+    startGame();
+    QStringList calls;
+    w->hooks.KasvataPuita = [&] { calls << "KasvataPuita"; };
+    w->hooks.RandomUudetArvot = [&] { calls << "RandomUudetArvot"; };
+    w->hooks.PaivitaElainLabelit = [&] { calls << "PaivitaElainLabelit:" + w->DaysLeftLabel->caption(); };
+    w->hooks.PaivitaPuukuvienPaikat = [&] { calls << "PaivitaPuukuvienPaikat:" + w->DaysLeftLabel->caption(); };
+    w->hooks.TasaaPuidenAlareunat = [&] { calls << "TasaaPuidenAlareunat"; };
+    w->hooks.TaytaTyhjatPuukuvat = [&] { calls << "TaytaTyhjatPuukuvat"; };
+    w->hooks.RiehuAnimaaleillaMetsassa = [&] { calls << "RiehuAnimaaleillaMetsassa"; };
+    onDialog = [&](ui::Dialog &) { calls << "message"; };
+
+    ticks(60);
+    EXPECT_EQ(w->state().hour(), 60);
+    EXPECT_EQ(w->DaysLeftLabel->caption(), "100");
+    EXPECT_TRUE(seen.empty());
+
+    ui::Random::instance().script({3});
+    ticks(1);
+    EXPECT_EQ(messages(), QStringList({"Uusi päivä alkaa!"}));
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].forestHeight, 0) << "the forest is collapsed for the night";
+    EXPECT_FALSE(seen[0].clocksRunning);
+    EXPECT_EQ(calls, QStringList({"message", "KasvataPuita", "RandomUudetArvot", "PaivitaElainLabelit:100",
+                                  "PaivitaPuukuvienPaikat:99", "TasaaPuidenAlareunat", "TaytaTyhjatPuukuvat",
+                                  "RiehuAnimaaleillaMetsassa"}));
+    EXPECT_EQ(w->DaysLeftLabel->caption(), "99");
+    EXPECT_EQ(w->DaysLeftLabel->width(), 90);
+    EXPECT_EQ(w->state().hour(), 0);
+    EXPECT_EQ(w->Panel10->geometry(), QRect(8, 8, 633, 473));
+    EXPECT_TRUE(clocksRunning());
+}
+
+TEST_F(ShellTest, MorningMessagesAreTheTenOfTheDraw)
+{
+    startGame();
+    const auto &all = TPeliFormi::morningMessages();
+    ASSERT_EQ(all.size(), 10);
+    EXPECT_EQ(all[0], "Nyt taitaa alkaa uusi päivä!");
+    EXPECT_EQ(all[9], "Taas alkaa uusi päivä!");
+    for (int d : {0, 6, 9}) {
+        ui::Random::instance().script({d});
+        w->UusiPaiva();
+    }
+    EXPECT_EQ(messages(), QStringList({all[0], all[6], all[9]}));
+    EXPECT_EQ(w->DaysLeftLabel->caption(), "97");
+}
+
+TEST_F(ShellTest, TheGameEndsAtTheCloseOfTheDayThatBeganWithZero)
+{
+    startGame();
+    w->state().setDaysLeft(1);
+    ui::Random::instance().script({0});
+    ticks(61);
+    EXPECT_EQ(w->DaysLeftLabel->caption(), "0");
+    EXPECT_EQ(messages().size(), 1);
+    EXPECT_TRUE(clocksRunning()) << "the day that begins with 0 is played";
+
+    seen.clear();
+    copyGameFile("FIN.MID");
+    ticks(60);
+    EXPECT_TRUE(seen.empty());
+    ticks(1);
+    ASSERT_EQ(seen.size(), 2u) << "no morning message, the end picture and the status window";
+    EXPECT_EQ(seen[0].name, "KuvaFormi");
+    EXPECT_EQ(seen[0].caption, "Kaatola - Loppu");
+    EXPECT_EQ(seen[1].name, "StatsForm");
+    EXPECT_EQ(seen[1].forestHeight, 0);
+    EXPECT_EQ(w->MidPlayer->fileName(), "FIN.MID");
+    EXPECT_TRUE(w->MidPlayer->isPlaying());
+    // Over: collapsed, stopped, the game commands off, the values as the game left them.
+    EXPECT_TRUE(clocksStopped());
+    EXPECT_EQ(w->Panel10->height(), 0);
+    EXPECT_EQ(w->Panel10->y(), 248);
+    EXPECT_FALSE(w->Peli1->isEnabled());
+    EXPECT_FALSE(w->Button2->isEnabled());
+    EXPECT_EQ(w->DaysLeftLabel->caption(), "0");
+}
+
+TEST_F(ShellTest, EndMusicThatCannotPlayIsReportedAndTheStatusWindowStillOpens)
+{
+    startGame();
+    w->PeliLoppui("Kuolema");
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0].caption, "Kaatola - Kuolema");
+    EXPECT_EQ(seen[1].text, "Ongelma musiikin soittamisessa.");
+    EXPECT_EQ(seen[2].name, "StatsForm");
+}
+
+// ----- Upkeep -----------------------------------------------------------------------------------
+
+struct UpkeepCase {
+    int food, firewood;
+    const char *message; // nullptr: nobody dies
+    int foodAfter, firewoodAfter;
+};
+
+class Upkeep : public ShellTest, public testing::WithParamInterface<UpkeepCase> {};
+
+TEST_P(Upkeep, StoresRunDownAndOneDeathEndsTheGameOnce)
+{
+    const UpkeepCase c = GetParam();
+    copyGameFile("FIN.MID");
+    startGame();
+    w->state().setFood(c.food);
+    w->state().setFirewood(c.firewood);
+    w->KulutusTimerTimer();
+    EXPECT_EQ(w->state().food(), c.foodAfter);
+    EXPECT_EQ(w->state().firewood(), c.firewoodAfter);
+    if (!c.message) {
+        EXPECT_TRUE(seen.empty());
+        EXPECT_TRUE(clocksRunning());
+        return;
+    }
+    EXPECT_EQ(messages(), QStringList({QString::fromUtf8(c.message)}));
+    const auto pics = seenNamed("KuvaFormi");
+    ASSERT_EQ(pics.size(), 1u);
+    EXPECT_EQ(pics[0].caption, "Kaatola - Kuolema");
+    EXPECT_EQ(seenNamed("StatsForm").size(), 1u);
+    EXPECT_FALSE(seen[0].clocksRunning) << "the clocks stop before the message";
+    EXPECT_TRUE(clocksStopped());
+    EXPECT_EQ(w->Panel10->height(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shell, Upkeep,
+                         testing::Values(UpkeepCase{50, 70, nullptr, 49, 69},
+                                         UpkeepCase{1, 1, "Ruoka loppui! Menehdyit!", 0, 1},
+                                         UpkeepCase{5, 1, "Polttopuut loppui! Menehdyit!", 4, 0},
+                                         UpkeepCase{1, 30, "Ruoka loppui! Menehdyit!", 0, 29}));
+
+// ----- Clocks around the windows ----------------------------------------------------------------
+
+struct WindowCase {
+    const char *command;
+    const char *window;
+    bool restartsAfterTheGame; // whether closing it after the end of a game starts the clocks
+};
+
+class ClocksAround : public ShellTest, public testing::WithParamInterface<WindowCase> {
+protected:
+    void run(const char *command)
+    {
+        const QString c = QString::fromLatin1(command);
+        if (c == "Kauppa1") w->Kauppa1Click();
+        else if (c == "Button2") w->Button2Click();
+        else if (c == "Tilaarekka1") w->Tilaarekka1Click();
+        else if (c == "Button1") w->Button1Click();
+        else if (c == "Tilanne1") w->Tilanne1Click();
+        else if (c == "Parhaathakkaajat1") w->Parhaathakkaajat1Click();
+        else if (c == "Hakemisto1") w->Hakemisto1Click();
+        else if (c == "Tietoja1") w->Tietoja1Click();
+        else FAIL() << command;
+    }
+};
+
+TEST_P(ClocksAround, StoppedWhileOpenAndRestartedByTheTable)
+{
+    const WindowCase c = GetParam();
+    startGame();
+    ticks(7);
+    run(c.command);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].name, c.window);
+    EXPECT_FALSE(seen[0].clocksRunning);
+    EXPECT_TRUE(clocksRunning()) << "restarted on closing during a game";
+    EXPECT_EQ(w->state().hour(), 7) << "the hour resumes where it stood";
+
+    // After the end of a game only the shop, truck and protector would restart them; those cannot be
+    // reached then, the others leave the clocks stopped.
+    w->PeliLoppui("Aika");
+    seen.clear();
+    run(c.command);
+    EXPECT_EQ(clocksRunning(), c.restartsAfterTheGame);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shell, ClocksAround,
+                         testing::Values(WindowCase{"Kauppa1", "KauppaFormi", true},
+                                         WindowCase{"Button2", "KauppaFormi", true},
+                                         WindowCase{"Tilaarekka1", "RekkaFormi", true},
+                                         WindowCase{"Button1", "RekkaFormi", true},
+                                         WindowCase{"Tilanne1", "StatsForm", false},
+                                         WindowCase{"Parhaathakkaajat1", "ParhaatForm", false},
+                                         WindowCase{"Hakemisto1", "Ohjeformi", false},
+                                         WindowCase{"Tietoja1", "AboutBox", false}));
+
+TEST_F(ShellTest, TheProtectorRestartsTheClocksWhenItCloses)
+{
+    startGame();
+    w->PysaytaTimerit();
+    SuojelijaFormi->showModal();
+    EXPECT_EQ(seenNamed("SuojelijaFormi").size(), 1u);
+    EXPECT_TRUE(clocksRunning());
+}
+
+TEST_F(ShellTest, GameCommandsDoNothingWhileTheForestIsCollapsed)
+{
+    startGame();
+    w->IsoKuvaPiiloon();
+    EXPECT_EQ(w->Panel10->geometry(), QRect(8, 248, 633, 0));
+    EXPECT_FALSE(w->InfoPanel->isVisibleTo(w));
+    w->Tilanne1->trigger(); // F4
+    w->Kauppa1->trigger();
+    w->Tilaarekka1->trigger();
+    w->Button1->click();
+    w->Button2->click();
+    EXPECT_TRUE(seen.empty());
+    EXPECT_TRUE(clocksRunning()) << "nothing stopped them";
+    w->IsoKuvaEsiin();
+    EXPECT_EQ(w->Panel10->geometry(), QRect(8, 8, 633, 473));
+    w->Tilanne1->trigger();
+    EXPECT_EQ(seenNamed("StatsForm").size(), 1u);
+}
+
+// ----- "Uusi peli" ------------------------------------------------------------------------------
+
+TEST_F(ShellTest, NewGameQuestionAnsweredNoLeavesTheGameRunning)
+{
+    startGame();
+    ticks(12);
+    w->state().setDaysLeft(42);
+    answers = {"Ei"};
+    w->Uusipeli1->trigger();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].text, "Haluatko varmasti aloittaa uuden pelin?");
+    EXPECT_TRUE(seen[0].clocksRunning) << "the clocks run on behind the question";
+    EXPECT_EQ(w->state().DialogAnswer, "Ei");
+    EXPECT_EQ(w->DaysLeftLabel->caption(), "42");
+    EXPECT_EQ(w->state().hour(), 12);
+    EXPECT_TRUE(clocksRunning());
+}
+
+TEST_F(ShellTest, NewGameQuestionAnsweredYesOrClosedAfterAYesStartsOver)
+{
+    startGame();
+    w->state().setDaysLeft(42);
+    answers = {"Kyllä"};
+    w->Uusipeli1Click();
+    EXPECT_EQ(w->DaysLeftLabel->caption(), "100");
+    EXPECT_EQ(seenNamed("KuvaFormi").size(), 1u);
+
+    // The close box keeps the earlier "Kyllä": the caller goes on as yes.
+    seen.clear();
+    w->state().setDaysLeft(42);
+    answers = {"close box"};
+    w->Uusipeli1Click();
+    EXPECT_EQ(w->state().DialogAnswer, "Kyllä");
+    EXPECT_EQ(w->DaysLeftLabel->caption(), "100");
+}
+
+TEST_F(ShellTest, NewGameAfterTheEndStartsWithoutAQuestion)
+{
+    startGame();
+    w->PeliLoppui("Aika");
+    seen.clear();
+    w->Uusipeli1Click();
+    EXPECT_TRUE(seenNamed("KysymysFormi").empty()) << "no question";
+    const auto pics = seenNamed("KuvaFormi");
+    ASSERT_EQ(pics.size(), 1u);
+    EXPECT_EQ(pics[0].forestHeight, 0);
+    EXPECT_EQ(w->Panel10->geometry(), QRect(8, 8, 633, 473));
+    EXPECT_TRUE(clocksRunning());
+}
+
+// ----- The dialogs ------------------------------------------------------------------------------
+
+TEST_F(ShellTest, QuestionAnswersAndTheCloseBoxKeepingThePreviousAnswer)
+{
+    QString &answer = w->state().DialogAnswer;
+    EXPECT_TRUE(answer.isEmpty());
+    struct Step {
+        const char *press, *after;
+    };
+    for (Step s : {Step{"Kyllä", "Kyllä"}, Step{"close box", "Kyllä"}, Step{"Ei", "Ei"}, Step{"close box", "Ei"}}) {
+        answers = {QString::fromUtf8(s.press)};
+        KysymysFormi->Kysy("Ostetaanko?");
+        EXPECT_EQ(answer, QString::fromUtf8(s.after)) << s.press;
+        EXPECT_FALSE(KysymysFormi->isVisible());
+    }
+    EXPECT_EQ(KysymysFormi->windowTitle(), "Kaatola");
+    EXPECT_EQ(KysymysFormi->size(), QSize(354, 170));
+    EXPECT_EQ(KysymysFormi->Button2->geometry(), QRect(104, 136, 73, 25));
+    EXPECT_EQ(KysymysFormi->Button1->geometry(), QRect(184, 136, 73, 25));
+    EXPECT_EQ(MessageFormi->Button1->geometry(), QRect(136, 136, 81, 25));
+    EXPECT_FALSE(KysymysFormi->Button1->isDefault());
+    EXPECT_FALSE(KysymysFormi->Button2->isDefault());
+}
+
+TEST_F(ShellTest, LongTextsWrapWithinTheLabelWidth)
+{
+    MessageFormi->Sano("Lyhyt.");
+    const int oneLine = MessageFormi->Label1->height();
+    MessageFormi->Sano("Tämä viesti on niin pitkä, että se ei mahdu yhdelle riville vaan jatkuu seuraavalle "
+                       "riville sanojen välistä.");
+    EXPECT_EQ(MessageFormi->Label1->width(), 321);
+    EXPECT_GT(MessageFormi->Label1->height(), oneLine);
+    EXPECT_EQ(MessageFormi->Label1->parentWidget(), MessageFormi->Panel2) << "the lowered panel cuts it off";
+}
+
+TEST_F(ShellTest, AMessageAskedWhileTheSameIsOpenIsDroppedAnotherOpensOverIt)
+{
+    int opened = 0;
+    onDialog = [&](ui::Dialog &) {
+        if (++opened == 1) {
+            MessageFormi->Sano("Ongelma musiikin soittamisessa.");
+            MessageFormi->Sano("Hakkaa huomennakin!");
+        }
+    };
+    MessageFormi->Sano("Ongelma musiikin soittamisessa.");
+    EXPECT_EQ(messages(), QStringList({"Ongelma musiikin soittamisessa.", "Hakkaa huomennakin!"}));
+    EXPECT_EQ(MessageFormi->Label1->caption(), "Ongelma musiikin soittamisessa.");
+}
+
+TEST_F(ShellTest, TheDayGoesOnBehindAQuestion)
+{
+    startGame();
+    int hourSeen = -1;
+    onDialog = nullptr;
+    ui::Dialog::setResponder([&](ui::Dialog &d) {
+        if (d.objectName() != "KysymysFormi")
+            return;
+        // Two ticks while the question is open.
+        w->PaivaTimerTimer();
+        w->PaivaTimerTimer();
+        hourSeen = w->state().hour();
+        QTest::mouseClick(KysymysFormi->Button1, Qt::LeftButton);
+    });
+    w->Uusipeli1Click();
+    EXPECT_EQ(hourSeen, 2);
+    EXPECT_EQ(w->state().hour(), 2);
+}
+
+} // namespace

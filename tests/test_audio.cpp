@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdint>
 #include <memory>
 #include <ostream>
@@ -376,6 +377,42 @@ TEST(NoDevice, OpenIsAMediaDeviceError)
     EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << qPrintable(out);
     EXPECT_EQ(child.exitCode(), 0) << qPrintable(out);
     EXPECT_TRUE(out.contains("[  PASSED  ] 1 test")) << qPrintable(out);
+}
+
+// Runs only inside the child process started below: opens the sound device and waits to be ended.
+TEST(Signals, ChildWaitsWithTheDeviceOpen)
+{
+    if (qEnvironmentVariable("KAATOLA_AUDIO_CHILD") != "2")
+        GTEST_SKIP() << "runs in the child process of Signals.TerminateEndsAProgramWithSound";
+    writeFile("LINTU.WAV", toneWav(100));
+    MediaPlayer p(MediaPlayer::DeviceType::WaveAudio);
+    p.setFileName("LINTU.WAV");
+    p.open();
+    std::fputs("device open\n", stdout);
+    std::fflush(stdout);
+    waitUntil([] { return false; }, 20000);
+}
+
+// The sound library must not take over the termination signals: a desktop session ends the game with them.
+TEST(Signals, TerminateEndsAProgramWithSound)
+{
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("KAATOLA_AUDIO_CHILD", "2");
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=Signals.ChildWaitsWithTheDeviceOpen"});
+    QByteArray out;
+    ASSERT_TRUE(waitUntil([&] {
+        child.waitForReadyRead(50);
+        out += child.readAllStandardOutput();
+        return out.contains("device open");
+    }, 15000)) << out.constData() << child.readAllStandardError().constData();
+    child.terminate();
+    const bool ended = child.waitForFinished(5000);
+    if (!ended)
+        child.kill();
+    ASSERT_TRUE(ended) << "the child ignored the termination signal";
+    EXPECT_EQ(child.exitStatus(), QProcess::CrashExit); // ended by the signal, not by its own return
 }
 
 } // namespace

@@ -124,6 +124,9 @@ void openDevice(const QString &file)
     if (d.shutDown)
         throw MediaDeviceError(QStringLiteral("Sound device already closed at exit (%1)").arg(file).toStdString());
     limitOpenMp();
+    // SDL would otherwise catch SIGINT and SIGTERM for an event queue nobody reads, and the game
+    // could no longer be ended by its session or a plain kill.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         throw deviceError("No sound device", file);
     Mix_Init(MIX_INIT_MID); // without MIDI support only the music fails, when it is loaded

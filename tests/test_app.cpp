@@ -6,10 +6,17 @@
 #include "app/peliformi.h"
 #include "app/picturestore.h"
 #include "audio/mediaplayer.h"
+#include "info/aboutbox.h"
 #include "info/kuvaformi.h"
+#include "info/ohjeformi.h"
+#include "records/kymppiformi.h"
+#include "records/parhaatform.h"
+#include "records/statsform.h"
 #include "sprites/animimag.h"
-#include "trade/suojelijaformi.h"
 #include "sprites/tranimag.h"
+#include "trade/kauppaformi.h"
+#include "trade/rekkaformi.h"
+#include "trade/suojelijaformi.h"
 #include "ui/application.h"
 #include "ui/buttons.h"
 #include "ui/gauge.h"
@@ -326,6 +333,35 @@ TEST_F(ShellTest, LayoutStartsWithItsOwnValuesFontsAndColours)
     EXPECT_EQ(w->Hakemisto1->shortcut(), QKeySequence(Qt::Key_F1));
     EXPECT_EQ(w->Tiedosto1->title(), "Tiedosto");
     EXPECT_EQ(w->windowTitle(), "Kaatola");
+}
+
+TEST_F(ShellTest, TheTwelveWindowsExistWithTheirCaptionsAndClientSizes)
+{
+    struct Win {
+        QWidget *window;
+        const char *name, *caption;
+        int w, h;
+    };
+    const Win table[] = {
+        {AboutBox, "AboutBox", "Kaatola - Tietoja", 385, 353},
+        {KauppaFormi, "KauppaFormi", "Kaatola - Kauppa", 481, 267},
+        {KysymysFormi, "KysymysFormi", "Kaatola", 354, 170},
+        {MessageFormi, "MessageFormi", "Kaatola", 354, 170},
+        {RekkaFormi, "RekkaFormi", "Kaatola - Rekkamies", 360, 182},
+        {SuojelijaFormi, "SuojelijaFormi", "Kaatola - Luonnonsuojelija", 360, 182},
+        {StatsForm, "StatsForm", "Kaatola - Tilanne", 417, 266},
+        {ParhaatForm, "ParhaatForm", "Kaatola - Parhaat metsurit", 410, 311},
+        {KymppiFormi, "KymppiFormi", "Kaatola - Onneksi olkoon!", 265, 144},
+        {KuvaFormi, "KuvaFormi", "Kaatola", 577, 445},
+        {Ohjeformi, "Ohjeformi", "Kaatola - Ohje", 441, 426},
+    };
+    for (const Win &x : table) {
+        ASSERT_NE(x.window, nullptr) << x.name;
+        EXPECT_EQ(x.window->objectName(), x.name);
+        EXPECT_EQ(x.window->windowTitle(), QString::fromUtf8(x.caption)) << x.name;
+        EXPECT_EQ(x.window->size(), QSize(x.w, x.h)) << x.name;
+        EXPECT_FALSE(x.window->isVisible()) << x.name;
+    }
 }
 
 // ----- Game state -------------------------------------------------------------------------------

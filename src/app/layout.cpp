@@ -3,6 +3,7 @@
 
 #include "app/picturestore.h"
 #include "audio/mediaplayer.h"
+#include "forest/forest.h"
 #include "forest/places.h"
 #include "sprites/animimag.h"
 #include "sprites/tranimag.h"
@@ -206,6 +207,7 @@ TPeliFormi::TPeliFormi(QWidget *parent)
                                                       WavePlayer[4]},
         [this](const QString &m) { say(m); });
     bindHandlers();
+    joinForest();
 }
 
 TPeliFormi::~TPeliFormi() = default;
@@ -477,6 +479,52 @@ void TPeliFormi::bindHandlers()
     KulutusTimer->setOnTimer([this] { KulutusTimerTimer(); });
     ElainTimer->setOnTimer([this] { ElainTimerTimer(); });
     LintuTimer->setOnTimer([this] { LintuTimerTimer(); });
+}
+
+void TPeliFormi::joinForest()
+{
+    forest::Items items;
+    items.itemList = &MainItemList;
+    items.image1 = Image1;
+    items.taloImage = TaloImage;
+    items.tukkiImage = TukkiImage;
+    items.infoPanel = InfoPanel;
+    items.infoLabel = InfoLabel;
+    items.infoImage = InfoImage;
+    items.hippoGauge = HippoGauge;
+
+    forest::Pictures pictures;
+    for (int i = 0; i < 6; ++i) {
+        pictures.kuusi[i] = KuusiSource[i]->picture();
+        pictures.koivu[i] = KoivuSource[i]->picture();
+        pictures.kataja[i] = KatajaSource[i]->picture();
+        pictures.manty[i] = MantySource[i]->picture();
+    }
+    for (int i = 0; i < 10; ++i)
+        pictures.tukki[i] = TukkiKuva[i]->picture();
+    pictures.tyhja = TyhjaImage->picture();
+    pictures.kanto = KantoKuva->picture();
+    pictures.barKuusi = BarKuusi->picture();
+    pictures.barKoivu = BarKoivu->picture();
+    pictures.barKataja = BarKataja->picture();
+    pictures.barManty = BarManty->picture();
+    pictures.barKanto = BarKanto->picture();
+    pictures.barMokki = BarMokki->picture();
+    pictures.barTukit = BarTukit->picture();
+
+    forest::Sounds sounds;
+    sounds.saw = [this] { m_sound->saw(); };
+    sounds.axe = [this] { m_sound->axe(); };
+    sounds.stopFelling = [this] { m_sound->stopFelling(); };
+
+    m_forest = std::make_unique<forest::Forest>(items, pictures, m_state, std::move(sounds));
+    m_forest->bindHandlers();
+    hooks.UpdateKaadetutKuva = [this] { m_forest->UpdateKaadetutKuva(); };
+    hooks.PaivitaPuukuvienPaikat = [this] { m_forest->PaivitaPuukuvienPaikat(); };
+    hooks.TasaaPuidenAlareunat = [this] { m_forest->TasaaPuidenAlareunat(); };
+    hooks.RandomTaytaPuuKuvat = [this] { m_forest->RandomTaytaPuuKuvat(); };
+    hooks.KasvataPuita = [this] { m_forest->KasvataPuita(); };
+    hooks.TaytaTyhjatPuukuvat = [this] { m_forest->TaytaTyhjatPuukuvat(); };
 }
 
 void TPeliFormi::showEvent(QShowEvent *e)

@@ -33,6 +33,9 @@ class Timer;
 namespace app {
 class PictureStore;
 }
+namespace forest {
+class Forest;
+}
 
 class TPeliFormi : public QMainWindow {
     Q_OBJECT
@@ -49,6 +52,8 @@ public:
     app::GameState &state() { return m_state; }
     app::Sound &sound() { return *m_sound; }
     app::Clocks clocks();
+    // The forest's rules on this window's places, cabin, log pile and information box.
+    forest::Forest &forest() { return *m_forest; }
 
     // Start-up (the show event of the first showing): pictures, sounds, the best-ten file name, a new
     // game. Runs once; later showings (after a minimise) do nothing.
@@ -202,6 +207,7 @@ private:
     void buildMenu();
     void buildPlayersAndTimers();
     void bindHandlers();
+    void joinForest();
     void add(QObject *item);
     void say(const QString &message);
     static void call(const std::function<void()> &hook);
@@ -210,5 +216,6 @@ private:
 
     app::GameState m_state;
     std::unique_ptr<app::Sound> m_sound;
+    std::unique_ptr<forest::Forest> m_forest;
     bool m_started = false;
 };

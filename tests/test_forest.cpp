@@ -359,7 +359,7 @@ std::vector<Draw> startDraws()
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, StartFill, testing::ValuesIn(startDraws()),
-                         [](const auto &info) { return "r" + std::to_string(info.param.r); });
+                         [](const auto &info) { return QString("r%1").arg(info.param.r).toStdString(); });
 
 TEST_F(ForestTest, StartFillWalksTheItemListInOrder)
 {
@@ -408,7 +408,7 @@ INSTANTIATE_TEST_SUITE_P(Table, NightFill,
                          testing::Values(Draw{1, Kind::Kuusi, 6}, Draw{2, Kind::Koivu, 6}, Draw{3, Kind::Kataja, 6},
                                          Draw{4, Kind::Manty, 6}, Draw{0, Kind::None, 0}, Draw{5, Kind::None, 0},
                                          Draw{49, Kind::None, 0}),
-                         [](const auto &info) { return "r" + std::to_string(info.param.r); });
+                         [](const auto &info) { return QString("r%1").arg(info.param.r).toStdString(); });
 
 TEST_F(ForestTest, NightFillTakesFelledStumpsAndLeavesEveryTree)
 {
@@ -492,8 +492,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Blocking{75, 57, 50, 25, false}), // a listed place far away
     [](const auto &info) {
         const Blocking &b = info.param;
-        return "p" + std::to_string(b.tree) + "_by" + std::to_string(b.other) + "_" + std::to_string(b.otherW) + "x" +
-               std::to_string(b.otherH);
+        return QString("p%1_by%2_%3x%4").arg(b.tree).arg(b.other).arg(b.otherW).arg(b.otherH).toStdString();
     });
 
 TEST_F(ForestTest, NightEmptiesFelledStumpsAndLeavesRaidStumps)

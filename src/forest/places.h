@@ -1,6 +1,8 @@
 // The tree places: their base positions in stacking order, the neighbour table, and how a place's size tells its state.
 #pragma once
 
+#include "forest/placetable.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -9,17 +11,6 @@
 
 namespace forest {
 
-// A place's number (its name is "PuuKuva" and the number) and its base position in the forest panel.
-struct PlaceBase {
-    int number;
-    int left;
-    int top;
-};
-
-// All 93 places, lowest first: the order in which they are created on the forest panel and listed in
-// the main window's item list. The animal sprites are created between the last two (place 55 lies on
-// top of everything).
-extern const std::array<PlaceBase, 93> kPlaces;
 inline constexpr std::size_t kAnimalsBeforePlace = 92; // kPlaces[92] is place 55
 
 inline constexpr const char *kPlacePrefix = "PuuKuva";

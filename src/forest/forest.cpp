@@ -33,6 +33,15 @@ constexpr std::array<Tool, 4> kTools{{
     {"Iso kirves", 6, false},
 }};
 
+// Lifts a place of height 30 to 50 by its height above a seedling's, so that the lower edges of all
+// pictures lie on one line, 25 pixels below the places' base tops.
+void liftToCommonFoot(QWidget &p)
+{
+    const int h = p.height();
+    if (h >= 30 && h <= kBigHeight)
+        p.move(p.x(), p.y() - (h - kSeedlingHeight));
+}
+
 // The sound operations themselves leave the game as it would be without a sound that cannot play.
 void play(const std::function<void()> &sound)
 {
@@ -126,9 +135,8 @@ void Forest::PaivitaPuukuvienPaikat()
 void Forest::TasaaPuidenAlareunat()
 {
     for (const auto &[number, p] : m_places) {
-        const int h = p->height();
-        if (holdsTree(*p) && h >= 30 && h <= kBigHeight)
-            p->move(p->x(), p->y() - (h - kSeedlingHeight));
+        if (holdsTree(*p))
+            liftToCommonFoot(*p);
     }
 }
 
@@ -156,9 +164,7 @@ void Forest::RandomTaytaPuuKuvat()
             p->SetBitMap(m_pictures.tyhja);
             p->resize(kEmptySize, kEmptySize);
         }
-        const int h = p->height();
-        if (h >= 30 && h <= kBigHeight)
-            p->move(p->x(), p->y() - (h - kSeedlingHeight));
+        liftToCommonFoot(*p);
     }
 }
 

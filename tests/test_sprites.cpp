@@ -4,6 +4,7 @@
 
 #include "fixtures.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 #include <QTest>
 #include <QTimer>
@@ -61,17 +62,26 @@ QImage solid(int w, int h, QRgb c)
     return img;
 }
 
-// Counts the paint events a widget receives.
+// Counts the paint events a widget receives and gathers the area they painted.
 class PaintCounter : public QObject {
 public:
     explicit PaintCounter(QWidget *w) { w->installEventFilter(this); }
     int count = 0;
+    QRegion painted;
+
+    void reset()
+    {
+        count = 0;
+        painted = QRegion();
+    }
 
 protected:
     bool eventFilter(QObject *, QEvent *e) override
     {
-        if (e->type() == QEvent::Paint)
+        if (e->type() == QEvent::Paint) {
             ++count;
+            painted += static_cast<QPaintEvent *>(e)->region();
+        }
         return false;
     }
 };
@@ -523,6 +533,89 @@ TEST(AnimImage, StepFrameRepaintsOnlyTheControl)
     anim.StepFrame();
     EXPECT_TRUE(fixtures::waitUntil([&] { return own.count > 0; }, 1000));
     EXPECT_EQ(beneath.count, 0) << "an opaque frame needs nothing redrawn beneath it";
+}
+
+// A step draws the new frame over the old one: where no frame is drawn nothing is redrawn, neither
+// the control nor what lies beneath it.
+TEST(AnimImage, StepFrameRedrawsNoMoreThanTheFrame)
+{
+    Ground ground(60, 50);
+    TAnimImage gone(&ground); // an animal given the empty strip
+    gone.move(2, 2);
+    gone.SetImageCount(4);
+    gone.SetAutoSize(true);
+    gone.SetPicture(solid(124, 30, kRed));
+    gone.SetPicture(QImage());
+    TAnimImage small(&ground); // a 2 x 2 frame centred in a 6 x 4 control
+    small.setGeometry(40, 30, 6, 4);
+    small.SetPicture(fourFrames());
+    small.SetImageCount(4);
+    small.SetCenter(true);
+    ASSERT_TRUE(shown(ground));
+    settle();
+    PaintCounter goneOwn(&gone), smallOwn(&small), beneath(&ground);
+
+    gone.StepFrame();
+    settle();
+    EXPECT_EQ(goneOwn.count, 0) << "an empty strip draws nothing";
+    EXPECT_EQ(beneath.count, 0) << "an empty strip draws nothing";
+
+    small.StepFrame();
+    ASSERT_TRUE(fixtures::waitUntil([&] { return smallOwn.count > 0; }, 1000));
+    EXPECT_EQ(smallOwn.painted, QRegion(2, 1, 2, 2));
+    EXPECT_TRUE(beneath.painted.subtracted(QRegion(42, 31, 2, 2)).isEmpty())
+        << "redrawn beyond the frame: " << beneath.painted.boundingRect().width() << "x"
+        << beneath.painted.boundingRect().height();
+}
+
+// The smoke is built at 105 x 105 and placed at 80 x 30 afterwards: one frame then covers it, so it
+// is opaque and its steps redraw nothing beneath; made larger than the frame, it lets the ground show.
+TEST(AnimImage, OpacityFollowsTheControlSize)
+{
+    Ground ground(120, 60);
+    TAnimImage smoke(&ground);
+    ASSERT_TRUE(shown(ground));
+    smoke.SetImageCount(4);
+    smoke.SetInterval(100);
+    smoke.SetPicture(solid(320, 30, kBlue));
+    EXPECT_FALSE(smoke.testAttribute(Qt::WA_OpaquePaintEvent));
+    smoke.setGeometry(10, 20, 80, 30);
+    EXPECT_TRUE(smoke.testAttribute(Qt::WA_OpaquePaintEvent));
+    settle();
+    PaintCounter own(&smoke), beneath(&ground);
+    smoke.StepFrame();
+    ASSERT_TRUE(fixtures::waitUntil([&] { return own.count > 0; }, 1000));
+    EXPECT_EQ(beneath.count, 0);
+
+    smoke.resize(90, 30);
+    EXPECT_FALSE(smoke.testAttribute(Qt::WA_OpaquePaintEvent));
+    const QImage out = grabbed(ground);
+    EXPECT_EQ(out.pixel(10 + 79, 25), kBlue);
+    for (int x = 90; x < 100; ++x)
+        ASSERT_EQ(out.pixel(x, 25), Ground::groundAt(x, 25)) << x;
+}
+
+// An ignored interval leaves a running timer on its beat: were it restarted at every assignment, a
+// 100 ms timer assigned every 40 ms would never tick.
+TEST(AnimImage, IgnoredIntervalLeavesTheRunningTimerAlone)
+{
+    TAnimImage anim;
+    anim.SetPicture(fourFrames());
+    anim.SetImageCount(4);
+    anim.SetInterval(100);
+    anim.SetContinuous(true);
+    int ticks = 0;
+    QObject::connect(anim.FrameTimer(), &QTimer::timeout, [&] { ++ticks; });
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 600) {
+        anim.SetInterval(0);
+        anim.SetInterval(-1);
+        anim.SetInterval(100);
+        settle(40);
+    }
+    EXPECT_GT(ticks, 0);
+    EXPECT_EQ(anim.FrameTimer()->interval(), 100);
 }
 
 TEST(AnimImage, TheTimerStepsTheFramesAndAStopKeepsTheFrame)

@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QTimer>
 #include <QtMath>
 
@@ -68,7 +69,8 @@ void TAnimImage::SetInterval(int ms)
 {
     if (ms > 0)
         m_interval = ms;
-    if (m_frameTimer)
+    // QTimer restarts on any assignment, even of its own period; an unchanged one keeps its beat.
+    if (m_frameTimer && m_frameTimer->interval() != m_interval)
         m_frameTimer->setInterval(m_interval);
 }
 
@@ -98,9 +100,36 @@ void TAnimImage::StripChanged()
     const int fh = m_picture.height();
     if (m_autoSize && fw > 0 && fh > 0)
         setGeometry(x(), y(), fw, fh);
-    // Opaque only when one frame covers the control; otherwise Qt repaints what lies beneath first.
-    setAttribute(Qt::WA_OpaquePaintEvent, fw == width() && fh == height());
+    updateOpacity();
     update();
+}
+
+void TAnimImage::updateOpacity()
+{
+    // Opaque only when one frame covers the control; otherwise Qt repaints what lies beneath first.
+    // Qt leaves out the siblings beneath an opaque control as well, so the flag must follow every
+    // change of size, or a control grown past its frame would show stale pixels there.
+    setAttribute(Qt::WA_OpaquePaintEvent, frameWidth() == width() && m_picture.height() == height());
+}
+
+void TAnimImage::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    updateOpacity();
+}
+
+QRect TAnimImage::frameRect() const
+{
+    const int fw = frameWidth();
+    const int fh = m_picture.height();
+    if (fw <= 0 || fh <= 0)
+        return QRect();
+    if (m_stretch)
+        return rect();
+    QRect dest(0, 0, fw, fh);
+    if (m_center)
+        dest.moveTo((width() - fw) / 2, (height() - fh) / 2);
+    return dest;
 }
 
 void TAnimImage::StepFrame()
@@ -112,20 +141,19 @@ void TAnimImage::StepFrame()
         m_currentFrame = 0;
     if (m_currentFrame < 0)
         m_currentFrame = m_imageCount - 1;
-    update();
+    // The new frame overwrites the old one in the same place; nothing else needs drawing.
+    const QRect changed = frameRect() & rect();
+    if (!changed.isEmpty())
+        update(changed);
 }
 
 void TAnimImage::PaintTo(QPainter &painter, const QRegion &region) const
 {
+    const QRect dest = frameRect();
+    if (dest.isEmpty())
+        return;
     const int fw = frameWidth();
     const int fh = m_picture.height();
-    if (fw <= 0 || fh <= 0)
-        return;
-    QRect dest(0, 0, fw, fh);
-    if (m_stretch)
-        dest = rect();
-    else if (m_center)
-        dest.moveTo((width() - fw) / 2, (height() - fh) / 2);
     const QRect source(fw * m_currentFrame, 0, fw, fh);
     // A frame index beyond the strip copies nothing; an opaque control must still cover its area.
     if (testAttribute(Qt::WA_OpaquePaintEvent) && !m_prepared.rect().contains(source))

@@ -67,9 +67,13 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     int frameWidth() const { return m_picture.width() / m_imageCount; }
+    // Where the current frame goes in the control's own coordinates; empty when there is no frame.
+    QRect frameRect() const;
+    void updateOpacity();
 
     QImage m_picture;
     QImage m_prepared; // m_picture as opaque RGB32, so a paint never converts

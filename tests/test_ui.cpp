@@ -2,6 +2,7 @@
 #include "fixtures.h"
 #include "ui/ui.h"
 
+#include <QCursor>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFontInfo>
@@ -659,6 +660,10 @@ TEST(PictureButton, SecondPictureElsewhereBevelOverAndClick)
     b->setHint(QStringLiteral("Kirves"));
     int clicks = 0;
     b->setOnClick([&] { ++clicks; });
+    // The pointer starts away from the window, wherever an earlier test left it: the test platform
+    // gives a window shown under the pointer an enter that no later move takes back.
+    w.move(0, 0);
+    QCursor::setPos(QPoint(300, 200));
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     EXPECT_EQ(b->size(), QSize(65, 65));

@@ -258,9 +258,15 @@ void MediaPlayer::play()
         }
         Mix_HaltChannel(p.channel); // also drops the counter of the last run
         p.bytesPlayed = 0;
-        if (Mix_RegisterEffect(p.channel, countPlayed, nullptr, &p) == 0
-            || Mix_PlayChannel(p.channel, p.chunk, 0) < 0)
+        if (Mix_RegisterEffect(p.channel, countPlayed, nullptr, &p) == 0)
             throw deviceError("Sound could not be played", m_fileName);
+        if (Mix_PlayChannel(p.channel, p.chunk, 0) < 0) {
+            // The mixer drops a channel's effects only when it stops playing; an idle channel would
+            // keep pointing at this player after it is gone.
+            const MediaDeviceError e = deviceError("Sound could not be played", m_fileName);
+            Mix_UnregisterAllEffects(p.channel);
+            throw e;
+        }
         p.fromStart = false;
         return;
     }

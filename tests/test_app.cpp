@@ -51,6 +51,9 @@ struct Seen {
     QString text;    // the question or message
     bool clocksRunning;
     int forestHeight;
+    QString music;     // the file of MidPlayer then
+    bool musicPlaying; // whether it played
+    QString focus;     // the item that has the keyboard focus as it opens
 };
 
 class ShellTest : public testing::Test {
@@ -84,7 +87,9 @@ protected:
 
     void respond(ui::Dialog &d)
     {
-        Seen s{d.objectName(), d.windowTitle(), QString(), clocksRunning(), w ? w->Panel10->height() : -1};
+        Seen s{d.objectName(), d.windowTitle(), QString(), clocksRunning(), w ? w->Panel10->height() : -1,
+               w ? w->MidPlayer->fileName() : QString(), w && w->MidPlayer->isPlaying(),
+               d.focusWidget() ? d.focusWidget()->objectName() : QString()};
         if (auto *q = qobject_cast<TKysymysFormi *>(&d)) {
             s.text = q->Label1->caption();
             seen.push_back(s);
@@ -496,11 +501,18 @@ TEST_F(ShellTest, MissingFilesAreReportedOnceEachAndTheGameGoesOn)
     w->LintuTimerTimer();
     EXPECT_TRUE(messages().isEmpty());
 
-    // Once the music has played, a later failure is reported again.
+    // Once the music has played, a later failure is reported again, and once.
     copyGameFile("MUSA.MID");
     w->PaivaTimerTimer();
-    EXPECT_TRUE(w->MidPlayer->isPlaying());
-    EXPECT_FALSE(w->sound().musicErrorShown());
+    ASSERT_TRUE(w->MidPlayer->isPlaying());
+    w->MidPlayer->stop();
+    ASSERT_TRUE(QFile::remove("MUSA.MID"));
+    ticks(3);
+    EXPECT_EQ(messages(), QStringList({"Ongelma musiikin soittamisessa."}));
+    // A new game reports it again, although the day clock's report is still the last one.
+    seen.clear();
+    w->UusiPeli();
+    EXPECT_EQ(messages(), QStringList({"Ongelma musiikin soittamisessa."}));
 }
 
 TEST_F(ShellTest, SoundsOpenAsOneGroupThatStopsAtTheFirstFailure)
@@ -610,8 +622,11 @@ TEST_F(ShellTest, TheGameEndsAtTheCloseOfTheDayThatBeganWithZero)
     ASSERT_EQ(seen.size(), 2u) << "no morning message, the end picture and the status window";
     EXPECT_EQ(seen[0].name, "KuvaFormi");
     EXPECT_EQ(seen[0].caption, "Kaatola - Loppu");
+    EXPECT_EQ(seen[0].music, "MUSA.MID") << "the closing piece waits until the picture is closed";
     EXPECT_EQ(seen[1].name, "StatsForm");
     EXPECT_EQ(seen[1].forestHeight, 0);
+    EXPECT_EQ(seen[1].music, "FIN.MID");
+    EXPECT_TRUE(seen[1].musicPlaying) << "it plays as the result window opens";
     EXPECT_EQ(w->MidPlayer->fileName(), "FIN.MID");
     EXPECT_TRUE(w->MidPlayer->isPlaying());
     // Over: collapsed, stopped, the game commands off, the values as the game left them.
@@ -702,12 +717,15 @@ protected:
 TEST_P(ClocksAround, StoppedWhileOpenAndRestartedByTheTable)
 {
     const WindowCase c = GetParam();
+    copyGameFile("MUSA.MID");
     startGame();
     ticks(7);
+    ASSERT_TRUE(w->MidPlayer->isPlaying());
     run(c.command);
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].name, c.window);
     EXPECT_FALSE(seen[0].clocksRunning);
+    EXPECT_TRUE(seen[0].musicPlaying) << "the music plays on behind the window";
     EXPECT_TRUE(clocksRunning()) << "restarted on closing during a game";
     EXPECT_EQ(w->state().hour(), 7) << "the hour resumes where it stood";
 
@@ -822,6 +840,11 @@ TEST_F(ShellTest, QuestionAnswersAndTheCloseBoxKeepingThePreviousAnswer)
         EXPECT_EQ(answer, QString::fromUtf8(s.after)) << s.press;
         EXPECT_FALSE(KysymysFormi->isVisible());
     }
+    // "Ei" comes first in the tab order: it has the focus as the window opens, so a stray key press
+    // never says yes.
+    ASSERT_EQ(seen.size(), 4u);
+    for (const Seen &q : seen)
+        EXPECT_EQ(q.focus, "Button1");
     EXPECT_EQ(KysymysFormi->windowTitle(), "Kaatola");
     EXPECT_EQ(KysymysFormi->size(), QSize(354, 170));
     EXPECT_EQ(KysymysFormi->Button2->geometry(), QRect(104, 136, 73, 25));

@@ -527,18 +527,19 @@ TEST(Timer, StartingBeginsAFullInterval)
     QTest::qWait(20);
     t.setEnabled(true);
     QTest::qWait(50);
-    t.setEnabled(false);
-    t.setEnabled(true);
+    // The clock starts before each switch: a pause between the two can only lengthen what is measured.
     clock.restart();
     ticks = 0;
+    t.setEnabled(false);
+    t.setEnabled(true);
     ASSERT_TRUE(fixtures::waitUntil([&] { return ticks > 0; }, 2000));
     EXPECT_GE(firstAt, 79);
 
     // A new interval while enabled also starts from the change.
     QTest::qWait(50);
-    t.setInterval(100);
     clock.restart();
     ticks = 0;
+    t.setInterval(100);
     ASSERT_TRUE(fixtures::waitUntil([&] { return ticks > 0; }, 2000));
     EXPECT_GE(firstAt, 99);
 }

@@ -24,6 +24,9 @@ using fixtures::waitUntil;
 namespace {
 
 constexpr int kToneMs = 500;
+// What a player has played since it started over cannot run ahead of the time since then by more
+// than the buffer the mixer fills in advance (about 23 ms); one that went on instead is far ahead.
+constexpr int kMixAheadMs = 60;
 
 void writeFile(const QString &name, const QByteArray &data)
 {
@@ -168,15 +171,18 @@ TEST(WavePlayer, RewindGoesBackToTheStart)
     EXPECT_FALSE(p->isPlaying());
     pause(100);
     EXPECT_FALSE(p->isPlaying());
+    QElapsedTimer since;
+    since.start();
     p->play();
     EXPECT_TRUE(p->isPlaying());
-    EXPECT_LT(p->positionMs(), 100);
+    EXPECT_LE(p->positionMs(), since.elapsed() + kMixAheadMs);
 
     // Rewinding a playing sound starts it over and it plays on.
     ASSERT_TRUE(waitUntil([&] { return p->positionMs() >= 200; }, 2000));
+    since.restart();
     p->rewind();
     EXPECT_TRUE(p->isPlaying());
-    EXPECT_LT(p->positionMs(), 100);
+    EXPECT_LE(p->positionMs(), since.elapsed() + kMixAheadMs);
 }
 
 TEST(WavePlayer, PlayAfterTheEndStartsFromTheBeginning)
@@ -187,9 +193,10 @@ TEST(WavePlayer, PlayAfterTheEndStartsFromTheBeginning)
     p->play();
     ASSERT_TRUE(waitUntil([&] { return !p->isPlaying(); }, 3000));
     EXPECT_GE(clock.elapsed(), kToneMs - 100); // the sound takes its own time, even on the dummy device
+    clock.restart();
     p->play();
     EXPECT_TRUE(p->isPlaying());
-    EXPECT_LT(p->positionMs(), 100);
+    EXPECT_LE(p->positionMs(), clock.elapsed() + kMixAheadMs);
 }
 
 TEST(WavePlayer, OpeningAgainReplacesTheFile)
@@ -254,9 +261,10 @@ TEST(MidiPlayer, PlaysStopsGoesOnAndEndsWithThePiece)
     clock.start();
     ASSERT_TRUE(waitUntil([&] { return !p.isPlaying(); }, 5000));
     EXPECT_LT(clock.elapsed(), 1000 - stoppedAt + 500);
+    clock.restart();
     p.play();
     EXPECT_TRUE(p.isPlaying());
-    EXPECT_LT(p.positionMs(), 100);
+    EXPECT_LE(p.positionMs(), clock.elapsed()); // the piece's own clock starts with the play
 }
 
 TEST(MidiPlayer, RewindWhileStoppedStartsOverOnPlay)
@@ -271,9 +279,11 @@ TEST(MidiPlayer, RewindWhileStoppedStartsOverOnPlay)
     p.rewind();
     EXPECT_FALSE(p.isPlaying());
     EXPECT_EQ(p.positionMs(), 0);
+    QElapsedTimer since;
+    since.start();
     p.play();
     EXPECT_TRUE(p.isPlaying());
-    EXPECT_LT(p.positionMs(), 100);
+    EXPECT_LE(p.positionMs(), since.elapsed());
 }
 
 struct BadFile {

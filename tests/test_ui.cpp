@@ -36,6 +36,7 @@ int runApplicationChild()
         ui::Application app(argc, argv);
         ui::Application::setTitle(QStringLiteral("Kaatola"));
         std::printf("style=%s\n", qPrintable(app.style()->name()));
+        std::printf("button=%s\n", qPrintable(QApplication::palette().color(QPalette::Button).name()));
 
         ui::Dialog::setResponder([](ui::Dialog &d) {
             if (auto *box = qobject_cast<ui::MessageBox *>(&d)) {
@@ -473,6 +474,7 @@ TEST(ErrorReport, EscapedExceptionIsShownAndTheLoopGoesOn)
     ASSERT_EQ(child.exitCode(), 0) << child.readAllStandardError().toStdString();
     const QStringList out = QString::fromUtf8(child.readAllStandardOutput()).split(QLatin1Char('\n'));
     EXPECT_TRUE(out.contains(QStringLiteral("style=windows"))) << out.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("button=#c0c0c0"))) << out.join(QLatin1Char('\n')).toStdString();
     const QStringList reports = out.filter(QStringLiteral("report="));
     ASSERT_EQ(reports.size(), 2) << out.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(reports[0], QStringLiteral("report=ErrorBox|Kaatola|BACK.BMP: File not found"));

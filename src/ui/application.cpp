@@ -4,6 +4,7 @@
 #include "dialog.h"
 #include "fonts.h"
 
+#include <QPalette>
 #include <QStyleFactory>
 
 #include <cstdio>
@@ -26,11 +27,29 @@ Application::Reporter &reporterSlot()
 
 bool g_reporting = false;
 
+// The classic 16-colour look the game's windows were drawn for: silver faces, white and grey bevels.
+QPalette classicPalette()
+{
+    const QColor silver(192, 192, 192), grey(128, 128, 128), white(255, 255, 255), black(0, 0, 0);
+    QPalette pal(black, silver, white, grey, grey, black, white, white, silver);
+    pal.setColor(QPalette::Midlight, QColor(223, 223, 223));
+    pal.setColor(QPalette::Shadow, black);
+    pal.setColor(QPalette::Highlight, QColor(0, 0, 128));
+    pal.setColor(QPalette::HighlightedText, white);
+    pal.setColor(QPalette::ToolTipBase, QColor(255, 255, 225));
+    pal.setColor(QPalette::ToolTipText, black);
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        pal.setColor(QPalette::Disabled, role, grey);
+    pal.setColor(QPalette::Disabled, QPalette::Light, white);
+    return pal;
+}
+
 } // namespace
 
 Application::Application(int &argc, char **argv) : QApplication(argc, argv)
 {
     setStyle(QStyleFactory::create(QStringLiteral("Windows")));
+    setPalette(classicPalette());
     installFontSubstitutes();
 }
 

@@ -1,4 +1,5 @@
 // Time per frame of the forest scene: the background alone, our sprites, and the old mask method.
+#include "forest/placetable.h"
 #include "sprites/animimag.h"
 #include "sprites/tranimag.h"
 
@@ -18,30 +19,9 @@ constexpr QRgb kKey = 0xFFFFFF00; // clYellow
 constexpr int kW = 631;
 constexpr int kH = 480;
 
-// The tree places in stacking order (55 comes last, above the animals), with their base positions.
-struct Place {
-    int number, left, top;
-};
-const Place kPlaces[] = {
-    {2, 40, 32},    {5, 160, 24},   {8, 80, 64},    {7, 16, 72},    {4, 120, 24},   {9, 128, 72},
-    {10, 176, 64},  {11, 40, 112},  {12, 88, 104},  {13, 136, 120}, {15, 8, 152},   {16, 56, 152},
-    {17, 104, 160}, {18, 24, 192},  {19, 72, 200},  {20, 120, 208}, {21, 8, 232},   {22, 48, 240},
-    {23, 96, 248},  {24, 24, 280},  {25, 72, 296},  {26, 8, 344},   {27, 48, 336},  {28, 8, 384},
-    {29, 56, 376},  {30, 32, 424},  {32, 328, 16},  {33, 376, 24},  {35, 456, 24},  {37, 536, 40},
-    {39, 272, 48},  {40, 312, 56},  {41, 352, 64},  {42, 416, 64},  {43, 472, 64},  {44, 520, 80},
-    {45, 576, 72},  {46, 256, 96},  {47, 296, 96},  {48, 336, 120}, {49, 400, 104}, {50, 448, 112},
-    {51, 488, 120}, {52, 536, 120}, {53, 576, 128}, {56, 336, 168}, {57, 384, 152}, {58, 432, 168},
-    {59, 472, 160}, {60, 528, 168}, {61, 576, 168}, {62, 304, 216}, {63, 352, 208}, {64, 392, 192},
-    {65, 440, 216}, {66, 488, 208}, {67, 536, 208}, {68, 576, 216}, {69, 296, 264}, {70, 352, 256},
-    {71, 400, 256}, {72, 448, 256}, {73, 488, 264}, {74, 528, 248}, {75, 568, 272}, {76, 272, 312},
-    {77, 336, 304}, {78, 376, 312}, {79, 416, 296}, {80, 464, 320}, {81, 512, 304}, {82, 560, 312},
-    {83, 152, 336}, {84, 192, 352}, {85, 240, 352}, {86, 288, 352}, {87, 336, 344}, {88, 384, 360},
-    {89, 424, 344}, {90, 472, 360}, {91, 520, 352}, {92, 576, 352}, {93, 136, 384}, {94, 184, 400},
-    {95, 232, 392}, {96, 280, 408}, {97, 328, 392}, {98, 368, 400}, {99, 432, 392}, {100, 488, 400},
-    {101, 536, 392}, {102, 576, 400}, {55, 288, 152},
-};
-constexpr int kPlaceCount = sizeof(kPlaces) / sizeof(kPlaces[0]);
-static_assert(kPlaceCount == 93);
+// The game's tree places in stacking order (55 comes last, above the animals).
+using forest::kPlaces;
+constexpr int kPlaceCount = static_cast<int>(kPlaces.size());
 const QPoint kAnimalPlaces[] = {{576, 16}, {224, 304}, {208, 8}, {112, 432}, {408, 432}};
 
 // ---- pictures: plain shapes of the right sizes and about the right share of see-through pixels ----

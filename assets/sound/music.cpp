@@ -53,11 +53,10 @@ int noteLength(const std::string &tok, size_t &i)
     return total;
 }
 
-// "A4q D5e C#5e. rq": pitch (C4 = 60) and length letters w h q e s t, '.' dots, several letters add up.
-std::vector<Note> line(const std::string &text)
+// The words of a line of notes or chords; blanks and bar lines only separate.
+std::vector<std::string> words(const std::string &text)
 {
-    static const int base[7] = {9, 11, 0, 2, 4, 5, 7}; // A..G
-    std::vector<Note> out;
+    std::vector<std::string> out;
     size_t p = 0;
     while (p < text.size()) {
         while (p < text.size() && (text[p] == ' ' || text[p] == '|'))
@@ -67,22 +66,39 @@ std::vector<Note> line(const std::string &text)
         size_t q = p;
         while (q < text.size() && text[q] != ' ' && text[q] != '|')
             ++q;
-        const std::string tok = text.substr(p, q - p);
+        out.push_back(text.substr(p, q - p));
         p = q;
+    }
+    return out;
+}
+
+// A letter A..G with an optional '#' or 'b' at tok[i], as semitones above C (may be -1 or 12); i moves past it.
+int pitchName(const std::string &tok, size_t &i)
+{
+    static const int base[7] = {9, 11, 0, 2, 4, 5, 7}; // A..G
+    int key = base[tok[i] - 'A'];
+    ++i;
+    if (i < tok.size() && tok[i] == '#') {
+        ++key;
+        ++i;
+    } else if (i < tok.size() && tok[i] == 'b') {
+        --key;
+        ++i;
+    }
+    return key;
+}
+
+// "A4q D5e C#5e. rq": pitch (C4 = 60) and length letters w h q e s t, '.' dots, several letters add up.
+std::vector<Note> line(const std::string &text)
+{
+    std::vector<Note> out;
+    for (const std::string &tok : words(text)) {
         size_t i = 0;
         int key = -1;
         if (tok[0] == 'r') {
             i = 1;
         } else if (tok[0] >= 'A' && tok[0] <= 'G') {
-            key = base[tok[0] - 'A'];
-            i = 1;
-            if (tok[i] == '#') {
-                ++key;
-                ++i;
-            } else if (tok[i] == 'b') {
-                --key;
-                ++i;
-            }
+            key = pitchName(tok, i);
             if (i >= tok.size() || !std::isdigit(static_cast<unsigned char>(tok[i])))
                 throw std::invalid_argument("no octave in " + tok);
             key += 12 * (tok[i] - '0' + 1);
@@ -112,28 +128,12 @@ struct Chord {
 // "Dm A7 | Bb Gm": one symbol per half bar.
 std::vector<Chord> chords(const std::string &text)
 {
-    static const int base[7] = {9, 11, 0, 2, 4, 5, 7};
     std::vector<Chord> out;
-    size_t p = 0;
-    while (p < text.size()) {
-        while (p < text.size() && (text[p] == ' ' || text[p] == '|'))
-            ++p;
-        if (p >= text.size())
-            break;
-        size_t q = p;
-        while (q < text.size() && text[q] != ' ' && text[q] != '|')
-            ++q;
-        std::string s = text.substr(p, q - p);
-        p = q;
-        int root = base[s[0] - 'A'];
-        size_t i = 1;
-        if (i < s.size() && s[i] == '#') {
-            ++root;
-            ++i;
-        } else if (i < s.size() && s[i] == 'b') {
-            --root;
-            ++i;
-        }
+    for (const std::string &s : words(text)) {
+        if (s[0] < 'A' || s[0] > 'G')
+            throw std::invalid_argument("bad chord " + s);
+        size_t i = 0;
+        const int root = pitchName(s, i);
         const std::string kind = s.substr(i);
         Chord c{(root + 12) % 12, {}};
         if (kind.empty())

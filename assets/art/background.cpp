@@ -137,15 +137,35 @@ double edgeDark(QPointF p)
 void paintGround(QImage &img)
 {
     const std::vector<QColor> ramp = {deepMoss, pal::moss0, pal::moss1, pal::grass0, pal::grass1};
+    const int n = int(ramp.size()) - 1;
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x) {
             const QPointF p(x + 0.5, y + 0.5);
+            // Broad swells of light and shade, and on them patches of moss and grass the size of a
+            // tree's crown; the ragged fine noise only roughens their outlines.
             const double v = fbm(x, y, 11);
-            const double fine = noise(x / 3.0, y / 3.0, 17) - 0.5;
-            double t = 0.15 + (v - 0.3) * 1.1 + fine * 0.28;
+            const double patch = noise(x / 22.0, y / 16.0, 61) - 0.5;
+            const double rough = noise(x / 4.0, y / 3.0, 17) - 0.5;
+            double t = 0.15 + (v - 0.3) * 1.05 + patch * 0.4 + rough * 0.1;
             t += clearing(p) * 0.45;
             t -= edgeDark(p) * 0.45;
-            img.setPixel(x, y, ditherPick(ramp, std::clamp(t, 0.0, 1.0), x, y).rgb());
+            const double f = std::clamp(t, 0.0, 1.0) * n;
+            int i = std::clamp(int(std::lround(f)), 0, n);
+            // Flat inside a patch; a narrow seam of dither where one shade turns into the next.
+            const double off = f - i;
+            const double band = 0.16;
+            if (std::abs(off) > 0.5 - band) {
+                const double w = (std::abs(off) - (0.5 - band)) / (2 * band); // 0 .. 0.5 toward the seam
+                if (w > bayer(x, y))
+                    i = std::clamp(i + (off > 0 ? 1 : -1), 0, n);
+            }
+            // Blades and sprigs: a few short vertical strokes of the next shade, lighter or darker.
+            const double h = lattice(x, y / 2, 71);
+            if (h < 0.05)
+                i = std::min(i + 1, n);
+            else if (h > 0.97)
+                i = std::max(i - 1, 0);
+            img.setPixel(x, y, ramp[size_t(i)].rgb());
         }
 }
 

@@ -169,27 +169,111 @@ void paintGround(QImage &img)
         }
 }
 
-void paintYardAndPaths(QImage &img, const std::vector<QRect> &patches)
+// Signed distance to a rectangle with rounded corners (negative inside).
+double roundedRectDist(QPointF p, const QRectF &r, double radius)
+{
+    const double qx = std::abs(p.x() - r.center().x()) - (r.width() / 2 - radius);
+    const double qy = std::abs(p.y() - r.center().y()) - (r.height() / 2 - radius);
+    return std::hypot(std::max(qx, 0.0), std::max(qy, 0.0)) + std::min(std::max(qx, qy), 0.0) - radius;
+}
+
+// A smooth union of two distances: where two bare shapes meet, the ground between them is worn too.
+double smoothMin(double a, double b, double k)
+{
+    const double h = std::clamp(0.5 + 0.5 * (b - a) / k, 0.0, 1.0);
+    return b + (a - b) * h - k * h * (1 - h);
+}
+
+// The trampled ground where the animals come out: each glade is where a path widens, worn
+// a little beyond the animal's patch and drawn out along the paths that leave it, never up to a
+// tree's foot.
+struct Glade {
+    std::vector<QPointF> arms; // where the worn ground along each leaving path narrows to the path
+};
+
+const std::vector<Glade> &glades()
+{
+    // One for each animal place, in the same order.
+    static const std::vector<Glade> g = {
+        {{{552, 21}, {626, 29}}},            // north-east, where the top path ends
+        {{{239, 350}, {214, 300}}},          // below the yard, where the south path leaves it
+        {{{222, 0}, {228, 62}, {258, 16}}},  // at the top edge, where the paths fork
+        {{{165, 451}, {98, 473}}},           // south-west, on the path to the corner
+        {{{420, 418}, {429, 478}}},          // south, on the path to the bottom edge
+    };
+    return g;
+}
+
+// Distance to a strip from a (half width ra) to b (half width rb), negative inside.
+double taperDist(QPointF p, QPointF a, QPointF b, double ra, double rb)
+{
+    const double dx = b.x() - a.x(), dy = b.y() - a.y();
+    const double l2 = dx * dx + dy * dy;
+    const double t = std::clamp(l2 > 0 ? ((p.x() - a.x()) * dx + (p.y() - a.y()) * dy) / l2 : 0.0, 0.0, 1.0);
+    return dist(p, QPointF(a.x() + t * dx, a.y() + t * dy)) - (ra + (rb - ra) * t);
+}
+
+double treeFootDist(QPointF p)
+{
+    double best = 1e9;
+    for (const TreePlace &t : kTreePlaces)
+        best = std::min(best, dist(p, toBack(treeFoot(t))));
+    return best;
+}
+
+// Distance to the nearest glade's edge (negative inside), before the edge is roughened.
+double gladeDist(QPointF p, const std::vector<QRect> &patches)
+{
+    double best = 1e9;
+    for (size_t i = 0; i < patches.size() && i < glades().size(); ++i) {
+        const QRectF r = QRectF(patches[i]).adjusted(-5, -5, 5, 5);
+        double d = roundedRectDist(p, r, 13);
+        for (QPointF arm : glades()[i].arms)
+            d = smoothMin(d, taperDist(p, r.center(), arm, 13, 3), 6);
+        best = std::min(best, d);
+    }
+    // Trees need firm ground: the glades stop short of every tree's foot.
+    return std::max(best, 10.0 - treeFootDist(p));
+}
+
+// Distance to the edge of all bare ground: paths, the yard and the glades.
+double bareDist(QPointF p, const std::vector<QRect> &patches)
+{
+    const double roads = std::min(pathDist(p), -yard(p) * 30.0);
+    return smoothMin(roads, gladeDist(p, patches), 7);
+}
+
+void paintBareGround(QImage &img, const std::vector<QRect> &patches)
 {
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x) {
             const QPointF p(x + 0.5, y + 0.5);
             const double wobble = (noise(x / 6.0, y / 6.0, 31) - 0.5) * 3.0;
-            const double d = pathDist(p) + wobble;
-            const double yd = yard(p) * 30.0 + wobble;
-            if (d < 0 || yd > 0) {
+            const double g = gladeDist(p, patches);
+            // The glades' rims are ragged on a larger scale, like ground worn by feet and hooves.
+            const double ragged = g < 12 ? 1.0 - noise(x / 8.0, y / 6.0, 67) * 6.0 : 0.0;
+            double d = bareDist(p, patches) + wobble + ragged;
+            // However ragged, a glade stops short of a tree's foot; only the path itself passes by.
+            const double foot = g < 14 ? treeFootDist(p) - 9 : 1e9;
+            if (foot < 0)
+                d = std::max(d, std::min(-foot, pathDist(p) + wobble));
+            bool inPatch = false;
+            for (const QRect &r : patches)
+                inPatch |= r.adjusted(-2, -2, 2, 2).contains(x, y);
+            if (inPatch) {
+                img.setPixel(x, y, kAnimalFloor.rgb());
+            } else if (d < 0) {
                 QColor c = kAnimalFloor;
-                // Worn darker edges and a few pebbles, never inside an animal's patch.
-                const bool rim = (d > -1.6 && yd <= 0) || (yd > 0 && yd < 1.6 && d >= 0);
-                if (rim && lattice(x, y, 41) < 0.7)
+                // Worn darker edges and a few pebbles.
+                if (d > -1.6 && lattice(x, y, 41) < 0.7)
                     c = pal::path1;
                 else if (lattice(x, y, 43) < 0.025)
                     c = pebble;
-                bool inPatch = false;
-                for (const QRect &r : patches)
-                    inPatch |= r.adjusted(-2, -2, 2, 2).contains(x, y);
-                img.setPixel(x, y, (inPatch ? kAnimalFloor : c).rgb());
-            } else if (d < 2.0 || (yd > -2.0 && yd <= 0)) {
+                img.setPixel(x, y, c.rgb());
+            } else if (g < 14 && foot > 0 && d < 6 && lattice(x / 2, y / 2, 73) < 0.3 * (1 - d / 6)) {
+                // Bare spots trodden into the grass around a glade.
+                img.setPixel(x, y, (lattice(x, y, 79) < 0.3 ? pal::path1 : kAnimalFloor).rgb());
+            } else if (d < 2.0) {
                 // Trodden grass along the edge of the path.
                 if (lattice(x, y, 47) < 0.5)
                     img.setPixel(x, y, pal::moss1.rgb());
@@ -197,36 +281,9 @@ void paintYardAndPaths(QImage &img, const std::vector<QRect> &patches)
         }
 }
 
-// Flat bare glades under the animal places, their outline irregular like worn ground.
-void paintGlades(QImage &img, const std::vector<QRect> &patches)
-{
-    int i = 0;
-    for (const QRect &r : patches) {
-        const QPointF c = QRectF(r).center();
-        const double rx = r.width() / 2.0 + 6, ry = r.height() / 2.0 + 5;
-        const QRect box = r.adjusted(-14, -14, 14, 14).intersected(img.rect());
-        for (int y = box.top(); y <= box.bottom(); ++y)
-            for (int x = box.left(); x <= box.right(); ++x) {
-                const double dx = (x + 0.5 - c.x()) / rx, dy = (y + 0.5 - c.y()) / ry;
-                const double ang = std::atan2(dy, dx);
-                const double edge = 1.0 + 0.16 * std::sin(ang * 3 + i) + 0.1 * std::sin(ang * 5 + 2 * i) +
-                                    (noise(x / 3.0, y / 3.0, 53 + i) - 0.5) * 0.18;
-                // The rectangle itself is always bare, whatever the outline does.
-                const double rr = std::max(std::abs(dx), std::abs(dy));
-                const double e = std::sqrt(dx * dx + dy * dy);
-                if (r.contains(x, y) || e < edge * 1.05) {
-                    img.setPixel(x, y, kAnimalFloor.rgb());
-                } else if (e < edge * 1.05 + 0.08 && lattice(x, y, 59) < 0.6 && rr > 0) {
-                    img.setPixel(x, y, pal::path1.rgb());
-                }
-            }
-        ++i;
-    }
-}
-
 bool clearOf(QPointF p, double r, const std::vector<QRect> &patches)
 {
-    if (nearTreeFoot(p, r + 9) || pathDist(p) < r + 3 || yard(p) > -0.1)
+    if (nearTreeFoot(p, r + 9) || bareDist(p, patches) < r + 5 || yard(p) > -0.1)
         return false;
     for (const QRect &q : patches)
         if (q.adjusted(-int(r) - 8, -int(r) - 8, int(r) + 8, int(r) + 8).contains(p.toPoint()))
@@ -275,7 +332,7 @@ void paintTufts(QImage &img, const std::vector<QRect> &patches)
     for (int i = 0; i < 1400; ++i) {
         const int x = rng.range(2, kBackW - 3), y = rng.range(3, kBackH - 2);
         const QPointF p(x, y);
-        if (pathDist(p) < 2 || yard(p) > -0.05)
+        if (bareDist(p, patches) < 3 || yard(p) > -0.05)
             continue;
         bool inPatch = false;
         for (const QRect &q : patches)
@@ -412,8 +469,7 @@ QImage makeBackground()
     paintGround(img);
     paintTufts(img, patches);
     paintShrubs(img, patches);
-    paintYardAndPaths(img, patches);
-    paintGlades(img, patches);
+    paintBareGround(img, patches);
     paintUndergrowth(img, patches);
     paintRocks(img, patches);
     paintFlowers(img, patches);

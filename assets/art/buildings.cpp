@@ -161,7 +161,9 @@ QImage drawLogPile(int n)
 
 namespace {
 
-// Four frames of smoke over the floor beneath the chimney: puffs rise, swell, thin out and drift east.
+// Four frames of smoke over the floor beneath the chimney: grey puffs leave the mouth, rise, swell,
+// drift east and thin out before the top of the frame. A puff's place in frame f + 1 is the next
+// puff's in frame f, so the four frames loop.
 QImage smokeStrip(const QImage &background)
 {
     using namespace plan;
@@ -169,25 +171,48 @@ QImage smokeStrip(const QImage &background)
     QImage strip = canvas(4 * kSmokeW, kSmokeH, QColor(0, 0, 0));
     // The chimney's mouth in frame coordinates.
     const QPointF mouth(kCabin.x() + kChimneyX + kChimneyW / 2.0 - kSmoke.x(), kCabin.y() - kSmoke.y() + 1.0);
-    const std::vector<QColor> greys = {QColor(120, 120, 124), QColor(160, 160, 165), QColor(205, 205, 208), QColor(232, 232, 234)};
+    const QColor rim(98, 98, 104);
+    const std::vector<QColor> greys = {QColor(120, 120, 126), QColor(148, 148, 154), QColor(176, 176, 181), QColor(204, 204, 208)};
+    struct Lump {
+        double dx, dy, r; // offset and radius in units of the puff's radius
+    };
+    // A puff is a few round lumps, a cauliflower rather than a ball.
+    const Lump lumps[] = {{0, 0, 1}, {-0.55, 0.3, 0.7}, {0.55, 0.15, 0.75}, {0.15, -0.45, 0.65}};
     for (int f = 0; f < 4; ++f) {
         QImage frame = background.copy(origin.x(), origin.y(), kSmokeW, kSmokeH).convertToFormat(QImage::Format_RGB32);
-        const int puffs = 4;
+        const int puffs = 3;
         for (int k = puffs - 1; k >= 0; --k) {
-            const double p = (k + f / 4.0) / puffs; // 0 at the mouth, 1 where the puff fades
-            const double x = mouth.x() + p * 24 + std::sin(p * 5.0 + 1.0) * 2.0;
-            const double y = mouth.y() - 3 - p * 24;
-            const double rr = 2.6 + p * 5.5;
-            const QRectF r(x - rr, y - rr * 0.85, rr * 2, rr * 1.7);
-            const double thin = std::max(0.0, p - 0.45) * 1.5; // old puffs let the ground show through
-            shadeEllipse(frame, r, [&, r, thin](int px, int py) {
-                const QColor under = QColor::fromRgb(frame.pixel(px, py));
-                if (thin > 0 && bayer(px, py) < thin)
-                    return under;
-                const double dx = (px + 0.5 - r.center().x()) / (r.width() / 2);
-                const double dy = (py + 0.5 - r.center().y()) / (r.height() / 2);
-                return ditherPick(greys, 0.75 - 0.35 * dx - 0.45 * dy, px, py);
-            });
+            const double p = (k + f / 4.0) / puffs; // 0 at the mouth, 1 where the puff is gone
+            // Straight up out of the mouth, then the wind leans the column east.
+            const double cx = mouth.x() + 0.5 + p * 12 + p * p * 14 + std::sin(p * 7.0) * 1.5;
+            const double cy = mouth.y() - 3.5 - p * 16 + p * p * 2;
+            const double rr = 2.7 + p * 4.6;
+            const double thin = std::clamp((p - 0.5) / 0.5, 0.0, 1.0); // old puffs let the ground show
+            auto inside = [&](double x, double y) {
+                for (const Lump &l : lumps) {
+                    const double ux = (x - (cx + l.dx * rr)) / (l.r * rr);
+                    const double uy = (y - (cy + l.dy * rr)) / (l.r * rr * 0.85);
+                    if (ux * ux + uy * uy <= 1.0)
+                        return true;
+                }
+                return false;
+            };
+            const QRect box = QRectF(cx - 2 * rr, cy - 2 * rr, 4 * rr, 4 * rr).toAlignedRect().intersected(frame.rect());
+            for (int y = box.top(); y <= box.bottom(); ++y)
+                for (int x = box.left(); x <= box.right(); ++x) {
+                    const double px = x + 0.5, py = y + 0.5;
+                    if (!inside(px, py) || (thin > 0 && bayer(x, y) < thin))
+                        continue;
+                    QColor c;
+                    if (!inside(px + 1, py + 1)) {
+                        // The shaded underside of the puff.
+                        c = rim;
+                    } else {
+                        const double dx = (px - cx) / rr, dy = (py - cy) / rr;
+                        c = ditherPick(greys, 0.6 - 0.3 * dx - 0.4 * dy + 0.15 * p, x, y);
+                    }
+                    frame.setPixel(x, y, c.rgb());
+                }
         }
         clearKeys(frame);
         for (int y = 0; y < kSmokeH; ++y)

@@ -79,45 +79,60 @@ void birch(QImage &img, int H)
             setPixel(img, x, y, col);
         }
     }
-    // Branches reaching up and out into the crown.
-    if (H > 20) {
-        const int nb = 2 + int(3 * u);
-        for (int b = 0; b < nb; ++b) {
-            const double sy = h - H * (0.42 + 0.08 * b);
-            const double side = b % 2 ? 1 : -1;
-            drawLine(img, QPointF(cx + lean * 0.5, sy), QPointF(cx + side * crownRx * 0.6, sy - H * 0.12),
-                     1, pal::birchBark1);
-        }
+    // Branches reaching up and out into the crown, thin and pale.
+    const int nb = H > 20 ? 3 + int(3 * u) : 0;
+    std::vector<std::pair<QPointF, QPointF>> branches;
+    for (int bi = 0; bi < nb; ++bi) {
+        const double f = double(bi) / std::max(nb - 1, 1);
+        const double sy = crownCy + crownRy * (0.55 - 0.9 * f);
+        const double ft = double(h - sy) / (h - topY);
+        const QPointF from(cx - 0.5 + lean * ft * ft, sy);
+        const double side = bi % 2 ? 1 : -1;
+        const QPointF to(cx + lean + side * crownRx * (0.75 - 0.3 * f), sy - crownRy * (0.35 + 0.1 * f));
+        branches.push_back({from, to});
+        drawLine(img, from, to, 1, pal::birchBark1);
     }
-    // Clumps of leaves, scattered over the crown's oval, brighter toward the light.
+    // Leaves in many small sprays rather than a few big lumps, thicker toward the crown's rim so the
+    // middle stays open; the crown is lit as one from the upper left, each spray lighter on top.
     Rng rng(std::uint32_t(1000 + H));
-    const int clumps = 6 + int(std::lround(18 * u));
-    const std::vector<QColor> leaves = {QColor(55, 95, 30), pal::birchLeaf0, pal::birchLeaf1, pal::birchLeaf2};
-    for (int i = 0; i < clumps; ++i) {
-        const double a = rng.unit() * 6.2832, r = std::sqrt(rng.unit()) * 0.9;
+    const int sprays = 8 + int(std::lround(70 * u));
+    const std::vector<QColor> leaves = {QColor(62, 104, 32), pal::birchLeaf0, pal::birchLeaf1, pal::birchLeaf2};
+    for (int i = 0; i < sprays; ++i) {
+        const double a = rng.unit() * 6.2832;
+        const double r = H > 20 ? 0.3 + 0.82 * std::sqrt(rng.unit()) : std::sqrt(rng.unit()) * 0.95;
         const double x = cx + lean + std::cos(a) * r * crownRx;
         // The sides hang lower than the middle: birch twigs droop.
-        const double y = crownCy + std::sin(a) * r * crownRy + std::abs(std::cos(a)) * r * crownRy * 0.25;
-        const double rr = 1.6 + 2.5 * u * (0.7 + 0.6 * rng.unit());
-        const QRectF cr(x - rr, y - rr * 0.8, rr * 2, rr * 1.6);
-        const double bias = 0.25 * ((cx - x) / crownRx + (crownCy - y) / crownRy);
+        const double y = crownCy + std::sin(a) * r * crownRy + std::abs(std::cos(a)) * r * crownRy * 0.3;
+        // Sprays at the rim are small, so the outline frays into leaves.
+        const double rr = (r > 0.9 ? 0.6 : 1.0) * (0.9 + (0.8 + 1.2 * u) * (0.6 + 0.8 * rng.unit()));
+        // Nothing reaches past the top of the picture: its outline needs a row.
+        const double yc = std::max(y, rr * 0.75 + 1.0);
+        const QRectF cr(x - rr, yc - rr * 0.75, rr * 2, rr * 1.5);
         shadeEllipse(img, cr, [=](int px, int py) {
-            const double dx = (px + 0.5 - cr.center().x()) / (cr.width() / 2);
-            const double dy = (py + 0.5 - cr.center().y()) / (cr.height() / 2);
-            double t = 0.62 - 0.32 * dx - 0.45 * dy + bias;
-            if (hash01(px, py, 5) < 0.15)
-                t -= 0.35;
+            const double gx = (px + 0.5 - cx - lean) / crownRx, gy = (py + 0.5 - crownCy) / crownRy;
+            const double ly = (py + 0.5 - cr.center().y()) / (cr.height() / 2);
+            double t = 0.72 - 0.28 * gx - 0.3 * gy - 0.22 * ly;
+            if (hash01(px, py, 5) < 0.12)
+                t -= 0.3;
             return ditherPick(leaves, t, px, py);
         });
     }
-    // The white trunk shows again between the lower clumps.
-    if (H > 20)
-        for (int y = int(crownCy + crownRy * 0.1); y < int(crownCy + crownRy * 0.75); ++y) {
+    // The trunk and the branches show through the open middle of the crown.
+    if (H > 20) {
+        const QRgb key = kYellow.rgb();
+        for (int y = int(crownCy - crownRy * 0.3); y < int(crownCy + crownRy * 0.8); ++y) {
             const double f = double(h - y) / (h - topY);
             const int x = int(std::lround(cx - 0.5 + lean * f * f));
-            if (hash01(y, 11, H) < 0.55)
-                setPixel(img, x, y, hash01(y, 12, H) < 0.2 ? pal::birchMark : pal::birchBark0);
+            if (hash01(y, 11, H) < 0.7 && img.pixel(x, y) != key)
+                setPixel(img, x, y, hash01(y, 12, H) < 0.25 ? pal::birchMark : pal::birchBark0);
         }
+        for (const auto &[from, to] : branches)
+            for (int k = 1; k < 6; ++k) {
+                const QPointF q = from + (to - from) * (k / 10.0);
+                if (hash01(int(q.x()), int(q.y()), 13) < 0.6 && img.pixel(int(q.x()), int(q.y())) != key)
+                    setPixel(img, int(q.x()), int(q.y()), pal::birchBark0);
+            }
+    }
 }
 
 // Hanging twigs of a birch, drawn after the outline so they stay thin.
@@ -262,8 +277,9 @@ QImage drawTree(TreeKind kind, int w, int h, int treeHeight)
         break;
     case TreeKind::Koivu:
         birch(img, treeHeight);
-        line = QColor(38, 62, 22);
-        sealHoles(img, kYellow, line);
+        line = QColor(44, 72, 24);
+        // Gaps closed in by leaves are shade deep in the crown.
+        sealHoles(img, kYellow, QColor(62, 104, 32));
         outlineShape(img, kYellow, line);
         birchTwigs(img, treeHeight);
         footShadow(img, treeHeight);

@@ -575,6 +575,18 @@ TEST_F(ForestTest, GaugeColourBands)
         ASSERT_EQ(hippo->progress(), c.progress) << c.tool;
         EXPECT_EQ(hippo->foreColor(), c.colour) << c.tool << " at " << c.progress;
     }
+
+    // Landing on exactly 50 or 20 leaves whatever colour the bar had, even one no band gives.
+    struct Boundary { const char *tool; int from, to; };
+    for (const Boundary b : {Boundary{"Iso saha", 55, 50}, Boundary{"Peruskirves", 54, 50},
+                             Boundary{"Iso saha", 25, 20}, Boundary{"Peruskirves", 24, 20}}) {
+        state->CurrentTool = b.tool;
+        hippo->setProgress(b.from);
+        hippo->setForeColor(ui::clBlue);
+        clickAt(onPlace(2));
+        ASSERT_EQ(hippo->progress(), b.to) << b.tool;
+        EXPECT_EQ(hippo->foreColor(), ui::clBlue) << b.tool << " from " << b.from;
+    }
 }
 
 struct Yield {
@@ -779,6 +791,14 @@ TEST_F(ForestTest, OpenGroundHidesTheBoxAndStopsTheSounds)
     EXPECT_TRUE(infoPanel->isHidden());
     EXPECT_EQ(hippo->progress(), 100);
     EXPECT_EQ(stops, 2);
+
+    // The night's collapse hides the box and leaves the damage; open ground then keeps it.
+    hippo->setProgress(40);
+    hippo->setForeColor(ui::clYellow);
+    pointAt({300, 450});
+    EXPECT_EQ(hippo->progress(), 40) << "put back only while the box shows";
+    EXPECT_EQ(hippo->foreColor(), ui::clYellow);
+    EXPECT_EQ(stops, 3);
 }
 
 TEST_F(ForestTest, PointerGoesToTheTopmostPlaceEvenOverItsSeeThroughCorner)
@@ -873,3 +893,4 @@ TEST_F(ForestTest, MovingFromTreeToTreeKeepsTheDamage)
     clickAt(onPlace(12));
     EXPECT_EQ(size(12), QSize(10, 10)) << "fell at the 12th, not the 32nd";
 }
+

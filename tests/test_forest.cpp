@@ -4,9 +4,14 @@
 #include "forest/forest.h"
 #include "forest/places.h"
 
+#include "app/forms.h"
 #include "app/gamestate.h"
+#include "app/peliformi.h"
+#include "sprites/animimag.h"
 #include "sprites/tranimag.h"
+#include "ui/application.h"
 #include "ui/cursors.h"
+#include "ui/dialog.h"
 #include "ui/gauge.h"
 #include "ui/image.h"
 #include "ui/label.h"
@@ -894,3 +899,75 @@ TEST_F(ForestTest, MovingFromTreeToTreeKeepsTheDamage)
     EXPECT_EQ(size(12), QSize(10, 10)) << "fell at the 12th, not the 32nd";
 }
 
+// ---- The forest in the game's own main window ----
+
+class JoinedForest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        TPeliFormi::forestStepMs = 0;
+        // The test's folder holds no game files: their reports and messages are only noted and closed.
+        ui::Application::setReporter([](const QString &) {});
+        ui::Dialog::setResponder([](ui::Dialog &d) { d.close(); });
+        app::createWindows();
+        w = PeliFormi;
+        w->show();
+        exposed = QTest::qWaitForWindowExposed(w);
+        started = fixtures::waitUntil([this] { return w->Panel10->height() == TPeliFormi::kForestOpenHeight; }, 5000);
+        w->PysaytaTimerit();
+        for (TTranImage *p : w->PuuKuvat) {
+            p->SetBitMap(QImage());
+            p->resize(30, 30);
+        }
+        w->forest().PaivitaPuukuvienPaikat();
+        QTest::mouseMove(w, QPoint(w->width() - 2, w->height() - 2));
+    }
+    void TearDown() override
+    {
+        app::destroyWindows();
+        ui::Dialog::setResponder(nullptr);
+        ui::Application::setReporter(nullptr);
+    }
+
+    // A drawn pixel of an item, in the forest panel's coordinates, searched from its foot up the middle.
+    static QPoint drawnPixel(const TTranImage *item, int x)
+    {
+        for (int y = item->height() - 1; y >= 0; --y)
+            if (item->PointOnImage(x, y))
+                return item->pos() + QPoint(x, y);
+        return item->pos() + QPoint(x, 0);
+    }
+    void pointAt(QPoint p) { QTest::mouseMove(w->Panel10, p); }
+
+    TPeliFormi *w = nullptr;
+    bool exposed = false, started = false;
+};
+
+TEST_F(JoinedForest, PlacesCabinAndOpenGroundTakeThePointer)
+{
+    ASSERT_TRUE(exposed);
+    ASSERT_TRUE(started);
+    TTranImage *p46 = w->forest().place(46); // its left part lies under no later place
+    TTranImage *p55 = w->forest().place(55); // the topmost place
+    p46->SetBitMap(w->forest().pictures().kuusi[0]);
+    p55->SetBitMap(w->forest().pictures().koivu[3]);
+
+    pointAt(drawnPixel(p46, 20));
+    EXPECT_TRUE(w->InfoPanel->isVisible());
+    EXPECT_EQ(w->InfoLabel->caption(), "Iso kuusi");
+    QTest::mouseClick(w->Panel10, Qt::LeftButton, {}, drawnPixel(p46, 20));
+    EXPECT_EQ(w->HippoGauge->progress(), 97) << "the place's mouse-down chops";
+
+    // Open ground beneath the smoke, which is only drawn there.
+    const QPoint underSmoke(240, 185);
+    ASSERT_TRUE(w->SavuAnim->geometry().contains(underSmoke));
+    pointAt(underSmoke);
+    EXPECT_TRUE(w->InfoPanel->isHidden());
+    EXPECT_EQ(w->HippoGauge->progress(), 100);
+
+    pointAt(drawnPixel(p55, 25));
+    EXPECT_EQ(w->InfoLabel->caption(), "Koivu");
+    pointAt(drawnPixel(w->TaloImage, 37));
+    EXPECT_EQ(w->InfoLabel->caption(), QString::fromUtf8("Mökki"));
+    EXPECT_EQ(w->state().OverTree, 0);
+}

@@ -519,6 +519,8 @@ void TPeliFormi::joinForest()
 
     m_forest = std::make_unique<forest::Forest>(items, pictures, m_state, std::move(sounds));
     m_forest->bindHandlers();
+    // The smoke is only drawn above the background: beneath it lies open ground, which must get the pointer.
+    SavuAnim->setAttribute(Qt::WA_TransparentForMouseEvents);
     hooks.UpdateKaadetutKuva = [this] { m_forest->UpdateKaadetutKuva(); };
     hooks.PaivitaPuukuvienPaikat = [this] { m_forest->PaivitaPuukuvienPaikat(); };
     hooks.TasaaPuidenAlareunat = [this] { m_forest->TasaaPuidenAlareunat(); };

@@ -17,37 +17,90 @@ int frameHeight(AnimalKind k) { return k == AnimalKind::Janis ? 32 : (k == Anima
 
 void leg(QImage &img, QPointF hip, QPointF foot, double w, const QColor &c) { drawLine(img, hip, foot, w, c); }
 
-// Hare: hops in four steps, crouched, pushing off, stretched in the air, landing.
+// An ellipse turned by `angle` (radians, positive lifts its right end), as a polygon.
+QPolygonF turnedEllipse(QPointF c, double rx, double ry, double angle)
+{
+    QPolygonF poly;
+    const double ca = std::cos(angle), sa = std::sin(angle);
+    for (int i = 0; i < 24; ++i) {
+        const double t = i * 2 * 3.14159265 / 24;
+        const double x = std::cos(t) * rx, y = std::sin(t) * ry;
+        poly << QPointF(c.x() + x * ca + y * sa, c.y() - x * sa + y * ca);
+    }
+    return poly;
+}
+
+// A point along a turned body: `along` toward the head, `up` toward the back, both in its radii.
+QPointF onBody(QPointF c, double rx, double ry, double angle, double along, double up)
+{
+    const double ca = std::cos(angle), sa = std::sin(angle);
+    const double x = along * rx, y = -up * ry;
+    return QPointF(c.x() + x * ca + y * sa, c.y() - x * sa + y * ca);
+}
+
+// Hare: a hopping loop. Gathered with the long hind feet flat, pushing off with the hind legs
+// straight back, stretched out in the air with the ears laid back, landing on the forepaws while
+// the hind legs swing forward under the belly.
 void hare(QImage &img, int f)
 {
     const QColor fur = pal::hare0, light = pal::hare1, dark(105, 85, 62), white(240, 238, 230);
-    const double lift[4] = {0, -1.5, -3.5, -1.5};
-    const double stretch[4] = {0, 1.5, 3, 1};
-    const double dy = lift[f], s = stretch[f];
-    // Far legs first, a shade darker.
-    leg(img, QPointF(19 + s, 23 + dy), QPointF(21 + s * 1.5, 28 + dy * 0.3), 1.2, dark);
-    leg(img, QPointF(9, 24 + dy), QPointF(4 - s, 28 + dy * 0.2), 1.6, dark);
-    // Body, haunch, head.
-    fillEllipse(img, QRectF(6 - s * 0.3, 17 + dy, 17 + s, 10), fur);
-    fillEllipse(img, QRectF(4 - s * 0.5, 18 + dy, 12, 10), fur);
-    fillEllipse(img, QRectF(8, 18 + dy, 12, 4), light);
-    fillEllipse(img, QRectF(7, 24 + dy, 12, 3), light);
-    fillEllipse(img, QRectF(19 + s, 13 + dy, 8, 7), fur);
-    fillEllipse(img, QRectF(21 + s, 16 + dy, 6, 4), light);
-    // Long ears laid back, black tips.
-    const double ear = f == 2 ? 1.5 : 0.0;
-    fillPolygon(img, QPolygonF({QPointF(20.5 + s, 14.5 + dy), QPointF(16 + s - ear, 4 + dy + ear), QPointF(18 + s - ear, 3.5 + dy + ear), QPointF(22.5 + s, 14 + dy)}), fur);
-    fillPolygon(img, QPolygonF({QPointF(22 + s, 14 + dy), QPointF(20 + s - ear, 2.5 + dy + ear), QPointF(22.5 + s - ear, 3 + dy + ear), QPointF(24 + s, 14 + dy)}), light);
-    setPixel(img, int(16 + s - ear), int(4 + dy + ear), animalLine);
-    setPixel(img, int(20 + s - ear), int(3 + dy + ear), animalLine);
-    // Eye, nose, white tail.
-    setPixel(img, int(24 + s), int(15 + dy), animalLine);
-    setPixel(img, int(26 + s), int(17 + dy), QColor(90, 50, 40));
-    fillEllipse(img, QRectF(2.5 - s * 0.5, 18 + dy, 4, 4), white);
-    // Near legs: the long hind foot and the thin front paw.
-    leg(img, QPointF(11, 24 + dy), QPointF(6 - s * 1.2, 28.5 + dy * 0.2), 2.0, fur);
-    fillRect(img, QRect(int(4 - s * 1.2), int(28 + dy * 0.2), 6, 1), dark);
-    leg(img, QPointF(21 + s, 22 + dy), QPointF(23 + s * 1.8, 28.5 + dy * 0.3), 1.3, fur);
+    struct Pose {
+        QPointF body;
+        double rx, ry, tilt;
+        QPointF haunch;
+        double hr;
+        QPointF head;
+        double headTilt;
+        QPointF earTip;
+        QPointF hip, knee, heel, toe;  // the near hind leg
+        QPointF shoulder, paw;         // the near foreleg
+    };
+    static const Pose poses[4] = {
+        // Gathered: a round hunch, hind feet flat under the haunch, ears up.
+        {{14, 22}, 7.5, 5, 0.12, {10, 23}, 5.5, {22, 15.5}, 0.2, {18.5, 3}, {10, 24}, {13, 26}, {7, 27.5}, {14, 28.5}, {19, 23}, {20.5, 28.5}},
+        // Pushing off: the hind legs straighten back to the toes, the front rises.
+        {{15, 19.5}, 9, 4.5, 0.3, {10, 21.5}, 5, {24, 12.5}, 0.3, {17.5, 2.5}, {9, 22}, {6, 25}, {4, 27}, {1.5, 28.5}, {21, 20}, {25.5, 23}},
+        // In the air: long and low, hind legs trailing, forepaws reaching, ears back.
+        {{15, 17}, 10.5, 4, 0.0, {8.5, 18}, 4.5, {25.5, 13}, 0.05, {15.5, 7}, {7.5, 19}, {4.5, 21}, {2.5, 22}, {0.5, 23.5}, {22, 19}, {27.5, 24}},
+        // Landing: forepaws down, the back arched, hind legs swinging under.
+        {{15, 20}, 8.5, 4.8, -0.25, {10, 20}, 5, {23.5, 18}, -0.2, {16.5, 6}, {10, 22}, {13, 24.5}, {14.5, 26}, {19.5, 27}, {21.5, 22.5}, {24.5, 28.5}},
+    };
+    const Pose &p = poses[f & 3];
+    const QPointF far(1.5, -0.5);
+    // Far legs and ear first, a shade darker.
+    drawLine(img, p.hip + far, p.knee + far, 2.0, dark);
+    drawLine(img, p.knee + far, p.heel + far, 1.5, dark);
+    drawLine(img, p.heel + far, p.toe + far, 1.2, dark);
+    drawLine(img, p.shoulder - QPointF(1.5, 0), p.paw - QPointF(1.5, 0), 1.2, dark);
+    const QPointF earBase = onBody(p.head, 3.6, 3, p.headTilt, -0.35, 0.6);
+    fillPolygon(img, QPolygonF({earBase + QPointF(-1, 0.5), p.earTip + QPointF(-1.5, 1), p.earTip + QPointF(0.2, 1.2), earBase + QPointF(1, 0)}), dark);
+    // Body, belly, haunch; the white scut at the rump.
+    fillPolygon(img, turnedEllipse(p.body, p.rx, p.ry, p.tilt), fur);
+    fillPolygon(img, turnedEllipse(onBody(p.body, p.rx, p.ry, p.tilt, 0.05, -0.45), p.rx * 0.75, p.ry * 0.45, p.tilt), light);
+    fillPolygon(img, turnedEllipse(onBody(p.body, p.rx, p.ry, p.tilt, 0.0, 0.75), p.rx * 0.6, p.ry * 0.2, p.tilt), dark);
+    fillEllipse(img, QRectF(p.haunch.x() - p.hr, p.haunch.y() - p.hr * 0.85, p.hr * 2, p.hr * 1.7), fur);
+    fillEllipse(img, QRectF(p.haunch.x() - p.hr * 0.5, p.haunch.y() - p.hr * 0.6, p.hr * 0.9, p.hr * 0.6), light);
+    const QPointF scut = onBody(p.body, p.rx, p.ry, p.tilt, -1.0, 0.25);
+    fillEllipse(img, QRectF(scut.x() - 2, scut.y() - 1.8, 3.5, 3.5), white);
+    // Head with a pale cheek, the dark eye and the nose.
+    fillPolygon(img, turnedEllipse(p.head, 3.8, 3.1, p.headTilt), fur);
+    fillPolygon(img, turnedEllipse(onBody(p.head, 3.8, 3.1, p.headTilt, 0.25, -0.45), 2.4, 1.4, p.headTilt), light);
+    const QPointF nose = onBody(p.head, 3.8, 3.1, p.headTilt, 0.95, -0.1);
+    setPixel(img, int(nose.x()), int(nose.y()), QColor(90, 50, 40));
+    // The near ear, long, pale inside, with its black tip.
+    fillPolygon(img, QPolygonF({earBase + QPointF(0, 0.5), p.earTip, p.earTip + QPointF(1.8, 0.3), earBase + QPointF(2.2, 0)}), fur);
+    drawLine(img, earBase + QPointF(1.1, -0.5), p.earTip + QPointF(1.0, 1.5), 1, light);
+    setPixel(img, int(p.earTip.x() + 0.5), int(p.earTip.y() + 0.5), animalLine);
+    // The big dark eye, drawn last so the ear never covers it.
+    const QPointF eye = onBody(p.head, 3.8, 3.1, p.headTilt, 0.3, 0.15);
+    setPixel(img, int(eye.x()) - 1, int(eye.y()), light);
+    setPixel(img, int(eye.x()), int(eye.y()), animalLine);
+    // Near legs: the strong hind leg with its long foot, and the thin foreleg.
+    drawLine(img, p.hip, p.knee, 2.6, fur);
+    drawLine(img, p.knee, p.heel, 1.8, fur);
+    drawLine(img, p.heel, p.toe, 1.4, fur);
+    drawLine(img, p.shoulder, p.paw, 1.4, fur);
+    setPixel(img, int(p.paw.x()), int(p.paw.y() - 0.5), light);
 }
 
 // Moose: a slow walk on long pale legs, humped shoulders, a long drooping muzzle and broad antlers.

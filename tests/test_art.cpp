@@ -1,5 +1,6 @@
 // The generated pictures: sizes, see-through colours, the animals' floor and the smoke's fit.
 #include "fixtures.h"
+#include "forest/placetable.h"
 
 #include <QFile>
 #include <QImage>
@@ -234,6 +235,23 @@ TEST(ArtFiles, AnimalFramesStandOnTheFlatFloorOfEveryAnimalPlace)
         }
         for (size_t i = 1; i < seen.size(); ++i)
             EXPECT_NE(seen[i], seen[i - 1]) << "frames " << i - 1 << " and " << i << " are the same: no movement";
+    }
+}
+
+TEST(ArtFiles, EveryTreePlaceStandsOnOpenGroundOffThePathsAndGlades)
+{
+    const QImage bg = back();
+    ASSERT_FALSE(bg.isNull());
+    const std::array<QRgb, 2> bare = {qRgb(150, 120, 80), qRgb(110, 85, 55)};
+    for (const forest::PlaceBase &p : forest::kPlaces) {
+        // The trunk's foot on the first day, in background pixels.
+        const QPoint foot(p.left + 24 - 1, p.top + 25);
+        int onBare = 0;
+        for (int y = foot.y() - 6; y <= foot.y() + 6; ++y)
+            for (int x = foot.x() - 6; x <= foot.x() + 6; ++x)
+                if (bg.rect().contains(x, y))
+                    onBare += std::find(bare.begin(), bare.end(), bg.pixel(x, y) | 0xff000000u) != bare.end();
+        EXPECT_EQ(onBare, 0) << "bare ground at the foot of place " << p.number;
     }
 }
 

@@ -416,30 +416,8 @@ void checkCloth(QPainter &p, const QPainterPath &shape, const QColor &base, cons
     p.restore();
 }
 
-QPainterPath polyPath(std::initializer_list<QPointF> pts)
-{
-    QPainterPath path;
-    path.addPolygon(QPolygonF(QList<QPointF>(pts)));
-    path.closeSubpath();
-    return path;
-}
-
-void fillPath(QPainter &p, const QPainterPath &path, const QColor &c)
-{
-    p.setPen(Qt::NoPen);
-    p.setBrush(c);
-    p.drawPath(path);
-}
-
-// Outline first, one pixel larger all round, then the shape: the old sprite look.
-void outlined(QPainter &p, const QPainterPath &path, const QColor &c)
-{
-    QPainterPathStroker st;
-    st.setWidth(2);
-    st.setJoinStyle(Qt::MiterJoin);
-    fillPath(p, path.united(st.createStroke(path)), outline);
-    fillPath(p, path, c);
-}
+// Outline first, one pixel larger all round, then the shape.
+void outlined(QPainter &p, const QPainterPath &path, const QColor &c) { rimmed(p, path, c, outline, 2); }
 
 QImage drawDriver()
 {

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPainterPathStroker>
 #include <QPoint>
 #include <QPolygon>
 
@@ -53,6 +54,32 @@ inline void line(QPainter &p, QPoint a, QPoint b, const QColor &c, int w = 1)
     p.setPen(QPen(c, w, Qt::SolidLine, Qt::FlatCap));
     p.drawLine(a, b);
     p.setPen(Qt::NoPen);
+}
+
+// A closed polygon as a path.
+inline QPainterPath polyPath(std::initializer_list<QPointF> pts)
+{
+    QPainterPath path;
+    path.addPolygon(QPolygonF(QList<QPointF>(pts)));
+    path.closeSubpath();
+    return path;
+}
+
+inline void fillPath(QPainter &p, const QPainterPath &path, const QColor &c)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(c);
+    p.drawPath(path);
+}
+
+// The shape with a rim of `width` pixels in `rim` round it: the old sprite look.
+inline void rimmed(QPainter &p, const QPainterPath &path, const QColor &c, const QColor &rim, double width)
+{
+    QPainterPathStroker st;
+    st.setWidth(width);
+    st.setJoinStyle(Qt::MiterJoin);
+    fillPath(p, path.united(st.createStroke(path)), rim);
+    fillPath(p, path, c);
 }
 
 // A clear layer to paint on with QPainter; keyed or set on a background afterwards.

@@ -18,30 +18,11 @@ constexpr int W = 600, H = 450;
 
 const QColor ink(28, 24, 20);
 
-QPainterPath polyPath(std::initializer_list<QPointF> pts)
-{
-    QPainterPath path;
-    path.addPolygon(QPolygonF(QList<QPointF>(pts)));
-    path.closeSubpath();
-    return path;
-}
-
-void fill(QPainter &p, const QPainterPath &path, const QColor &c)
-{
-    p.setPen(Qt::NoPen);
-    p.setBrush(c);
-    p.drawPath(path);
-}
+using pk::fillPath;
+using pk::polyPath;
 
 // The shape with a dark rim of `w` pixels round it.
-void inked(QPainter &p, const QPainterPath &path, const QColor &c, double w = 2.5)
-{
-    QPainterPathStroker st;
-    st.setWidth(w);
-    st.setJoinStyle(Qt::MiterJoin);
-    fill(p, path.united(st.createStroke(path)), ink);
-    fill(p, path, c);
-}
+void inked(QPainter &p, const QPainterPath &path, const QColor &c, double w = 2.5) { pk::rimmed(p, path, c, ink, w); }
 
 // Paints `shades` (light to dark or any order) over the shape in dithered horizontal bands.
 void bandsIn(QImage &img, const QPainterPath &shape, const std::vector<QColor> &shades)
@@ -93,11 +74,11 @@ std::vector<QPainterPath> bigSpruce(QPainter &p, double cx, double baseY, double
                                       QPointF(cx + w * 0.3, y1 + h * 0.01), QPointF(cx, y1 - h * 0.015),
                                       QPointF(cx - w * 0.3, y1 + h * 0.01), QPointF(cx - w * 0.6, y1 - h * 0.02),
                                       QPointF(cx - w, y1)});
-        fill(p, tier, dark);
-        fill(p, polyPath({QPointF(cx, y0 + 2), QPointF(cx - w * 0.85, y1 - h * 0.012), QPointF(cx - w * 0.3, y1 - h * 0.005),
+        fillPath(p, tier, dark);
+        fillPath(p, polyPath({QPointF(cx, y0 + 2), QPointF(cx - w * 0.85, y1 - h * 0.012), QPointF(cx - w * 0.3, y1 - h * 0.005),
                           QPointF(cx + w * 0.25, y1 - h * 0.03)}),
              mid);
-        fill(p, polyPath({QPointF(cx - 1, y0 + 4), QPointF(cx - w * 0.6, y1 - h * 0.025), QPointF(cx - w * 0.25, y1 - h * 0.03)}),
+        fillPath(p, polyPath({QPointF(cx - 1, y0 + 4), QPointF(cx - w * 0.6, y1 - h * 0.025), QPointF(cx - w * 0.25, y1 - h * 0.03)}),
              light);
         tiers.push_back(tier);
     }
@@ -119,8 +100,8 @@ void title(QPainter &p, const QString &text, int px, QPointF centreBottom)
     st.setWidth(px / 12.0);
     st.setJoinStyle(Qt::RoundJoin);
     const QPainterPath thick = path.united(st.createStroke(path));
-    fill(p, thick.translated(px / 20.0, px / 20.0), QColor(40, 30, 25));
-    fill(p, thick, ink);
+    fillPath(p, thick.translated(px / 20.0, px / 20.0), QColor(40, 30, 25));
+    fillPath(p, thick, ink);
     const QRectF tb = path.boundingRect();
     const QColor bands[] = {QColor(250, 228, 170), QColor(235, 205, 145), pal::cutFace, QColor(200, 160, 100),
                             pal::rings, QColor(150, 110, 65)};
@@ -185,15 +166,15 @@ void lumberjack(QPainter &p)
         const QPointF d = high - low;
         const double len = std::hypot(d.x(), d.y());
         const QPointF n(-d.y() / len * 4.5, d.x() / len * 4.5);
-        fill(p, polyPath({low + n * 1.5, high + n * 1.5, high - n * 1.5, low - n * 1.5}), ink);
-        fill(p, polyPath({low + n, high + n, high - n, low - n}), QColor(160, 110, 60));
-        fill(p, polyPath({low + n, high + n, high + n * 0.1, low + n * 0.1}), QColor(205, 155, 95));
+        fillPath(p, polyPath({low + n * 1.5, high + n * 1.5, high - n * 1.5, low - n * 1.5}), ink);
+        fillPath(p, polyPath({low + n, high + n, high - n, low - n}), QColor(160, 110, 60));
+        fillPath(p, polyPath({low + n, high + n, high + n * 0.1, low + n * 0.1}), QColor(205, 155, 95));
         // Head at the top, the bearded blade facing out.
         QPainterPath head = polyPath({QPointF(500, 150), QPointF(516, 156), QPointF(522, 146), QPointF(552, 150),
                                       QPointF(546, 112), QPointF(528, 128), QPointF(523, 133), QPointF(507, 128)});
         inked(p, head, QColor(95, 100, 108));
-        fill(p, polyPath({QPointF(525, 137), QPointF(546, 117), QPointF(551, 148), QPointF(526, 144)}), QColor(165, 170, 175));
-        fill(p, polyPath({QPointF(546, 114), QPointF(549, 116), QPointF(553, 149), QPointF(550, 150)}), QColor(235, 238, 240));
+        fillPath(p, polyPath({QPointF(525, 137), QPointF(546, 117), QPointF(551, 148), QPointF(526, 144)}), QColor(165, 170, 175));
+        fillPath(p, polyPath({QPointF(546, 114), QPointF(549, 116), QPointF(553, 149), QPointF(550, 150)}), QColor(235, 238, 240));
     }
 
     // Boots and legs.
@@ -205,8 +186,8 @@ void lumberjack(QPainter &p)
     QPainterPath legR = polyPath({QPointF(400, 262), QPointF(440, 262), QPointF(438, 388), QPointF(408, 388)});
     inked(p, legL, denim);
     inked(p, legR, denim);
-    fill(p, polyPath({QPointF(362, 270), QPointF(372, 270), QPointF(368, 386), QPointF(364, 386)}), denimHi);
-    fill(p, polyPath({QPointF(428, 270), QPointF(439, 270), QPointF(437, 386), QPointF(430, 386)}), denimDark);
+    fillPath(p, polyPath({QPointF(362, 270), QPointF(372, 270), QPointF(368, 386), QPointF(364, 386)}), denimHi);
+    fillPath(p, polyPath({QPointF(428, 270), QPointF(439, 270), QPointF(437, 386), QPointF(430, 386)}), denimDark);
     p.fillRect(QRectF(399, 270, 2, 110), denimDark);
 
     // Shirt and the arm hanging at the left.
@@ -218,8 +199,8 @@ void lumberjack(QPainter &p)
     inked(p, torso, pal::redCheck);
     check(p, torso, 12);
     // Braces and belt.
-    fill(p, polyPath({QPointF(376, 161), QPointF(386, 161), QPointF(384, 262), QPointF(374, 262)}), denim);
-    fill(p, polyPath({QPointF(414, 161), QPointF(424, 161), QPointF(426, 262), QPointF(416, 262)}), denim);
+    fillPath(p, polyPath({QPointF(376, 161), QPointF(386, 161), QPointF(384, 262), QPointF(374, 262)}), denim);
+    fillPath(p, polyPath({QPointF(414, 161), QPointF(424, 161), QPointF(426, 262), QPointF(416, 262)}), denim);
     p.fillRect(QRectF(355, 256, 90, 10), QColor(70, 45, 25));
     p.fillRect(QRectF(393, 255, 14, 12), QColor(215, 170, 60));
     p.fillRect(QRectF(396, 258, 8, 6), QColor(70, 45, 25));
@@ -242,7 +223,7 @@ void lumberjack(QPainter &p)
     QPainterPath face;
     face.addEllipse(QRectF(376, 92, 48, 58));
     inked(p, face, skin);
-    fill(p, polyPath({QPointF(412, 96), QPointF(424, 116), QPointF(420, 140), QPointF(410, 146)}), skinShade);
+    fillPath(p, polyPath({QPointF(412, 96), QPointF(424, 116), QPointF(420, 140), QPointF(410, 146)}), skinShade);
     p.setBrush(ink);
     p.drawEllipse(QRectF(370, 112, 9, 16));
     p.drawEllipse(QRectF(421, 112, 9, 16));
@@ -262,11 +243,11 @@ void lumberjack(QPainter &p)
         p.drawLine(QPointF(384 + i * 5, 136 + (i % 2) * 3), QPointF(386 + i * 5, 156 - std::abs(i - 3) * 3));
     p.setPen(Qt::NoPen);
     // Moustache, mouth, nose, eyes and brows.
-    fill(p, polyPath({QPointF(386, 131), QPointF(394, 126), QPointF(400, 128), QPointF(406, 126), QPointF(414, 131),
+    fillPath(p, polyPath({QPointF(386, 131), QPointF(394, 126), QPointF(400, 128), QPointF(406, 126), QPointF(414, 131),
                       QPointF(406, 132), QPointF(400, 131), QPointF(394, 132)}),
          beardDark);
     p.fillRect(QRectF(394, 135, 12, 3), QColor(150, 60, 50));
-    fill(p, polyPath({QPointF(399, 110), QPointF(404, 121), QPointF(397, 123)}), skinShade);
+    fillPath(p, polyPath({QPointF(399, 110), QPointF(404, 121), QPointF(397, 123)}), skinShade);
     p.fillRect(QRectF(386, 110, 6, 5), ink);
     p.fillRect(QRectF(407, 110, 6, 5), ink);
     p.fillRect(QRectF(387, 110, 2, 2), QColor(245, 245, 240));
@@ -321,9 +302,9 @@ QImage makeStartScreen()
 
     // Far blue forest, nearer green forest.
     Rng rng(1993);
-    fill(p, treeline(rng, -20, W + 20, 235, 25, 55, 16), QColor(85, 125, 130));
-    fill(p, treeline(rng, -20, W + 20, 262, 40, 85, 22), QColor(50, 90, 75));
-    fill(p, treeline(rng, -20, W + 20, 290, 50, 100, 28), pal::kuusi0);
+    fillPath(p, treeline(rng, -20, W + 20, 235, 25, 55, 16), QColor(85, 125, 130));
+    fillPath(p, treeline(rng, -20, W + 20, 262, 40, 85, 22), QColor(50, 90, 75));
+    fillPath(p, treeline(rng, -20, W + 20, 290, 50, 100, 28), pal::kuusi0);
 
     // Clearing in front, grass darkening towards the viewer.
     QPainterPath meadow = polyPath({QPointF(0, 290), QPointF(W, 284), QPointF(W, H), QPointF(0, H)});
@@ -413,8 +394,8 @@ QImage makeDeathScreen()
     p.drawEllipse(QPointF(468, 66), 4, 4);
 
     // Dark forest, snow on its tops.
-    fill(p, treeline(rng, -20, W + 20, 250, 30, 70, 18), QColor(30, 42, 58));
-    fill(p, treeline(rng, -20, W + 20, 282, 50, 100, 26), QColor(18, 30, 36));
+    fillPath(p, treeline(rng, -20, W + 20, 250, 30, 70, 18), QColor(30, 42, 58));
+    fillPath(p, treeline(rng, -20, W + 20, 282, 50, 100, 26), QColor(18, 30, 36));
 
     // Snow field with a low drift line.
     QPainterPath field;
@@ -449,16 +430,16 @@ QImage makeDeathScreen()
                                                           QPointF(b.right(), b.bottom() - b.height() * 0.55),
                                                           QPointF(b.center().x(), b.top() + b.height() * 0.25),
                                                           QPointF(b.left(), b.bottom() - b.height() * 0.55)}));
-            fill(p, cap, snowBlue);
-            fill(p, cap.translated(-1, -1).intersected(cap), snowLit);
+            fillPath(p, cap, snowBlue);
+            fillPath(p, cap.translated(-1, -1).intersected(cap), snowLit);
         }
     }
 
     // The cross on its mound, an axe left standing in the snow beside it.
     QPainterPath mound;
     mound.addEllipse(QRectF(230, 348, 140, 34));
-    fill(p, mound, QColor(200, 210, 228));
-    fill(p, mound.intersected(polyPath({QPointF(230, 348), QPointF(370, 348), QPointF(370, 362), QPointF(230, 362)})), pal::snow);
+    fillPath(p, mound, QColor(200, 210, 228));
+    fillPath(p, mound.intersected(polyPath({QPointF(230, 348), QPointF(370, 348), QPointF(370, 362), QPointF(230, 362)})), pal::snow);
     const QColor wood(95, 70, 45), woodDark(65, 48, 32), woodLight(130, 98, 62);
     QPainterPath post = polyPath({QPointF(292, 190), QPointF(308, 190), QPointF(309, 366), QPointF(291, 366)});
     QPainterPath bar = polyPath({QPointF(252, 232), QPointF(348, 230), QPointF(348, 246), QPointF(252, 248)});
@@ -469,18 +450,18 @@ QImage makeDeathScreen()
     p.fillRect(QRectF(298, 210, 1, 14), woodDark);
     p.fillRect(QRectF(300, 280, 1, 20), woodDark);
     // Snow on the top and on the arms.
-    fill(p, polyPath({QPointF(290, 191), QPointF(310, 191), QPointF(308, 184), QPointF(300, 181), QPointF(292, 184)}), pal::snow);
-    fill(p, polyPath({QPointF(251, 233), QPointF(290, 232), QPointF(288, 227), QPointF(270, 225), QPointF(254, 228)}), pal::snow);
-    fill(p, polyPath({QPointF(310, 231), QPointF(349, 230), QPointF(346, 225), QPointF(330, 223), QPointF(312, 226)}), pal::snow);
+    fillPath(p, polyPath({QPointF(290, 191), QPointF(310, 191), QPointF(308, 184), QPointF(300, 181), QPointF(292, 184)}), pal::snow);
+    fillPath(p, polyPath({QPointF(251, 233), QPointF(290, 232), QPointF(288, 227), QPointF(270, 225), QPointF(254, 228)}), pal::snow);
+    fillPath(p, polyPath({QPointF(310, 231), QPointF(349, 230), QPointF(346, 225), QPointF(330, 223), QPointF(312, 226)}), pal::snow);
     // Axe.
-    fill(p, polyPath({QPointF(384, 372), QPointF(391, 372), QPointF(378, 282), QPointF(372, 283)}), ink);
-    fill(p, polyPath({QPointF(385, 371), QPointF(389, 371), QPointF(377, 284), QPointF(374, 284)}), QColor(140, 100, 60));
-    fill(p, polyPath({QPointF(381, 374), QPointF(404, 372), QPointF(414, 388), QPointF(380, 390)}), QColor(200, 210, 228));
+    fillPath(p, polyPath({QPointF(384, 372), QPointF(391, 372), QPointF(378, 282), QPointF(372, 283)}), ink);
+    fillPath(p, polyPath({QPointF(385, 371), QPointF(389, 371), QPointF(377, 284), QPointF(374, 284)}), QColor(140, 100, 60));
+    fillPath(p, polyPath({QPointF(381, 374), QPointF(404, 372), QPointF(414, 388), QPointF(380, 390)}), QColor(200, 210, 228));
     QPainterPath axeHead = polyPath({QPointF(370, 284), QPointF(382, 280), QPointF(386, 288), QPointF(402, 300),
                                      QPointF(400, 268), QPointF(388, 278), QPointF(382, 272), QPointF(368, 276)});
     inked(p, axeHead, QColor(90, 96, 106), 2);
-    fill(p, polyPath({QPointF(400, 268), QPointF(402, 300), QPointF(398, 298), QPointF(396, 272)}), QColor(200, 205, 212));
-    fill(p, polyPath({QPointF(372, 278), QPointF(382, 274), QPointF(386, 280), QPointF(372, 281)}), QColor(130, 136, 146));
+    fillPath(p, polyPath({QPointF(400, 268), QPointF(402, 300), QPointF(398, 298), QPointF(396, 272)}), QColor(200, 205, 212));
+    fillPath(p, polyPath({QPointF(372, 278), QPointF(382, 274), QPointF(386, 280), QPointF(372, 281)}), QColor(130, 136, 146));
     // Falling snow over everything.
     for (int i = 0; i < 420; ++i) {
         const int x = rng.range(0, W - 1), y = rng.range(0, H - 1);
@@ -517,7 +498,7 @@ QImage makeEndScreen()
 
     // Far forest shore in evening shadow.
     Rng rng(2024);
-    fill(p, treeline(rng, -20, W + 20, 244, 14, 36, 12), QColor(70, 55, 80));
+    fillPath(p, treeline(rng, -20, W + 20, 244, 14, 36, 12), QColor(70, 55, 80));
     // The lake, with the sun's path on it.
     p.end();
     pk::ditherBands(img, QRect(0, 244, W, 90), {QColor(120, 90, 120), QColor(80, 85, 135), QColor(50, 70, 120)});
@@ -620,7 +601,7 @@ QImage makeEndScreen()
         ends.addEllipse(QPointF(l.x, l.y), 12.5, 12.5);
     ends = ends.simplified();
     for (int k = 26; k >= 1; --k)
-        fill(p, ends.translated(k * 1.0, -k * 0.55), k == 26 ? ink : (k % 9 == 4 ? pal::birchBark1 : pal::birchBark0));
+        fillPath(p, ends.translated(k * 1.0, -k * 0.55), k == 26 ? ink : (k % 9 == 4 ? pal::birchBark1 : pal::birchBark0));
     QPainterPath block = ends.translated(13, -7);
     for (int i = 0; i < 26; ++i) {
         const QPointF m(rng.range(290, 420), rng.range(280, 370));
@@ -652,12 +633,12 @@ QImage makeEndScreen()
         crown.cubicTo(c.x + c.w * 0.7, c.y + 22, c.x + c.w * 0.3, c.y + 22, c.x, c.y + 12);
         crown.closeSubpath();
         inked(p, crown, pal::pineCrown0);
-        fill(p, crown.intersected(polyPath({QPointF(c.x - 5, c.y - 10), QPointF(c.x + c.w + 5, c.y - 10),
+        fillPath(p, crown.intersected(polyPath({QPointF(c.x - 5, c.y - 10), QPointF(c.x + c.w + 5, c.y - 10),
                                             QPointF(c.x + c.w + 5, c.y), QPointF(c.x - 5, c.y + 2)})),
              QColor(78, 104, 46));
         // Tufts of needles along the lower edge.
         for (double x = c.x + 6; x < c.x + c.w - 6; x += 9)
-            fill(p, polyPath({QPointF(x, c.y + 12), QPointF(x + 4, c.y + 19), QPointF(x + 8, c.y + 12)}), QColor(28, 60, 30));
+            fillPath(p, polyPath({QPointF(x, c.y + 12), QPointF(x + 4, c.y + 19), QPointF(x + 8, c.y + 12)}), QColor(28, 60, 30));
     }
     p.end();
     clearKeys(img);

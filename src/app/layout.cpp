@@ -535,7 +535,7 @@ void TPeliFormi::showEvent(QShowEvent *e)
     if (e->spontaneous() || m_started)
         return;
     m_started = true;
-    ui::centerOnScreen(this);
+    ui::centerOnScreenWithFrame(this);
     // The start-up runs from the event loop, once the window is on the screen: it opens modal windows.
     QTimer::singleShot(0, this, [this] { FormShow(); });
 }

@@ -10,7 +10,10 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace ui {
 
@@ -37,6 +40,40 @@ void centerOnScreen(QWidget *w)
     if (outer.width() < w->width() || outer.height() < w->height())
         outer = w->size();
     w->move(area.x() + (area.width() - outer.width()) / 2, area.y() + (area.height() - outer.height()) / 2);
+}
+
+bool frameKnown(const QWidget *w)
+{
+    return w && w->frameGeometry() != w->geometry();
+}
+
+void whenFramed(QWidget *w, std::function<void()> then)
+{
+    if (!w)
+        return;
+    if (frameKnown(w)) {
+        then();
+        return;
+    }
+    // The frame arrives with a property of the window manager, with no event of its own; a short
+    // look every 50 ms for a few seconds finds it. Without a window manager it never comes.
+    auto *timer = new QTimer(w);
+    auto tries = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, w, [w, timer, tries, then = std::move(then)] {
+        if (frameKnown(w)) {
+            timer->deleteLater();
+            then();
+        } else if (++*tries >= 60 || !w->isVisible()) {
+            timer->deleteLater();
+        }
+    });
+    timer->start(50);
+}
+
+void centerOnScreenWithFrame(QWidget *w)
+{
+    centerOnScreen(w);
+    whenFramed(w, [w] { centerOnScreen(w); });
 }
 
 Dialog::Dialog(QWidget *parent, const QString &name)
@@ -125,11 +162,22 @@ void Dialog::showEvent(QShowEvent *e)
         return;
     m_closeRan = false;
     applyOuterSize();
-    if (!m_shownOnce) {
-        // Only now is the frame known; centre the whole window with it.
+    const bool first = !m_shownOnce;
+    if (first) {
         m_shownOnce = true;
         centerOnScreen(this);
         m_lastPos = pos();
+    }
+    // Under a window manager the frame comes after the showing: then the outer size and the
+    // centre can be made right.
+    if (!frameKnown(this)) {
+        whenFramed(this, [this, first] {
+            applyOuterSize();
+            if (first) {
+                centerOnScreen(this);
+                m_lastPos = pos();
+            }
+        });
     }
     if (m_onShow)
         m_onShow();

@@ -16,6 +16,17 @@ namespace ui {
 // Moves a top-level window so that its frame is centred on the primary screen.
 void centerOnScreen(QWidget *w);
 
+// Whether the window system has told the window's frame yet (it is known only once the window is
+// on the screen under a window manager).
+bool frameKnown(const QWidget *w);
+
+// Runs `then` once the window manager has put its frame round the window (at once when it has).
+void whenFramed(QWidget *w, std::function<void()> then);
+
+// Centres the window now and once more when the window manager has put its frame round it, so the
+// whole window, frame included, ends up in the middle.
+void centerOnScreenWithFrame(QWidget *w);
+
 // A fixed-size dialog window with a title bar and a close box only.
 //
 // Placing: the first showing centres the window on the screen; every later showing opens it where it

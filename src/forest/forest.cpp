@@ -315,12 +315,18 @@ void Forest::UpdateItemInfoBox(const QImage &picture, const QString &name)
     m_items.infoPanel->show();
 }
 
+// Leaving the trees undoes the damage of the chopping so far.
+void Forest::resetHitGauge()
+{
+    m_items.hippoGauge->setProgress(kFullGauge);
+    m_items.hippoGauge->setForeColor(ui::clGreen);
+}
+
 void Forest::pointerOff(QWidget *item)
 {
     ui::setCursor(item, ui::Cursor::Default);
     m_items.infoPanel->hide();
-    m_items.hippoGauge->setProgress(kFullGauge);
-    m_items.hippoGauge->setForeColor(ui::clGreen);
+    resetHitGauge();
 }
 
 void Forest::HiiriPuunPaalla(TTranImage *p)
@@ -328,9 +334,7 @@ void Forest::HiiriPuunPaalla(TTranImage *p)
     if (!p)
         return;
     if (p->CursorOverImage() && isStump(*p)) {
-        ui::setCursor(p, ui::Cursor::Cross);
-        UpdateItemInfoBox(m_pictures.barKanto, QStringLiteral("Kanto"));
-        m_state.OverTree = 0;
+        showOverItem(p, m_pictures.barKanto, QStringLiteral("Kanto"));
         return;
     }
     const Kind kind = kindOf(*p);
@@ -354,8 +358,7 @@ void Forest::HiiriPuunPaalla(TTranImage *p)
 void Forest::Image1MouseMove()
 {
     if (m_items.infoPanel->isVisible()) {
-        m_items.hippoGauge->setProgress(kFullGauge);
-        m_items.hippoGauge->setForeColor(ui::clGreen);
+        resetHitGauge();
         m_items.infoPanel->hide();
     }
     play(m_sounds.stopFelling);

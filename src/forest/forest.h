@@ -91,6 +91,7 @@ public:
 private:
     const QImage &treePicture(Kind kind, int source) const;
     void pointerOff(QWidget *item);
+    void resetHitGauge();
     void showOverItem(TTranImage *item, const QImage &picture, const QString &name);
 
     Items m_items;

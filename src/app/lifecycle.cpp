@@ -277,6 +277,14 @@ void TPeliFormi::ElainTimerTimer() { call(hooks.RandomTaytaElainPaikat); }
 
 // --- Commands ---
 
+// Every command window opens with the clocks stopped; it restarts them itself when it closes.
+void TPeliFormi::showWithClocksStopped(ui::Dialog *window)
+{
+    PysaytaTimerit();
+    if (window)
+        window->showModal();
+}
+
 void TPeliFormi::Uusipeli1Click()
 {
     if (m_state.gameInProgress()) {
@@ -291,48 +299,36 @@ void TPeliFormi::Uusipeli1Click()
 
 void TPeliFormi::Parhaathakkaajat1Click()
 {
-    PysaytaTimerit();
-    if (ParhaatForm)
-        ParhaatForm->showModal();
+    showWithClocksStopped(ParhaatForm);
 }
 
 void TPeliFormi::Lopeta1Click() { close(); }
 
 void TPeliFormi::Tilaarekka1Click()
 {
-    PysaytaTimerit();
-    if (RekkaFormi)
-        RekkaFormi->showModal();
+    showWithClocksStopped(RekkaFormi);
 }
 
 void TPeliFormi::Button1Click() { Tilaarekka1Click(); }
 
 void TPeliFormi::Kauppa1Click()
 {
-    PysaytaTimerit();
-    if (KauppaFormi)
-        KauppaFormi->showModal();
+    showWithClocksStopped(KauppaFormi);
 }
 
 void TPeliFormi::Button2Click() { Kauppa1Click(); }
 
 void TPeliFormi::Tilanne1Click()
 {
-    PysaytaTimerit();
-    if (StatsForm)
-        StatsForm->showModal();
+    showWithClocksStopped(StatsForm);
 }
 
 void TPeliFormi::Hakemisto1Click()
 {
-    PysaytaTimerit();
-    if (Ohjeformi)
-        Ohjeformi->showModal();
+    showWithClocksStopped(Ohjeformi);
 }
 
 void TPeliFormi::Tietoja1Click()
 {
-    PysaytaTimerit();
-    if (AboutBox)
-        AboutBox->showModal();
+    showWithClocksStopped(AboutBox);
 }

@@ -19,6 +19,7 @@ namespace audio {
 class MediaPlayer;
 }
 namespace ui {
+class Dialog;
 class Gauge;
 class Image;
 class Label;
@@ -210,6 +211,7 @@ private:
     void joinForest();
     void add(QObject *item);
     void say(const QString &message);
+    void showWithClocksStopped(ui::Dialog *window);
     static void call(const std::function<void()> &hook);
     void stepForest(int height, int top);
     void loadPicture(ui::Image *into, const QString &fileName);

@@ -7,6 +7,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 namespace ui {
 class Label;
 class Panel;
@@ -18,6 +20,14 @@ namespace app {
 // A game window's frame: caption, client size, background colour and the game's text font; Escape
 // does not close it (no window of the game has a cancel button).
 void setUpWindow(ui::Dialog *w, const QString &caption, int clientWidth, int clientHeight, ui::TColor background);
+
+// How a subsystem asks the player and tells him something: the question and message windows, each
+// shown modally and returning when it has closed. The answer of a question is left in the
+// program-wide DialogAnswer (GameState).
+struct Talk {
+    std::function<void(const QString &question)> Kysy;
+    std::function<void(const QString &message)> Sano;
+};
 
 } // namespace app
 

@@ -52,6 +52,17 @@ app::Clocks TPeliFormi::clocks()
     return c;
 }
 
+app::Talk TPeliFormi::talk()
+{
+    app::Talk t;
+    t.Kysy = [](const QString &q) {
+        if (KysymysFormi)
+            KysymysFormi->Kysy(q);
+    };
+    t.Sano = [this](const QString &m) { say(m); };
+    return t;
+}
+
 void TPeliFormi::call(const std::function<void()> &hook)
 {
     if (hook)

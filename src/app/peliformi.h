@@ -2,6 +2,7 @@
 #pragma once
 
 #include "app/clocks.h"
+#include "app/dialogs.h"
 #include "app/gamestate.h"
 #include "app/sound.h"
 
@@ -53,6 +54,8 @@ public:
     app::GameState &state() { return m_state; }
     app::Sound &sound() { return *m_sound; }
     app::Clocks clocks();
+    // The question and message windows, for the subsystems that talk to the player.
+    app::Talk talk();
     // The forest's rules on this window's places, cabin, log pile and information box.
     forest::Forest &forest() { return *m_forest; }
 

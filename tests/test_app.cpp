@@ -6,6 +6,8 @@
 #include "app/peliformi.h"
 #include "app/picturestore.h"
 #include "audio/mediaplayer.h"
+#include "forest/forest.h"
+#include "forest/places.h"
 #include "info/aboutbox.h"
 #include "info/kuvaformi.h"
 #include "info/ohjeformi.h"
@@ -415,12 +417,9 @@ TEST_F(ShellTest, CountsPutTheLabelWidthBackAndGaugesIgnoreOutOfRange)
 
 TEST_F(ShellTest, StartUpLoadsPicturesOpensSoundsAndStartsANewGame)
 {
-    QStringList calls;
-    w->hooks.UpdateKaadetutKuva = [&] { calls << "UpdateKaadetutKuva"; };
-    w->hooks.RandomUudetArvot = [&] { calls << "RandomUudetArvot"; };
-    w->hooks.PaivitaElainLabelit = [&] { calls << "PaivitaElainLabelit"; };
-    w->hooks.PaivitaPuukuvienPaikat = [&] { calls << "PaivitaPuukuvienPaikat"; };
-    w->hooks.RandomTaytaPuuKuvat = [&] { calls << "RandomTaytaPuuKuvat"; };
+    // What stands in the forest behind the start picture.
+    int planted = -1, offBase = -1;
+    bool pileShown = true;
     w->state().OverTree = 1;
     w->state().BirchesFelled = 9;
     w->state().JailDays = 3;
@@ -429,8 +428,14 @@ TEST_F(ShellTest, StartUpLoadsPicturesOpensSoundsAndStartsANewGame)
                           "HAULIKKO.WAV", "LINTU.WAV", "VARIS.WAV"})
         copyGameFile(f);
     onDialog = [&](ui::Dialog &d) {
-        if (d.objectName() == "KuvaFormi")
-            calls << "start picture";
+        if (d.objectName() != "KuvaFormi")
+            return;
+        planted = offBase = 0;
+        for (TTranImage *p : w->PuuKuvat) {
+            planted += forest::holdsTree(*p);
+            offBase += p->x() != forest::placeBase(forest::placeNumber(p->objectName()))->left;
+        }
+        pileShown = w->item("TukkiImage") && static_cast<QWidget *>(w->item("TukkiImage"))->isVisible();
     };
 
     w->FormShow();
@@ -439,8 +444,10 @@ TEST_F(ShellTest, StartUpLoadsPicturesOpensSoundsAndStartsANewGame)
     EXPECT_TRUE(messages().isEmpty()) << qPrintable(messages().join('\n'));
     EXPECT_EQ(w->Image1->picture().size(), QSize(631, 480));
     EXPECT_EQ(w->state().HiscoreFileName, "HISCORES.DAT");
-    EXPECT_EQ(calls, QStringList({"UpdateKaadetutKuva", "RandomUudetArvot", "PaivitaElainLabelit",
-                                  "PaivitaPuukuvienPaikat", "RandomTaytaPuuKuvat", "start picture"}));
+    // A quarter of the draws plant a tree: a forest without one would come once in 10^11 games.
+    EXPECT_GT(planted, 0) << "the forest is planted before the start picture";
+    EXPECT_EQ(offBase, 0) << "every place stands at its base position";
+    EXPECT_FALSE(pileShown) << "no logs, no pile";
     const auto pics = seenNamed("KuvaFormi");
     ASSERT_EQ(pics.size(), 1u);
     EXPECT_EQ(pics[0].caption, "Kaatola");
@@ -558,15 +565,17 @@ TEST_F(ShellTest, BirdCallsFollowTheDraw)
 TEST_F(ShellTest, ADayEndsOnThe61stTickWithAMorningMessage)
 {
     startGame();
-    QStringList calls;
-    w->hooks.KasvataPuita = [&] { calls << "KasvataPuita"; };
-    w->hooks.RandomUudetArvot = [&] { calls << "RandomUudetArvot"; };
-    w->hooks.PaivitaElainLabelit = [&] { calls << "PaivitaElainLabelit:" + w->DaysLeftLabel->caption(); };
-    w->hooks.PaivitaPuukuvienPaikat = [&] { calls << "PaivitaPuukuvienPaikat:" + w->DaysLeftLabel->caption(); };
-    w->hooks.TasaaPuidenAlareunat = [&] { calls << "TasaaPuidenAlareunat"; };
-    w->hooks.TaytaTyhjatPuukuvat = [&] { calls << "TaytaTyhjatPuukuvat"; };
-    w->hooks.RiehuAnimaaleillaMetsassa = [&] { calls << "RiehuAnimaaleillaMetsassa"; };
-    onDialog = [&](ui::Dialog &) { calls << "message"; };
+    // One lone tree that grows tonight: the message comes before the growth and the new day count.
+    for (TTranImage *p : w->PuuKuvat)
+        forest::makeEmpty(*p, QImage());
+    TTranImage *lone = w->forest().place(2);
+    lone->SetBitMap(w->KuusiSource[4]->picture()); // height 30
+    QSize atMessage;
+    QString daysAtMessage;
+    onDialog = [&](ui::Dialog &) {
+        atMessage = lone->size();
+        daysAtMessage = w->DaysLeftLabel->caption();
+    };
 
     ticks(60);
     EXPECT_EQ(w->state().hour(), 60);
@@ -579,14 +588,41 @@ TEST_F(ShellTest, ADayEndsOnThe61stTickWithAMorningMessage)
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].forestHeight, 0) << "the forest is collapsed for the night";
     EXPECT_FALSE(seen[0].clocksRunning);
-    EXPECT_EQ(calls, QStringList({"message", "KasvataPuita", "RandomUudetArvot", "PaivitaElainLabelit:100",
-                                  "PaivitaPuukuvienPaikat:99", "TasaaPuidenAlareunat", "TaytaTyhjatPuukuvat",
-                                  "RiehuAnimaaleillaMetsassa"}));
+    EXPECT_EQ(atMessage, QSize(50, 30)) << "the trees grow after the morning message";
+    EXPECT_EQ(daysAtMessage, "100");
+    EXPECT_EQ(lone->size(), QSize(50, 35));
+    EXPECT_EQ(lone->x(), forest::placeBase(2)->left) << "back at its base position";
     EXPECT_EQ(w->DaysLeftLabel->caption(), "99");
     EXPECT_EQ(w->DaysLeftLabel->width(), 90);
     EXPECT_EQ(w->state().hour(), 0);
     EXPECT_EQ(w->Panel10->geometry(), QRect(8, 8, 633, 473));
     EXPECT_TRUE(clocksRunning());
+}
+
+TEST_F(ShellTest, ANightThatFailsStillEndsInTheMorningAndIsReportedOnce)
+{
+    startGame();
+    // A days label that does not read as a number makes the night fail half-way, every night.
+    w->DaysLeftLabel->setCaption("sata");
+    for (int night = 0; night < 2; ++night) {
+        for (int i = 0; i <= TPeliFormi::kDayTicks; ++i)
+            w->PaivaTimer->tick();
+        EXPECT_TRUE(clocksRunning()) << "night " << night;
+        EXPECT_EQ(w->Panel10->height(), TPeliFormi::kForestOpenHeight) << "night " << night;
+        EXPECT_EQ(w->state().hour(), 0);
+    }
+    ASSERT_EQ(errors.size(), 1) << "the same failure of the same clock is reported once";
+    EXPECT_TRUE(errors[0].contains("sata")) << qPrintable(errors[0]);
+
+    // Mended, the next night runs through; a failure of another kind is reported in its turn.
+    w->DaysLeftLabel->setCaption("50");
+    ticks(TPeliFormi::kDayTicks + 1);
+    EXPECT_EQ(w->DaysLeftLabel->caption(), "49");
+    w->DaysLeftLabel->setCaption("kymmenen");
+    for (int i = 0; i <= TPeliFormi::kDayTicks; ++i)
+        w->PaivaTimer->tick();
+    ASSERT_EQ(errors.size(), 2);
+    EXPECT_TRUE(errors[1].contains("kymmenen"));
 }
 
 TEST_F(ShellTest, MorningMessagesAreTheTenOfTheDraw)

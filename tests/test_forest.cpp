@@ -7,6 +7,8 @@
 #include "app/forms.h"
 #include "app/gamestate.h"
 #include "app/peliformi.h"
+#include "app/sound.h"
+#include "audio/mediaplayer.h"
 #include "sprites/animimag.h"
 #include "sprites/tranimag.h"
 #include "ui/application.h"
@@ -23,6 +25,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -164,11 +167,18 @@ protected:
         it.infoLabel = infoLabel;
         it.infoImage = infoImage;
         it.hippoGauge = hippo;
-        forest::Sounds sounds;
-        sounds.saw = [this] { ++saws; };
-        sounds.axe = [this] { ++axes; };
-        sounds.stopFelling = [this] { ++stops; };
-        metsa = std::make_unique<forest::Forest>(it, pics, *state, sounds);
+        // Players that were never opened stay silent; what the forest asked of them is counted.
+        for (auto &p : players)
+            p = std::make_unique<audio::MediaPlayer>(audio::MediaPlayer::DeviceType::WaveAudio);
+        QObject::connect(players[1].get(), &audio::MediaPlayer::playRequested, [this] { ++saws; });
+        QObject::connect(players[2].get(), &audio::MediaPlayer::playRequested, [this] { ++axes; });
+        QObject::connect(players[1].get(), &audio::MediaPlayer::stopRequested, [this] { ++stops; });
+        sound = std::make_unique<app::Sound>(
+            players[0].get(), std::array<audio::MediaPlayer *, 5>{players[1].get(), players[2].get(),
+                                                                  players[3].get(), players[4].get(),
+                                                                  players[5].get()},
+            nullptr);
+        metsa = std::make_unique<forest::Forest>(it, pics, *state, *sound);
         metsa->bindHandlers();
 
         window.show();
@@ -217,6 +227,8 @@ protected:
     ui::Gauge *polttopuu;
     QList<QObject *> items;
     std::unique_ptr<app::GameState> state;
+    std::array<std::unique_ptr<audio::MediaPlayer>, 6> players; // MidPlayer, WavePlayer1 … 5
+    std::unique_ptr<app::Sound> sound;
     forest::Pictures pics;
     std::unique_ptr<forest::Forest> metsa;
     int saws = 0, axes = 0, stops = 0;

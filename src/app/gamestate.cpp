@@ -36,14 +36,17 @@ QString GameState::daysLeftText() const { return m_items.daysLeftLabel->caption(
 void GameState::setDaysLeft(int days) { writeCount(m_items.daysLeftLabel, days, kDaysLeftWidth); }
 
 int GameState::logs() const { return readCount(m_items.kaadetutLabel); }
+QString GameState::logsText() const { return m_items.kaadetutLabel->caption(); }
 void GameState::setLogs(int logs) { writeCount(m_items.kaadetutLabel, logs, kKaadetutWidth); }
 
 int GameState::shells() const { return readCount(m_items.ammusLabel); }
 void GameState::setShells(int shells) { writeCount(m_items.ammusLabel, shells, kAmmusWidth); }
 
 int GameState::firewood() const { return m_items.polttopuuGauge->progress(); }
+int GameState::firewoodMax() const { return m_items.polttopuuGauge->maxValue(); }
 void GameState::setFirewood(int value) { m_items.polttopuuGauge->setProgress(value); }
 int GameState::food() const { return m_items.ruokaGauge->progress(); }
+int GameState::foodMax() const { return m_items.ruokaGauge->maxValue(); }
 void GameState::setFood(int value) { m_items.ruokaGauge->setProgress(value); }
 int GameState::hour() const { return m_items.gauge4->progress(); }
 void GameState::setHour(int value) { m_items.gauge4->setProgress(value); }

@@ -52,7 +52,6 @@ public:
 
     explicit GameState(const StateItems &items = StateItems()) : m_items(items) {}
     void bind(const StateItems &items) { m_items = items; }
-    const StateItems &items() const { return m_items; }
 
     int money() const;
     void setMoney(int amount);
@@ -62,6 +61,8 @@ public:
     void setDaysLeft(int days);
 
     int logs() const;
+    // The log count as it stands in its label.
+    QString logsText() const;
     void setLogs(int logs);
 
     int shells() const;
@@ -69,8 +70,10 @@ public:
 
     // Gauge progress: a value outside the gauge's range is ignored and the progress stays.
     int firewood() const;
+    int firewoodMax() const;
     void setFirewood(int value);
     int food() const;
+    int foodMax() const;
     void setFood(int value);
     int hour() const;
     void setHour(int value);
@@ -78,17 +81,6 @@ public:
 
     // The forest panel is open: a game is in progress.
     bool gameInProgress() const;
-
-    ui::Panel *rahaPanel() const { return m_items.rahaPanel; }
-    ui::Label *daysLeftLabel() const { return m_items.daysLeftLabel; }
-    ui::Label *kaadetutLabel() const { return m_items.kaadetutLabel; }
-    ui::Label *ammusLabel() const { return m_items.ammusLabel; }
-    ui::Gauge *polttopuuGauge() const { return m_items.polttopuuGauge; }
-    ui::Gauge *ruokaGauge() const { return m_items.ruokaGauge; }
-    ui::Gauge *gauge4() const { return m_items.gauge4; }
-    ui::Gauge *hippoGauge() const { return m_items.hippoGauge; }
-    ui::Panel *panel10() const { return m_items.panel10; }
-    ui::Panel *infoPanel() const { return m_items.infoPanel; }
 
     // The six statistics counters back to 0, as a new game does.
     void resetCounters();

@@ -3,13 +3,11 @@
 
 #include "app/picturestore.h"
 #include "audio/mediaplayer.h"
-#include "forest/forest.h"
 #include "forest/places.h"
 #include "sprites/animimag.h"
 #include "sprites/tranimag.h"
 #include "ui/buttons.h"
 #include "ui/colors.h"
-#include "ui/dialog.h"
 #include "ui/fonts.h"
 #include "ui/gauge.h"
 #include "ui/image.h"
@@ -18,37 +16,10 @@
 #include "ui/panel.h"
 #include "ui/timer.h"
 
+
 #include <QHash>
-#include <QIcon>
-#include <QShowEvent>
-#include <QTimer>
-#include <QVBoxLayout>
 
 #include <array>
-
-int TPeliFormi::forestStepMs = 10;
-
-// The built-in pictures come in a library object that nothing else refers to; naming its initializer
-// here keeps the linker from leaving it out of the program.
-static void registerBuiltInPictures()
-{
-    static const bool done = [] {
-        Q_INIT_RESOURCE(kaatola_art);
-        return true;
-    }();
-    (void)done;
-}
-
-namespace app {
-
-QImage builtInPicture(const QString &name)
-{
-    registerBuiltInPictures();
-    // A picture that is not built in stays empty: the game goes on without it.
-    return QImage(QStringLiteral(":/art/%1.png").arg(name));
-}
-
-} // namespace app
 
 namespace {
 
@@ -163,55 +134,6 @@ ui::Gauge *makeGauge(QWidget *parent, const QString &name)
 
 } // namespace
 
-void TPeliFormi::add(QObject *item) { MainItemList.append(item); }
-
-QObject *TPeliFormi::item(const QString &name) const
-{
-    for (QObject *o : MainItemList)
-        if (o->objectName() == name)
-            return o;
-    return nullptr;
-}
-
-TPeliFormi::TPeliFormi(QWidget *parent)
-    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                              | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint
-                              | Qt::MSWindowsFixedSizeDialogHint)
-{
-    setObjectName(QStringLiteral("PeliFormi"));
-    setWindowTitle(QStringLiteral("Kaatola"));
-    registerBuiltInPictures();
-    setWindowIcon(QIcon(QStringLiteral(":/art/KaatolaIcon.png")));
-    setAttribute(Qt::WA_QuitOnClose, true);
-
-    ClientArea = new QWidget(this);
-    ClientArea->setObjectName(QStringLiteral("ClientArea"));
-    ClientArea->setFixedSize(kClientWidth, kClientHeight);
-    ClientArea->setAutoFillBackground(true);
-    QPalette pal = ClientArea->palette();
-    pal.setColor(QPalette::Window, ui::toQColor(ui::clGray));
-    ClientArea->setPalette(pal);
-    ClientArea->setFont(panelFont(false));
-    setCentralWidget(ClientArea);
-
-    buildStores();
-    buildLayout();
-    buildPlayersAndTimers();
-    buildMenu();
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
-
-    m_state.bind({RahaPanel, DaysLeftLabel, KaadetutLabel, AmmusLabel, PolttopuuGauge, RuokaGauge, Gauge4, HippoGauge,
-                  Panel10, InfoPanel});
-    m_sound = std::make_unique<app::Sound>(
-        MidPlayer, std::array<audio::MediaPlayer *, 5>{WavePlayer[0], WavePlayer[1], WavePlayer[2], WavePlayer[3],
-                                                      WavePlayer[4]},
-        [this](const QString &m) { say(m); });
-    bindHandlers();
-    joinForest();
-}
-
-TPeliFormi::~TPeliFormi() = default;
-
 void TPeliFormi::buildStores()
 {
     for (const char *n : kStores) {
@@ -286,7 +208,7 @@ void TPeliFormi::buildLayout()
                 g->setKind(ui::Gauge::Kind::Pie);
                 g->setBorder(false);
                 g->setColor(r.color);
-                g->setMaxValue(60);
+                g->setMaxValue(TPeliFormi::kDayTicks); // the hour of the day
             }
             g->setProgress(r.progress);
             w = g;
@@ -337,7 +259,8 @@ void TPeliFormi::buildLayout()
         auto *t = new TTranImage(forestPanel);
         t->setObjectName(forest::placeName(p.number));
         t->SetTransparentColor(ui::clYellow);
-        t->setGeometry(p.left, p.top, forest::kEmptySize, forest::kEmptySize);
+        t->move(p.left, p.top);
+        forest::makeEmpty(*t, QImage());
         PuuKuvat.append(t);
         add(t);
     };
@@ -403,7 +326,7 @@ void TPeliFormi::buildLayout()
     KaadetutLabel = static_cast<ui::Label *>(get("KaadetutLabel"));
 }
 
-void TPeliFormi::buildPlayersAndTimers()
+void TPeliFormi::buildPlayers()
 {
     MidPlayer = new audio::MediaPlayer(audio::MediaPlayer::DeviceType::Sequencer, this);
     MidPlayer->setObjectName(QStringLiteral("MidPlayer"));
@@ -454,88 +377,15 @@ void TPeliFormi::buildMenu()
     Tietoja1 = Ohje1->addItem(QStringLiteral("Tietoja1"), QStringLiteral("Tietoja"));
     add(Tietoja1);
 
+}
+
+void TPeliFormi::buildTimers()
+{
     // The four clocks are created stopped; only the start and stop of the clocks switch them.
-    PaivaTimer = new ui::Timer(this, QStringLiteral("PaivaTimer"), 500);
-    KulutusTimer = new ui::Timer(this, QStringLiteral("KulutusTimer"), 1000);
-    ElainTimer = new ui::Timer(this, QStringLiteral("ElainTimer"), 5000);
-    LintuTimer = new ui::Timer(this, QStringLiteral("LintuTimer"), 5000);
+    PaivaTimer = new ui::Timer(this, QStringLiteral("PaivaTimer"), kDayTickMs);
+    KulutusTimer = new ui::Timer(this, QStringLiteral("KulutusTimer"), kUpkeepTickMs);
+    ElainTimer = new ui::Timer(this, QStringLiteral("ElainTimer"), kAnimalTickMs);
+    LintuTimer = new ui::Timer(this, QStringLiteral("LintuTimer"), kBirdTickMs);
     for (ui::Timer *t : {PaivaTimer, KulutusTimer, ElainTimer, LintuTimer})
         add(t);
-}
-
-void TPeliFormi::bindHandlers()
-{
-    Uusipeli1->setOnClick([this] { Uusipeli1Click(); });
-    Parhaathakkaajat1->setOnClick([this] { Parhaathakkaajat1Click(); });
-    Lopeta1->setOnClick([this] { Lopeta1Click(); });
-    Tilaarekka1->setOnClick([this] { Tilaarekka1Click(); });
-    Kauppa1->setOnClick([this] { Kauppa1Click(); });
-    Tilanne1->setOnClick([this] { Tilanne1Click(); });
-    Hakemisto1->setOnClick([this] { Hakemisto1Click(); });
-    Tietoja1->setOnClick([this] { Tietoja1Click(); });
-    Button1->setOnClick([this] { Button1Click(); });
-    Button2->setOnClick([this] { Button2Click(); });
-    PaivaTimer->setOnTimer([this] { PaivaTimerTimer(); });
-    KulutusTimer->setOnTimer([this] { KulutusTimerTimer(); });
-    ElainTimer->setOnTimer([this] { ElainTimerTimer(); });
-    LintuTimer->setOnTimer([this] { LintuTimerTimer(); });
-}
-
-void TPeliFormi::joinForest()
-{
-    forest::Items items;
-    items.itemList = &MainItemList;
-    items.image1 = Image1;
-    items.taloImage = TaloImage;
-    items.tukkiImage = TukkiImage;
-    items.infoPanel = InfoPanel;
-    items.infoLabel = InfoLabel;
-    items.infoImage = InfoImage;
-    items.hippoGauge = HippoGauge;
-
-    forest::Pictures pictures;
-    for (int i = 0; i < 6; ++i) {
-        pictures.kuusi[i] = KuusiSource[i]->picture();
-        pictures.koivu[i] = KoivuSource[i]->picture();
-        pictures.kataja[i] = KatajaSource[i]->picture();
-        pictures.manty[i] = MantySource[i]->picture();
-    }
-    for (int i = 0; i < 10; ++i)
-        pictures.tukki[i] = TukkiKuva[i]->picture();
-    pictures.tyhja = TyhjaImage->picture();
-    pictures.kanto = KantoKuva->picture();
-    pictures.barKuusi = BarKuusi->picture();
-    pictures.barKoivu = BarKoivu->picture();
-    pictures.barKataja = BarKataja->picture();
-    pictures.barManty = BarManty->picture();
-    pictures.barKanto = BarKanto->picture();
-    pictures.barMokki = BarMokki->picture();
-    pictures.barTukit = BarTukit->picture();
-
-    forest::Sounds sounds;
-    sounds.saw = [this] { m_sound->saw(); };
-    sounds.axe = [this] { m_sound->axe(); };
-    sounds.stopFelling = [this] { m_sound->stopFelling(); };
-
-    m_forest = std::make_unique<forest::Forest>(items, pictures, m_state, std::move(sounds));
-    m_forest->bindHandlers();
-    // The smoke is only drawn above the background: beneath it lies open ground, which must get the pointer.
-    SavuAnim->setAttribute(Qt::WA_TransparentForMouseEvents);
-    hooks.UpdateKaadetutKuva = [this] { m_forest->UpdateKaadetutKuva(); };
-    hooks.PaivitaPuukuvienPaikat = [this] { m_forest->PaivitaPuukuvienPaikat(); };
-    hooks.TasaaPuidenAlareunat = [this] { m_forest->TasaaPuidenAlareunat(); };
-    hooks.RandomTaytaPuuKuvat = [this] { m_forest->RandomTaytaPuuKuvat(); };
-    hooks.KasvataPuita = [this] { m_forest->KasvataPuita(); };
-    hooks.TaytaTyhjatPuukuvat = [this] { m_forest->TaytaTyhjatPuukuvat(); };
-}
-
-void TPeliFormi::showEvent(QShowEvent *e)
-{
-    QMainWindow::showEvent(e);
-    if (e->spontaneous() || m_started)
-        return;
-    m_started = true;
-    ui::centerOnScreenWithFrame(this);
-    // The start-up runs from the event loop, once the window is on the screen: it opens modal windows.
-    QTimer::singleShot(0, this, [this] { FormShow(); });
 }

@@ -4,6 +4,7 @@
 #include "app/dialogs.h"
 #include "app/forms.h"
 #include "app/picturestore.h"
+#include "forest/forest.h"
 #include "info/aboutbox.h"
 #include "info/kuvaformi.h"
 #include "info/ohjeformi.h"
@@ -43,36 +44,17 @@ const QStringList &TPeliFormi::morningMessages()
     return messages;
 }
 
-app::Clocks TPeliFormi::clocks()
-{
-    app::Clocks c;
-    c.KaynnistaTimerit = [this] { KaynnistaTimerit(); };
-    c.PysaytaTimerit = [this] { PysaytaTimerit(); };
-    c.peliKaynnissa = [this] { return m_state.gameInProgress(); };
-    return c;
-}
+int TPeliFormi::forestStepMs = 10;
 
-app::Talk TPeliFormi::talk()
+template <typename Step, typename Restore>
+void TPeliFormi::orRestore(Step step, Restore restore)
 {
-    app::Talk t;
-    t.Kysy = [](const QString &q) {
-        if (KysymysFormi)
-            KysymysFormi->Kysy(q);
-    };
-    t.Sano = [this](const QString &m) { say(m); };
-    return t;
-}
-
-void TPeliFormi::call(const std::function<void()> &hook)
-{
-    if (hook)
-        hook();
-}
-
-void TPeliFormi::say(const QString &message)
-{
-    if (MessageFormi)
-        MessageFormi->Sano(message);
+    try {
+        step();
+    } catch (...) {
+        restore();
+        throw;
+    }
 }
 
 void TPeliFormi::loadPicture(ui::Image *into, const QString &fileName)
@@ -175,12 +157,21 @@ void TPeliFormi::IsoKuvaEsiin()
 void TPeliFormi::UusiPeli()
 {
     PysaytaTimerit();
+    // However far it got, a new game that fails ends with the forest open and the clocks running.
+    orRestore([this] { setUpNewGame(); }, [this] {
+        IsoKuvaEsiin();
+        KaynnistaTimerit();
+    });
+}
+
+void TPeliFormi::setUpNewGame()
+{
     m_sound->startMusic();
     m_state.CurrentTool = QStringLiteral("Perussaha");
     m_state.setMoney(0);
     m_state.setShells(15);
     m_state.setLogs(0);
-    call(hooks.UpdateKaadetutKuva);
+    m_forest->UpdateKaadetutKuva();
     m_state.setDaysLeft(100);
     m_state.setHour(0);
     m_state.setFirewood(100);
@@ -195,10 +186,8 @@ void TPeliFormi::UusiPeli()
     m_state.HareCount = 12;
     m_state.MooseCount = 4;
     m_state.BearCount = 10;
-    call(hooks.RandomUudetArvot);
-    call(hooks.PaivitaElainLabelit);
-    call(hooks.PaivitaPuukuvienPaikat);
-    call(hooks.RandomTaytaPuuKuvat);
+    m_forest->PaivitaPuukuvienPaikat();
+    m_forest->RandomTaytaPuuKuvat();
     if (KuvaFormi)
         KuvaFormi->Show(KuvaFormi->AlkuImage->picture(), QStringLiteral("Kaatola"));
     IsoKuvaEsiin();
@@ -222,19 +211,25 @@ void TPeliFormi::PaivaTimerTimer()
 void TPeliFormi::UusiPaiva()
 {
     PysaytaTimerit();
+    // A night that fails half-way still ends in the morning: the forest open, the clocks running.
+    orRestore([this] { passTheNight(); }, [this] {
+        IsoKuvaEsiin();
+        KaynnistaTimerit();
+    });
+}
+
+void TPeliFormi::passTheNight()
+{
     m_state.setHour(0);
     IsoKuvaPiiloon();
     ui::Random &random = ui::Random::instance();
     random.randomize();
     say(morningMessages().at(random.random(int(morningMessages().size()))));
-    call(hooks.KasvataPuita);
-    call(hooks.RandomUudetArvot);
-    call(hooks.PaivitaElainLabelit);
+    m_forest->KasvataPuita();
     m_state.setDaysLeft(m_state.daysLeft() - 1);
-    call(hooks.PaivitaPuukuvienPaikat);
-    call(hooks.TasaaPuidenAlareunat);
-    call(hooks.TaytaTyhjatPuukuvat);
-    call(hooks.RiehuAnimaaleillaMetsassa);
+    m_forest->PaivitaPuukuvienPaikat();
+    m_forest->TasaaPuidenAlareunat();
+    m_forest->TaytaTyhjatPuukuvat();
     IsoKuvaEsiin();
     KaynnistaTimerit();
 }
@@ -284,7 +279,7 @@ void TPeliFormi::LintuTimerTimer()
     }
 }
 
-void TPeliFormi::ElainTimerTimer() { call(hooks.RandomTaytaElainPaikat); }
+void TPeliFormi::ElainTimerTimer() {}
 
 // --- Commands ---
 
@@ -292,8 +287,15 @@ void TPeliFormi::ElainTimerTimer() { call(hooks.RandomTaytaElainPaikat); }
 void TPeliFormi::showWithClocksStopped(ui::Dialog *window)
 {
     PysaytaTimerit();
-    if (window)
-        window->showModal();
+    if (!window)
+        return;
+    // A window that fails to open cannot restart the clocks on its close: put them back as it would.
+    orRestore([window] { window->showModal(); }, [this, window] {
+        if (window->isVisible())
+            window->closeModal(ui::Dialog::Rejected);
+        else if (m_state.gameInProgress())
+            KaynnistaTimerit();
+    });
 }
 
 void TPeliFormi::Uusipeli1Click()

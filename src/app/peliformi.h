@@ -10,7 +10,6 @@
 #include <QMainWindow>
 #include <QString>
 
-#include <functional>
 #include <memory>
 
 class QAction;
@@ -39,6 +38,8 @@ namespace forest {
 class Forest;
 }
 
+// The main window: it owns the forest and the other subsystems, wires the items' events to their rules
+// and runs the course of a game (start, days, end) with its clocks and commands.
 class TPeliFormi : public QMainWindow {
     Q_OBJECT
 public:
@@ -47,6 +48,12 @@ public:
     static constexpr int kItemCount = 212;
     static constexpr int kForestOpenHeight = 473;
     static constexpr int kForestTop = 8;
+    // A day is kDayTicks ticks of the day clock, one every kDayTickMs: about half a minute.
+    static constexpr int kDayTicks = 60;
+    static constexpr int kDayTickMs = 500;
+    static constexpr int kUpkeepTickMs = 1000;
+    static constexpr int kAnimalTickMs = 5000;
+    static constexpr int kBirdTickMs = 5000;
 
     explicit TPeliFormi(QWidget *parent = nullptr);
     ~TPeliFormi() override;
@@ -56,14 +63,14 @@ public:
     app::Clocks clocks();
     // The question and message windows, for the subsystems that talk to the player.
     app::Talk talk();
-    // The forest's rules on this window's places, cabin, log pile and information box.
     forest::Forest &forest() { return *m_forest; }
 
     // Start-up (the show event of the first showing): pictures, sounds, the best-ten file name, a new
     // game. Runs once; later showings (after a minimise) do nothing.
     void FormShow();
 
-    // Lifecycle and day clock.
+    // Lifecycle and day clock. A step that fails half-way leaves the forest and the clocks as the step
+    // would have left them, and the error goes on to the error report.
     void UusiPeli();
     void PaivaTimerTimer();
     void UusiPaiva();
@@ -90,22 +97,6 @@ public:
     void Hakemisto1Click();
     void Tietoja1Click();
 
-    // The operations of the forest, wildlife and trade that the lifecycle calls, by their names. Each is
-    // joined by the subsystem that provides it; until then it does nothing.
-    struct Hooks {
-        std::function<void()> UpdateKaadetutKuva;        // log-pile picture
-        std::function<void()> PaivitaElainLabelit;       // animal count labels
-        std::function<void()> RandomUudetArvot;          // the day's LogPrice and animal growth
-        std::function<void()> PaivitaPuukuvienPaikat;    // tree places back at their base positions
-        std::function<void()> TasaaPuidenAlareunat;      // after the nightly reset: lower edges on one line
-        std::function<void()> RandomTaytaPuuKuvat;       // a new random forest
-        std::function<void()> KasvataPuita;              // overnight growth
-        std::function<void()> TaytaTyhjatPuukuvat;       // seedlings in empty places
-        std::function<void()> RiehuAnimaaleillaMetsassa; // the night raid
-        std::function<void()> RandomTaytaElainPaikat;    // animals into their places (ElainTimer)
-    };
-    Hooks hooks;
-
     // Milliseconds between the steps of collapsing and opening the forest while it is on the screen
     // (24 steps each way); 0 draws the steps without pausing.
     static int forestStepMs;
@@ -118,81 +109,43 @@ public:
     // Client area: every visible item lies in it, below the menu bar.
     QWidget *ClientArea = nullptr;
 
-    // Hidden picture stores.
-    QList<app::PictureStore *> TukkiKuva;  // TukkiKuva1 … TukkiKuva10
-    QList<app::PictureStore *> KuusiSource, KoivuSource, KatajaSource, MantySource; // Source1 … Source6
+    // The items other windows and the rules' tests work on.
+    QList<app::PictureStore *> KuusiSource;
     app::PictureStore *TyhjaImage = nullptr;
-    app::PictureStore *HirviKuva = nullptr, *KarhuKuva = nullptr, *JanisKuva = nullptr;
-    app::PictureStore *HirviSource = nullptr, *KarhuSource = nullptr, *JanisSource = nullptr;
-    app::PictureStore *TyhjaAnim = nullptr;
-    app::PictureStore *KantoKuva = nullptr;
-    app::PictureStore *BarKoivu = nullptr, *BarKuusi = nullptr, *BarKataja = nullptr, *BarKanto = nullptr,
-                      *BarJanis = nullptr, *BarHirvi = nullptr, *BarKarhu = nullptr, *BarManty = nullptr,
-                      *BarMokki = nullptr, *BarTukit = nullptr;
-
-    // Side panel.
     ui::Panel *Panel1 = nullptr;
     ui::Panel *RahaPanel = nullptr;
     ui::Panel *InfoPanel = nullptr;
     ui::Gauge *HippoGauge = nullptr;
     ui::Label *InfoLabel = nullptr;
-    TTranImage *InfoImage = nullptr;
-    ui::Panel *Panel7 = nullptr;
     TTranImage *LogoImage = nullptr;
-    ui::Panel *Panel2 = nullptr;
     ui::PushButton *Button1 = nullptr;
     ui::PushButton *Button2 = nullptr;
-    ui::Panel *Panel3 = nullptr;
     ui::Label *Label1 = nullptr;
-    ui::Panel *Panel8 = nullptr;
-    ui::Label *JanisLabel = nullptr;
-    ui::Label *HirviLabel = nullptr;
-    ui::Label *KarhuLabel = nullptr;
-
-    // Status strip, left.
-    ui::Panel *Panel4 = nullptr;
     ui::Gauge *PolttopuuGauge = nullptr;
     ui::Gauge *RuokaGauge = nullptr;
-    ui::Label *Label3 = nullptr;
-    ui::Label *Label4 = nullptr;
-    ui::Label *Label7 = nullptr;
     ui::Label *AmmusLabel = nullptr;
-
-    // The forest.
-    ui::Panel *Panel9 = nullptr;
     ui::Panel *Panel10 = nullptr;
     TAnimImage *SavuAnim = nullptr;
     ui::Image *Image1 = nullptr;
     TTranImage *TaloImage = nullptr;
-    TTranImage *TukkiImage = nullptr;
     QList<TTranImage *> PuuKuvat;   // the 93 places in creation order (PuuKuva55 last)
     QList<TAnimImage *> AnimalAnim; // AnimalAnim1 … AnimalAnim5
-
-    // Status strip, right.
-    ui::Panel *Panel11 = nullptr;
     ui::Gauge *Gauge4 = nullptr;
     ui::Label *Label5 = nullptr;
     ui::Label *DaysLeftLabel = nullptr;
-    ui::Label *Label9 = nullptr;
     ui::Label *KaadetutLabel = nullptr;
 
     audio::MediaPlayer *MidPlayer = nullptr;
     QList<audio::MediaPlayer *> WavePlayer; // WavePlayer1 … WavePlayer5
 
-    ui::MenuBar *MainMenu1 = nullptr;
     ui::Menu *Tiedosto1 = nullptr;
     ui::MenuItem *Uusipeli1 = nullptr;
     ui::MenuItem *Parhaathakkaajat1 = nullptr;
-    QAction *N1 = nullptr;
-    ui::MenuItem *Lopeta1 = nullptr;
     ui::Menu *Peli1 = nullptr;
     ui::MenuItem *Tilaarekka1 = nullptr;
     ui::MenuItem *Kauppa1 = nullptr;
-    QAction *N4 = nullptr;
     ui::MenuItem *Tilanne1 = nullptr;
-    ui::Menu *Ohje1 = nullptr;
     ui::MenuItem *Hakemisto1 = nullptr;
-    QAction *N2 = nullptr;
     ui::MenuItem *Tietoja1 = nullptr;
 
     ui::Timer *PaivaTimer = nullptr;
@@ -206,18 +159,63 @@ protected:
     void showEvent(QShowEvent *e) override;
 
 private:
-    void buildLayout();
+    // The items, in creation order (layout.cpp).
     void buildStores();
+    void buildLayout();
+    void buildPlayers();
     void buildMenu();
-    void buildPlayersAndTimers();
+    void buildTimers();
+    // Events of the menu, buttons and clocks to their handlers; the subsystems on their items.
     void bindHandlers();
     void joinForest();
+
     void add(QObject *item);
     void say(const QString &message);
     void showWithClocksStopped(ui::Dialog *window);
-    static void call(const std::function<void()> &hook);
+    // Runs the step; if it fails, restore() puts the forest and the clocks right before the error
+    // goes on to the report.
+    template <typename Step, typename Restore>
+    void orRestore(Step step, Restore restore);
+    // The steps of a new game and of a night after the clocks have stopped.
+    void setUpNewGame();
+    void passTheNight();
     void stepForest(int height, int top);
     void loadPicture(ui::Image *into, const QString &fileName);
+
+    // Hidden picture stores.
+    QList<app::PictureStore *> TukkiKuva;  // TukkiKuva1 … TukkiKuva10
+    QList<app::PictureStore *> KoivuSource, KatajaSource, MantySource; // Source1 … Source6
+    app::PictureStore *HirviKuva = nullptr, *KarhuKuva = nullptr, *JanisKuva = nullptr;
+    app::PictureStore *HirviSource = nullptr, *KarhuSource = nullptr, *JanisSource = nullptr;
+    app::PictureStore *TyhjaAnim = nullptr;
+    app::PictureStore *KantoKuva = nullptr;
+    app::PictureStore *BarKoivu = nullptr, *BarKuusi = nullptr, *BarKataja = nullptr, *BarKanto = nullptr,
+                      *BarJanis = nullptr, *BarHirvi = nullptr, *BarKarhu = nullptr, *BarManty = nullptr,
+                      *BarMokki = nullptr, *BarTukit = nullptr;
+
+    // The items no rule reaches by name.
+    TTranImage *InfoImage = nullptr;
+    ui::Panel *Panel7 = nullptr;
+    ui::Panel *Panel2 = nullptr;
+    ui::Panel *Panel3 = nullptr;
+    ui::Panel *Panel8 = nullptr;
+    ui::Label *JanisLabel = nullptr;
+    ui::Label *HirviLabel = nullptr;
+    ui::Label *KarhuLabel = nullptr;
+    ui::Panel *Panel4 = nullptr;
+    ui::Label *Label3 = nullptr;
+    ui::Label *Label4 = nullptr;
+    ui::Label *Label7 = nullptr;
+    ui::Panel *Panel9 = nullptr;
+    TTranImage *TukkiImage = nullptr;
+    ui::Panel *Panel11 = nullptr;
+    ui::Label *Label9 = nullptr;
+    ui::MenuBar *MainMenu1 = nullptr;
+    QAction *N1 = nullptr;
+    ui::MenuItem *Lopeta1 = nullptr;
+    QAction *N4 = nullptr;
+    ui::Menu *Ohje1 = nullptr;
+    QAction *N2 = nullptr;
 
     app::GameState m_state;
     std::unique_ptr<app::Sound> m_sound;

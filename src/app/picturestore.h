@@ -1,6 +1,7 @@
 // A hidden picture store of the main window: an item of the list that only lends its picture.
 #pragma once
 
+#include <QIcon>
 #include <QImage>
 #include <QObject>
 #include <QString>
@@ -23,7 +24,11 @@ private:
     QImage m_picture;
 };
 
+// Makes the built-in pictures readable (once; the readers below do it themselves).
+void registerBuiltInPictures();
 // A built-in picture by its name; a picture that is not built in gives an empty picture.
 QImage builtInPicture(const QString &name);
+// The program's icon.
+QIcon builtInIcon();
 
 } // namespace app

@@ -249,6 +249,7 @@ bool MediaPlayer::isOpen() const { return m_impl->chunk || m_impl->music; }
 
 void MediaPlayer::play()
 {
+    emit playRequested();
     PlayerState &p = *m_impl;
     if (p.chunk) {
         if (!p.fromStart && Mix_Playing(p.channel)) { // holds a position: go on from there
@@ -292,6 +293,7 @@ void MediaPlayer::play()
 
 void MediaPlayer::stop()
 {
+    emit stopRequested();
     PlayerState &p = *m_impl;
     if (p.chunk) {
         if (Mix_Playing(p.channel) && !Mix_Paused(p.channel))

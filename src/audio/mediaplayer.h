@@ -45,6 +45,11 @@ public:
     // Milliseconds played from the start of the file, or -1 when not known (not open).
     qint64 positionMs() const;
 
+signals:
+    // Told on every call of play() and stop(), whatever the player could do with it.
+    void playRequested();
+    void stopRequested();
+
 private:
     DeviceType m_type;
     QString m_fileName;

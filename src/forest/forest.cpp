@@ -2,6 +2,7 @@
 #include "forest/forest.h"
 
 #include "app/gamestate.h"
+#include "app/sound.h"
 #include "sprites/tranimag.h"
 #include "ui/colors.h"
 #include "ui/cursors.h"
@@ -42,13 +43,6 @@ void liftToCommonFoot(QWidget &p)
         p.move(p.x(), p.y() - (h - kSeedlingHeight));
 }
 
-// The sound operations themselves leave the game as it would be without a sound that cannot play.
-void play(const std::function<void()> &sound)
-{
-    if (sound)
-        sound();
-}
-
 QString treeName(Kind kind, int height)
 {
     const bool big = height == kBigHeight;
@@ -64,11 +58,11 @@ QString treeName(Kind kind, int height)
 
 } // namespace
 
-Forest::Forest(const Items &items, const Pictures &pictures, app::GameState &state, Sounds sounds)
+Forest::Forest(const Items &items, const Pictures &pictures, app::GameState &state, app::Sound &sound)
     : m_items(items)
     , m_pictures(pictures)
     , m_state(state)
-    , m_sounds(std::move(sounds))
+    , m_sound(sound)
 {
     if (m_items.itemList) {
         for (QObject *o : *m_items.itemList) {
@@ -161,8 +155,7 @@ void Forest::RandomTaytaPuuKuvat()
         if (tens >= 1 && tens <= 4 && source >= 1 && source <= 6) {
             p->SetBitMap(treePicture(kinds[tens], source));
         } else {
-            p->SetBitMap(m_pictures.tyhja);
-            p->resize(kEmptySize, kEmptySize);
+            makeEmpty(*p, m_pictures.tyhja);
         }
         liftToCommonFoot(*p);
     }
@@ -187,8 +180,7 @@ void Forest::TaytaTyhjatPuukuvat()
         case 3: p->SetBitMap(m_pictures.kataja[5]); break;
         case 4: p->SetBitMap(m_pictures.manty[5]); break;
         default:
-            p->SetBitMap(m_pictures.tyhja);
-            p->resize(kEmptySize, kEmptySize);
+            makeEmpty(*p, m_pictures.tyhja);
             break;
         }
     }
@@ -207,8 +199,7 @@ void Forest::KasvataPuuta(TTranImage *p)
     if (!p)
         return;
     if (isFelledStump(*p)) {
-        p->SetBitMap(m_pictures.tyhja);
-        p->resize(kEmptySize, kEmptySize);
+        makeEmpty(*p, m_pictures.tyhja);
     }
     if (!VoikoKasvaa(p))
         return;
@@ -243,7 +234,10 @@ void Forest::HakkaaPuuta(TTranImage *p)
     const QString tool = m_state.CurrentTool;
     for (const Tool &t : kTools) {
         if (tool == QLatin1String(t.name)) {
-            play(t.saw ? m_sounds.saw : m_sounds.axe);
+            if (t.saw)
+                m_sound.saw();
+            else
+                m_sound.axe();
             gauge->setProgress(gauge->progress() - t.hit);
             break;
         }
@@ -266,7 +260,7 @@ void Forest::HakkaaPuuta(TTranImage *p)
         ++m_state.BirchesFelled;
     } else if (h >= kSeedlingHeight && h <= kBigHeight && h % kGrowthStep == 0) {
         const int gain = h - 20;
-        const int full = m_state.polttopuuGauge()->maxValue();
+        const int full = m_state.firewoodMax();
         const int wood = m_state.firewood();
         m_state.setFirewood(full - wood < gain ? full : wood + gain);
         ++m_state.OtherTreesFelled;
@@ -284,7 +278,7 @@ void Forest::HakkaaPuuta(TTranImage *p)
 void Forest::UpdateKaadetutKuva()
 {
     TTranImage *pile = m_items.tukkiImage;
-    const QString caption = m_state.kaadetutLabel()->caption();
+    const QString caption = m_state.logsText();
     if (caption == QLatin1String("0")) {
         pile->hide();
         return;
@@ -361,7 +355,7 @@ void Forest::Image1MouseMove()
         resetHitGauge();
         m_items.infoPanel->hide();
     }
-    play(m_sounds.stopFelling);
+    m_sound.stopFelling();
 }
 
 void Forest::showOverItem(TTranImage *item, const QImage &picture, const QString &name)

@@ -9,7 +9,6 @@
 #include <QString>
 
 #include <array>
-#include <functional>
 #include <map>
 
 class TTranImage;
@@ -21,7 +20,8 @@ class Panel;
 } // namespace ui
 namespace app {
 class GameState;
-}
+class Sound;
+} // namespace app
 
 namespace forest {
 
@@ -46,16 +46,9 @@ struct Pictures {
     QImage barKuusi, barKoivu, barKataja, barManty, barKanto, barMokki, barTukit;
 };
 
-// The sound operations a chop and a pointer move over open ground call.
-struct Sounds {
-    std::function<void()> saw;
-    std::function<void()> axe;
-    std::function<void()> stopFelling;
-};
-
 class Forest {
 public:
-    Forest(const Items &items, const Pictures &pictures, app::GameState &state, Sounds sounds);
+    Forest(const Items &items, const Pictures &pictures, app::GameState &state, app::Sound &sound);
 
     // One pointer-move and one mouse-down handler bound to each place, and the pointer-move handlers of
     // the background, the cabin and the log pile.
@@ -97,7 +90,7 @@ private:
     Items m_items;
     Pictures m_pictures;
     app::GameState &m_state;
-    Sounds m_sounds;
+    app::Sound &m_sound;
     std::map<int, TTranImage *> m_places;
 };
 

@@ -1,6 +1,8 @@
 // The place table and the neighbour table as data, and the reading of a place's name and size.
 #include "forest/places.h"
 
+#include "sprites/tranimag.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -146,6 +148,12 @@ Kind kindOf(const QWidget &place)
     case kMantyWidth: return Kind::Manty;
     default: return Kind::None;
     }
+}
+
+void makeEmpty(TTranImage &place, const QImage &empty)
+{
+    place.SetBitMap(empty);
+    place.resize(kEmptySize, kEmptySize);
 }
 
 } // namespace forest

@@ -3,11 +3,14 @@
 
 #include "forest/placetable.h"
 
+#include <QImage>
 #include <QString>
 #include <QWidget>
 
 #include <array>
 #include <span>
+
+class TTranImage;
 
 namespace forest {
 
@@ -45,6 +48,9 @@ inline bool isFelledStump(const QWidget &place)
 inline bool isBigBirch(const QWidget &place) { return place.width() == kKoivuWidth && place.height() == kBigHeight; }
 inline int treeHeight(const QWidget &place) { return place.height(); }
 Kind kindOf(const QWidget &place);
+
+// Makes the place empty: the empty picture at the empty size, where it stands.
+void makeEmpty(TTranImage &place, const QImage &empty);
 
 // Source k of every kind holds the picture of height 55 - 5k.
 inline constexpr int sourceForHeight(int height) { return (55 - height) / 5; }

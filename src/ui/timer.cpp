@@ -1,6 +1,10 @@
 // Timers: ticks every so many milliseconds on the user-interface thread while enabled.
 #include "timer.h"
 
+#include "application.h"
+
+#include <exception>
+
 namespace ui {
 
 Timer::Timer(QObject *parent, const QString &name, int intervalMs) : QObject(parent), m_interval(intervalMs)
@@ -38,8 +42,17 @@ void Timer::update()
 
 void Timer::tick()
 {
-    if (m_onTimer)
-        m_onTimer();
+    if (m_onTimer) {
+        try {
+            m_onTimer();
+        } catch (...) {
+            const QString text = Application::exceptionText(std::current_exception());
+            if (!m_reported.contains(text)) {
+                m_reported.insert(text);
+                Application::reportError(text);
+            }
+        }
+    }
     emit timeout();
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QTimer>
 
@@ -35,6 +36,9 @@ public:
 
     // Runs the tick handler now, as a tick would, whether enabled or not (for tests and callers that
     // want one tick at once). The schedule of the real ticks is not touched.
+    //
+    // A handler that fails is reported through the general error report, each failure text of a timer
+    // once: a clock that fails on every tick (or every day) must not open a box every time.
     void tick();
 
 signals:
@@ -49,6 +53,7 @@ private:
     int m_interval;
     bool m_enabled = false;
     std::function<void()> m_onTimer;
+    QSet<QString> m_reported;
 };
 
 } // namespace ui

@@ -1,0 +1,163 @@
+// TPeliFormi: the window itself, its item list, and how its events and subsystems are joined.
+#include "app/peliformi.h"
+
+#include "app/dialogs.h"
+#include "app/forms.h"
+#include "app/picturestore.h"
+#include "audio/mediaplayer.h"
+#include "forest/forest.h"
+#include "sprites/animimag.h"
+#include "ui/buttons.h"
+#include "ui/colors.h"
+#include "ui/dialog.h"
+#include "ui/fonts.h"
+#include "ui/menu.h"
+#include "ui/panel.h"
+#include "ui/timer.h"
+
+#include <QLayout>
+#include <QShowEvent>
+#include <QTimer>
+
+#include <array>
+
+TPeliFormi::TPeliFormi(QWidget *parent)
+    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                              | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint
+                              | Qt::MSWindowsFixedSizeDialogHint)
+{
+    setObjectName(QStringLiteral("PeliFormi"));
+    setWindowTitle(QStringLiteral("Kaatola"));
+    setWindowIcon(app::builtInIcon());
+    setAttribute(Qt::WA_QuitOnClose, true);
+
+    ClientArea = new QWidget(this);
+    ClientArea->setObjectName(QStringLiteral("ClientArea"));
+    ClientArea->setFixedSize(kClientWidth, kClientHeight);
+    ClientArea->setAutoFillBackground(true);
+    QPalette pal = ClientArea->palette();
+    pal.setColor(QPalette::Window, ui::toQColor(ui::clGray));
+    ClientArea->setPalette(pal);
+    ClientArea->setFont(ui::timesFont(15));
+    setCentralWidget(ClientArea);
+
+    buildStores();
+    buildLayout();
+    buildPlayers();
+    buildMenu();
+    buildTimers();
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+    m_state.bind({RahaPanel, DaysLeftLabel, KaadetutLabel, AmmusLabel, PolttopuuGauge, RuokaGauge, Gauge4, HippoGauge,
+                  Panel10, InfoPanel});
+    m_sound = std::make_unique<app::Sound>(
+        MidPlayer, std::array<audio::MediaPlayer *, 5>{WavePlayer[0], WavePlayer[1], WavePlayer[2], WavePlayer[3],
+                                                      WavePlayer[4]},
+        [this](const QString &m) { say(m); });
+    bindHandlers();
+    joinForest();
+}
+
+TPeliFormi::~TPeliFormi() = default;
+
+void TPeliFormi::add(QObject *item) { MainItemList.append(item); }
+
+QObject *TPeliFormi::item(const QString &name) const
+{
+    for (QObject *o : MainItemList)
+        if (o->objectName() == name)
+            return o;
+    return nullptr;
+}
+
+app::Clocks TPeliFormi::clocks()
+{
+    app::Clocks c;
+    c.KaynnistaTimerit = [this] { KaynnistaTimerit(); };
+    c.PysaytaTimerit = [this] { PysaytaTimerit(); };
+    c.peliKaynnissa = [this] { return m_state.gameInProgress(); };
+    return c;
+}
+
+app::Talk TPeliFormi::talk()
+{
+    app::Talk t;
+    t.Kysy = [](const QString &q) {
+        if (KysymysFormi)
+            KysymysFormi->Kysy(q);
+    };
+    t.Sano = [this](const QString &m) { say(m); };
+    return t;
+}
+
+void TPeliFormi::say(const QString &message)
+{
+    if (MessageFormi)
+        MessageFormi->Sano(message);
+}
+
+void TPeliFormi::bindHandlers()
+{
+    Uusipeli1->setOnClick([this] { Uusipeli1Click(); });
+    Parhaathakkaajat1->setOnClick([this] { Parhaathakkaajat1Click(); });
+    Lopeta1->setOnClick([this] { Lopeta1Click(); });
+    Tilaarekka1->setOnClick([this] { Tilaarekka1Click(); });
+    Kauppa1->setOnClick([this] { Kauppa1Click(); });
+    Tilanne1->setOnClick([this] { Tilanne1Click(); });
+    Hakemisto1->setOnClick([this] { Hakemisto1Click(); });
+    Tietoja1->setOnClick([this] { Tietoja1Click(); });
+    Button1->setOnClick([this] { Button1Click(); });
+    Button2->setOnClick([this] { Button2Click(); });
+    PaivaTimer->setOnTimer([this] { PaivaTimerTimer(); });
+    KulutusTimer->setOnTimer([this] { KulutusTimerTimer(); });
+    ElainTimer->setOnTimer([this] { ElainTimerTimer(); });
+    LintuTimer->setOnTimer([this] { LintuTimerTimer(); });
+}
+
+void TPeliFormi::joinForest()
+{
+    forest::Items items;
+    items.itemList = &MainItemList;
+    items.image1 = Image1;
+    items.taloImage = TaloImage;
+    items.tukkiImage = TukkiImage;
+    items.infoPanel = InfoPanel;
+    items.infoLabel = InfoLabel;
+    items.infoImage = InfoImage;
+    items.hippoGauge = HippoGauge;
+
+    forest::Pictures pictures;
+    for (int i = 0; i < 6; ++i) {
+        pictures.kuusi[i] = KuusiSource[i]->picture();
+        pictures.koivu[i] = KoivuSource[i]->picture();
+        pictures.kataja[i] = KatajaSource[i]->picture();
+        pictures.manty[i] = MantySource[i]->picture();
+    }
+    for (int i = 0; i < 10; ++i)
+        pictures.tukki[i] = TukkiKuva[i]->picture();
+    pictures.tyhja = TyhjaImage->picture();
+    pictures.kanto = KantoKuva->picture();
+    pictures.barKuusi = BarKuusi->picture();
+    pictures.barKoivu = BarKoivu->picture();
+    pictures.barKataja = BarKataja->picture();
+    pictures.barManty = BarManty->picture();
+    pictures.barKanto = BarKanto->picture();
+    pictures.barMokki = BarMokki->picture();
+    pictures.barTukit = BarTukit->picture();
+
+    m_forest = std::make_unique<forest::Forest>(items, pictures, m_state, *m_sound);
+    m_forest->bindHandlers();
+    // The smoke is only drawn above the background: beneath it lies open ground, which must get the pointer.
+    SavuAnim->setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void TPeliFormi::showEvent(QShowEvent *e)
+{
+    QMainWindow::showEvent(e);
+    if (e->spontaneous() || m_started)
+        return;
+    m_started = true;
+    ui::centerOnScreenWithFrame(this);
+    // The start-up runs from the event loop, once the window is on the screen: it opens modal windows.
+    QTimer::singleShot(0, this, [this] { FormShow(); });
+}

@@ -1,0 +1,32 @@
+// The built-in pictures: the resource object compiled into the program, read by name.
+#include "app/picturestore.h"
+
+// The pictures come in a library object that nothing else refers to; naming its initializer here
+// keeps the linker from leaving it out of the program. Outside any namespace, as the initializer is.
+static void initArtResource() { Q_INIT_RESOURCE(kaatola_art); }
+
+namespace app {
+
+void registerBuiltInPictures()
+{
+    static const bool done = [] {
+        initArtResource();
+        return true;
+    }();
+    (void)done;
+}
+
+QImage builtInPicture(const QString &name)
+{
+    registerBuiltInPictures();
+    // A picture that is not built in stays empty: the game goes on without it.
+    return QImage(QStringLiteral(":/art/%1.png").arg(name));
+}
+
+QIcon builtInIcon()
+{
+    registerBuiltInPictures();
+    return QIcon(QStringLiteral(":/art/KaatolaIcon.png"));
+}
+
+} // namespace app

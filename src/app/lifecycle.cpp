@@ -24,6 +24,7 @@
 #include "ui/timer.h"
 
 #include <QThread>
+#include <QWindow>
 
 #include <exception>
 
@@ -113,7 +114,10 @@ void TPeliFormi::stepForest(int height, int top)
 {
     // The collapsed height is held at 0; a widget has no negative height.
     Panel10->setGeometry(Panel10->x(), top, Panel10->width(), std::max(0, height));
-    if (!Panel10->window()->isVisible())
+    // Only a forest the player can see is drawn step by step: a window that is not yet (or no longer)
+    // on the screen, or is minimised, goes straight to the end without pausing.
+    const QWindow *shown = Panel10->window()->windowHandle();
+    if (!Panel10->window()->isVisible() || !shown || !shown->isExposed())
         return;
     // Drawn step by step without handling input in between.
     Panel9->repaint();

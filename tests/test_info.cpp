@@ -12,9 +12,9 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <QScrollBar>
 #include <QPixmap>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
 

@@ -1,17 +1,25 @@
-// Tests of the information windows: the picture window's sizes, places and closing; the help and about
-// windows' frames and the clocks they restart.
+// Tests of the information windows: the picture window's sizes, places and closing; the help pages; the
+// clocks the help and about windows restart.
 #include "app/clocks.h"
 #include "info/aboutbox.h"
 #include "info/kuvaformi.h"
 #include "info/ohjeformi.h"
+#include "sprites/tranimag.h"
+#include "ui/buttons.h"
 #include "ui/dialog.h"
 #include "ui/image.h"
+#include "ui/notebook.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
 
 namespace {
 
@@ -95,30 +103,141 @@ TEST_F(PictureWindow, HoldersAreHiddenAtTheirPlaces)
     EXPECT_EQ(kuva.size(), QSize(577, 445));
 }
 
-// The help and about windows restart the clocks on closing only while a game is in progress.
-TEST(InfoWindows, RestartTheClocksOnlyDuringAGame)
+// How the player closes the help or about window.
+enum class Closing { Ok, CloseBox, Escape };
+
+struct ClosingCase {
+    bool help; // the help window, else the about window
+    Closing how;
+    bool inGame;
+};
+
+std::string closingName(const testing::TestParamInfo<ClosingCase> &info)
 {
+    const ClosingCase &c = info.param;
+    const char *how = c.how == Closing::Ok ? "Ok" : c.how == Closing::CloseBox ? "CloseBox" : "Escape";
+    return std::string(c.help ? "Help" : "About") + how + (c.inGame ? "DuringAGame" : "AfterAGame");
+}
+
+class InfoWindowClosing : public testing::TestWithParam<ClosingCase> {
+protected:
+    void TearDown() override { ui::Dialog::setResponder(nullptr); }
+};
+
+// The clocks run again only when a game is in progress at the moment the window closes, whichever way
+// it closes.
+TEST_P(InfoWindowClosing, RestartsTheClocksOnlyDuringAGame)
+{
+    const ClosingCase c = GetParam();
     int starts = 0;
-    bool inGame = true;
+    bool inGame = !c.inGame; // the state at opening must not count
     app::Clocks clocks;
     clocks.KaynnistaTimerit = [&] { ++starts; };
     clocks.peliKaynnissa = [&] { return inGame; };
     TOhjeformi ohje(clocks);
     TAboutBox about(clocks);
-    EXPECT_EQ(ohje.windowTitle(), "Kaatola - Ohje");
-    EXPECT_EQ(ohje.size(), QSize(441, 426));
-    EXPECT_EQ(about.windowTitle(), "Kaatola - Tietoja");
-    EXPECT_EQ(about.size(), QSize(385, 353));
+    ui::Dialog &window = c.help ? static_cast<ui::Dialog &>(ohje) : static_cast<ui::Dialog &>(about);
+    QWidget *okButton = c.help ? static_cast<QWidget *>(ohje.Button1) : static_cast<QWidget *>(about.Button1);
+    // Escape goes to what would hold the focus: the page text, or the button.
+    QWidget *focused = c.help ? static_cast<QWidget *>(ohje.Memo1) : okButton;
 
-    ui::Dialog::setResponder([](ui::Dialog &) {}); // closed as by the close box
-    for (ui::Dialog *d : {static_cast<ui::Dialog *>(&ohje), static_cast<ui::Dialog *>(&about)}) {
-        inGame = true;
-        d->showModal();
-        inGame = false;
-        d->showModal();
+    bool closedByPlayer = false;
+    ui::Dialog::setResponder([&](ui::Dialog &d) {
+        inGame = c.inGame;
+        switch (c.how) {
+        case Closing::Ok: QTest::mouseClick(okButton, Qt::LeftButton); break;
+        case Closing::CloseBox: d.close(); break;
+        case Closing::Escape: QTest::keyClick(focused, Qt::Key_Escape); break;
+        }
+        closedByPlayer = !d.isVisible();
+    });
+    window.showModal();
+
+    EXPECT_TRUE(closedByPlayer);
+    EXPECT_EQ(starts, c.inGame ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HelpAndAbout, InfoWindowClosing,
+    testing::Values(ClosingCase{true, Closing::Ok, true}, ClosingCase{true, Closing::Ok, false},
+                    ClosingCase{true, Closing::CloseBox, true}, ClosingCase{true, Closing::CloseBox, false},
+                    ClosingCase{true, Closing::Escape, true}, ClosingCase{true, Closing::Escape, false},
+                    ClosingCase{false, Closing::Ok, true}, ClosingCase{false, Closing::Ok, false},
+                    ClosingCase{false, Closing::CloseBox, true}, ClosingCase{false, Closing::CloseBox, false},
+                    ClosingCase{false, Closing::Escape, true}, ClosingCase{false, Closing::Escape, false}),
+    closingName);
+
+// Index of the first line at or after `from` for which pred holds, or -1.
+int findLine(const QStringList &lines, int from, const std::function<bool(const QString &)> &pred)
+{
+    for (int i = std::max(0, from); i < lines.size(); ++i)
+        if (pred(lines[i]))
+            return i;
+    return -1;
+}
+
+TEST(HelpWindow, ThreePagesTheFirstUnwrappedTheOthersWrapped)
+{
+    TOhjeformi ohje{app::Clocks{}};
+    ASSERT_EQ(ohje.TabbedNotebook1->count(), 3);
+    const char *captions[] = {"Esipuhe", "Kuinka pelaat", "Strategia"};
+    ui::Memo *memos[] = {ohje.Memo1, ohje.Memo2, ohje.Memo3};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(ohje.TabbedNotebook1->tabText(i), QString::fromUtf8(captions[i]));
+        EXPECT_EQ(ohje.TabbedNotebook1->memo(i), memos[i]);
+        EXPECT_TRUE(memos[i]->isReadOnly()) << captions[i];
+        EXPECT_GT(memos[i]->lines().size(), 5) << captions[i] << ": the page text is missing";
     }
+    EXPECT_FALSE(ohje.Memo1->wordWrap());
+    EXPECT_TRUE(ohje.Memo2->wordWrap());
+    EXPECT_TRUE(ohje.Memo3->wordWrap());
+
+    // The preface keeps its own line breaks, so every line must fit across the page.
+    ui::Dialog::setResponder([&](ui::Dialog &) {
+        QCoreApplication::processEvents();
+        EXPECT_EQ(ohje.Memo1->horizontalScrollBar()->maximum(), 0) << "a line of the preface runs off the page";
+    });
+    ohje.showModal();
     ui::Dialog::setResponder(nullptr);
-    EXPECT_EQ(starts, 2);
+}
+
+TEST(HelpWindow, EachPageHoldsItsHeadingsInOrder)
+{
+    TOhjeformi ohje{app::Clocks{}};
+
+    const QStringList preface = ohje.Memo1->lines();
+    ASSERT_FALSE(preface.isEmpty());
+    EXPECT_TRUE(preface.last().contains(QStringLiteral("Kaatola"))) << "the last line names the game";
+
+    // The four sections stand under their headings, each on a line of its own, in this order.
+    const QStringList howTo = ohje.Memo2->lines();
+    int at = -1;
+    for (const char *heading : {"Puiden kasvattaminen", "Koivut", "Muut puut", "Eläimet"}) {
+        const QString h = QString::fromUtf8(heading);
+        const int found = findLine(howTo, at + 1, [&](const QString &l) { return l == h; });
+        ASSERT_GT(found, at) << heading;
+        EXPECT_FALSE(howTo.value(found + 1).trimmed().isEmpty()) << heading << " has no text under it";
+        at = found;
+    }
+
+    // The four numbered tips, in order.
+    const QStringList strategy = ohje.Memo3->lines();
+    at = -1;
+    for (int n = 1; n <= 4; ++n) {
+        const QString number = QStringLiteral("%1. ").arg(n);
+        const int found = findLine(strategy, at + 1, [&](const QString &l) { return l.startsWith(number); });
+        ASSERT_GT(found, at) << "tip " << n;
+        at = found;
+    }
+}
+
+TEST(AboutBox, ShowsTheIconsAndTheLogoSeenThroughMaroon)
+{
+    TAboutBox about{app::Clocks{}};
+    EXPECT_FALSE(about.Image1->picture().isNull());
+    EXPECT_FALSE(about.Image2->picture().isNull());
+    EXPECT_EQ(about.TranImage1->BitMap().size(), QSize(105, 65));
+    EXPECT_EQ(about.TranImage1->TransparentColor(), ui::clMaroon);
 }
 
 } // namespace

@@ -1,6 +1,9 @@
 // The program's one random generator, with scripted draws for tests.
 #include "random.h"
 
+#include <QString>
+#include <QtGlobal>
+
 #include <chrono>
 #include <stdexcept>
 #include <string>
@@ -17,6 +20,14 @@ Random &Random::instance()
 
 void Random::randomize()
 {
+    // KAATOLA_SEED=n makes a whole run repeatable for end-to-end tests: the re-seeds take n, n + 1, …
+    // in turn instead of the clock.
+    static const bool repeatable = qEnvironmentVariableIsSet("KAATOLA_SEED");
+    if (repeatable) {
+        static std::uint64_t next = qEnvironmentVariable("KAATOLA_SEED").toULongLong();
+        seed(next++);
+        return;
+    }
     // Time of day alone repeats when two routines re-seed within the same tick; nanoseconds do not.
     const auto now = std::chrono::system_clock::now().time_since_epoch();
     seed(static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));

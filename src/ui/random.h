@@ -15,7 +15,8 @@ public:
     // The program-wide generator.
     static Random &instance();
 
-    // Re-seeds from the time of day (to the nanosecond, so two calls in a row still differ).
+    // Re-seeds from the time of day (to the nanosecond, so two calls in a row still differ), or, when
+    // the environment variable KAATOLA_SEED is set, from that number and the next ones in turn.
     // Scripted draws still waiting are kept.
     void randomize();
     void seed(std::uint64_t s);

@@ -1,0 +1,414 @@
+#!/usr/bin/python3
+"""Plays the real game as a player would: a private X server, real pointer and key events, and checks of
+what is on the screen and on disk.
+
+    play.py GAME_DIR ART_DIR OUT_DIR [--wm openbox]
+
+GAME_DIR is the folder the build leaves the program in (copied fresh for the run), ART_DIR the built-in
+pictures as PNG (the checks look for them on the screen), OUT_DIR where the screenshots of a failing step
+are kept. Needs Xvfb, xdotool, ImageMagick's import and convert, and openbox for --wm openbox.
+
+Nothing here sleeps for a fixed time to let the game catch up: every step polls for the window or the
+pixels it waits for, with a generous limit, so a loaded machine only makes the run slower.
+"""
+
+import argparse
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+YELLOW = (255, 255, 0)
+GREEN = (0, 128, 0)
+
+# Where the items lie, in the forest panel's own coordinates and in the client area of the main window.
+FOREST_IN_CLIENT = (16, 16)
+CABIN_AT = (190, 197)
+PILE_AT = (160, 264)
+TRUCK_BUTTON = (664 + 8 + 52, 280 + 8 + 16)  # "Kutsu rekka"
+SHOP_BUTTON = (664 + 8 + 52, 280 + 48 + 16)  # "Kauppa"
+FOOD_GAUGE = (8 + 192, 504 + 18, 177, 20)  # RuokaGauge: x, y, w, h in the client area
+FIREWOOD_GAUGE = (8 + 8, 504 + 18, 177, 20)
+
+STROKES_TO_FELL = 40  # the basic saw takes 3 a stroke from 100; below 7 the tree falls (32 strokes)
+
+
+class StepFailed(Exception):
+    pass
+
+
+class Picture:
+    """An RGB picture read through ImageMagick: rows of (r, g, b) tuples."""
+
+    def __init__(self, width, height, data):
+        self.width, self.height, self.data = width, height, data
+
+    @staticmethod
+    def read(path):
+        size = subprocess.run(["identify", "-format", "%w %h", path], check=True, capture_output=True,
+                              text=True).stdout.split()
+        w, h = int(size[0]), int(size[1])
+        raw = subprocess.run(["convert", path, "-depth", "8", "rgb:-"], check=True, capture_output=True).stdout
+        return Picture(w, h, raw)
+
+    def at(self, x, y):
+        i = 3 * (y * self.width + x)
+        return tuple(self.data[i:i + 3])
+
+    def drawn(self):
+        """The pixels that are not see-through yellow: (x, y, colour)."""
+        if not hasattr(self, "_drawn"):
+            self._drawn = [(x, y, self.at(x, y)) for y in range(self.height) for x in range(self.width)
+                           if self.at(x, y) != YELLOW]
+        return self._drawn
+
+
+class Display:
+    """A private X server, optionally with a window manager."""
+
+    def __init__(self, wm, out_dir):
+        self.out_dir = out_dir
+        self.procs = []
+        for n in range(140, 200):
+            if not os.path.exists(f"/tmp/.X{n}-lock") and not os.path.exists(f"/tmp/.X11-unix/X{n}"):
+                break
+        self.name = f":{n}"
+        self.env = dict(os.environ, DISPLAY=self.name)
+        self.env.pop("QT_QPA_PLATFORM", None)
+        self.procs.append(subprocess.Popen(["Xvfb", self.name, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+                                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+        poll(lambda: subprocess.run(["xdpyinfo"], env=self.env, capture_output=True).returncode == 0, 20,
+             "the X server starts")
+        if wm:
+            self.procs.append(subprocess.Popen([wm], env=self.env, stdout=subprocess.DEVNULL,
+                                               stderr=subprocess.DEVNULL))
+            poll(lambda: "_NET_SUPPORTING_WM_CHECK" in subprocess.run(
+                ["xprop", "-root"], env=self.env, capture_output=True, text=True).stdout, 20,
+                "the window manager starts")
+
+    def close(self):
+        for p in reversed(self.procs):
+            p.terminate()
+            try:
+                p.wait(5)
+            except subprocess.TimeoutExpired:
+                p.kill()
+
+    def xdotool(self, *args):
+        return subprocess.run(["xdotool", *map(str, args)], env=self.env, capture_output=True, text=True).stdout
+
+    def grab(self):
+        raw = subprocess.run(["import", "-window", "root", "-depth", "8", "rgb:-"], env=self.env,
+                             capture_output=True).stdout
+        return Picture(1280, 1024, raw)
+
+    def keep(self, name):
+        path = os.path.join(self.out_dir, name + ".png")
+        subprocess.run(["import", "-window", "root", path], env=self.env, capture_output=True)
+        return path
+
+    def windows(self):
+        """The visible top-level windows of the game: (id, title, x, y, width, height) of their client area."""
+        out = []
+        for wid in self.xdotool("search", "--onlyvisible", "--name", "Kaatola").split():
+            title = self.xdotool("getwindowname", wid).strip()
+            geo = dict(line.split("=", 1) for line in self.xdotool("getwindowgeometry", "--shell", wid).split())
+            out.append((wid, title, int(geo["X"]), int(geo["Y"]), int(geo["WIDTH"]), int(geo["HEIGHT"])))
+        return out
+
+    def click(self, x, y, times=1):
+        self.xdotool("mousemove", x, y)
+        self.xdotool("click", "--repeat", times, "--delay", 30, 1)
+
+    def key(self, wid, *keys):
+        # Without a window manager nobody gives a window the keyboard: ask for it.
+        self.xdotool("windowfocus", "--sync", wid)
+        self.xdotool("key", *keys)
+
+
+def poll(cond, seconds, what):
+    end = time.monotonic() + seconds
+    while True:
+        got = cond()
+        if got:
+            return got
+        if time.monotonic() > end:
+            raise StepFailed(f"waited {seconds} s for: {what}")
+        time.sleep(0.1)
+
+
+def find_sprite(screen, sprite, area, min_share=0.9):
+    """Positions in area (x, y, w, h) where the sprite's drawn (non-yellow) pixels are on the screen, at
+    least min_share of them (trees may stand partly behind others)."""
+    drawn = sprite.drawn()
+    ax, ay, acol = drawn[len(drawn) // 2]
+    samples = drawn[::max(1, len(drawn) // 60)]
+    needle = bytes(acol)
+    found = []
+    x0, y0, w, h = area
+    xs, xe = max(0, x0), min(screen.width - sprite.width, x0 + w)
+    for sy in range(max(0, y0), min(screen.height - sprite.height, y0 + h)):
+        # The anchor pixel's colour along the row, found by the byte search rather than pixel by pixel.
+        row = 3 * ((sy + ay) * screen.width)
+        lo, hi = row + 3 * (xs + ax), row + 3 * (xe + ax)
+        i = screen.data.find(needle, lo, hi + 3)
+        while i >= 0:
+            if (i - row) % 3 == 0:
+                sx = (i - row) // 3 - ax
+                hits = sum(screen.at(sx + x, sy + y) == c for x, y, c in samples)
+                if hits >= min_share * len(samples):
+                    found.append((sx, sy))
+            i = screen.data.find(needle, i + 1, hi + 3)
+    return found
+
+
+def visible_pixel(screen, sprite, at):
+    """A drawn pixel of the sprite at `at` that shows on the screen, well inside the picture."""
+    sx, sy = at
+    best = None
+    for y in range(sprite.height // 3, sprite.height):
+        for x in range(sprite.width // 4, 3 * sprite.width // 4):
+            c = sprite.at(x, y)
+            if c != YELLOW and screen.at(sx + x, sy + y) == c:
+                best = (sx + x, sy + y)
+                if y > sprite.height // 2:
+                    return best
+    return best
+
+
+class Game:
+    def __init__(self, display, game_dir, art_dir, seed):
+        self.d = display
+        self.art = art_dir
+        self.folder = tempfile.mkdtemp(prefix="kaatola-e2e-")
+        shutil.copytree(game_dir, self.folder, dirs_exist_ok=True)
+        for stale in ("HISCORES.DAT",):
+            if os.path.exists(os.path.join(self.folder, stale)):
+                os.remove(os.path.join(self.folder, stale))
+        env = dict(display.env, KAATOLA_SEED=str(seed), SDL_AUDIODRIVER="dummy", OMP_NUM_THREADS="1")
+        self.proc = subprocess.Popen(["./kaatola"], cwd=self.folder, env=env, stdout=subprocess.DEVNULL,
+                                     stderr=subprocess.PIPE)
+        self.forest = None  # screen position of the forest panel's origin
+
+    def close(self):
+        self.proc.terminate()
+        try:
+            self.proc.wait(5)
+        except subprocess.TimeoutExpired:
+            self.proc.kill()
+        shutil.rmtree(self.folder, ignore_errors=True)
+
+    def sprite(self, name):
+        return Picture.read(os.path.join(self.art, name + ".png"))
+
+    def window(self, title, width=None, height=None):
+        for w in self.d.windows():
+            if w[1] == title and (width is None or abs(w[4] - width) <= 2) and (height is None or abs(w[5] - height) <= 2):
+                return w
+        return None
+
+    def wait_window(self, title, seconds=30, width=None, height=None):
+        return poll(lambda: self.window(title, width, height), seconds, f'the window "{title}"')
+
+    def wait_gone(self, wid, seconds=30):
+        poll(lambda: all(w[0] != wid for w in self.d.windows()), seconds, f"window {wid} to close")
+
+    def alive(self):
+        if self.proc.poll() is not None:
+            raise StepFailed("the game ended: " + self.proc.stderr.read().decode(errors="replace")[-500:])
+
+    def main_window(self):
+        return poll(lambda: next((w for w in self.d.windows() if w[1] == "Kaatola" and w[4] >= 790), None), 30,
+                    "the main window")
+
+    def client(self, x, y):
+        fx, fy = self.forest
+        return fx - FOREST_IN_CLIENT[0] + x, fy - FOREST_IN_CLIENT[1] + y
+
+    def panel(self, x, y):
+        return self.forest[0] + x, self.forest[1] + y
+
+    def wait_forest(self, seconds=30):
+        cabin = self.sprite("TaloImage")
+        m = self.main_window()
+
+        def seen():
+            hits = find_sprite(self.d.grab(), cabin, (m[2], m[3], m[4], m[5]), 0.98)
+            return hits[0] if hits else None
+        x, y = poll(seen, seconds, "the forest with the cabin")
+        self.forest = (x - CABIN_AT[0], y - CABIN_AT[1])
+
+    def gauge_full(self, gauge):
+        x, y, w, h = gauge
+        sx, sy = self.client(x + w - 3, y + h // 2)
+        return self.d.grab().at(sx, sy) == GREEN
+
+    def dialog(self, width, height, seconds=40):
+        """A question or message window ("Kaatola", 354 × 170)."""
+        return poll(lambda: self.window("Kaatola", width, height), seconds, "a question or message")
+
+
+def step(name, fn, display, log):
+    t = time.monotonic()
+    try:
+        fn()
+    except Exception as e:  # noqa: BLE001 - any failure of a step is reported with its picture
+        shot = display.keep("failed-" + name.replace(" ", "-"))
+        raise StepFailed(f"{name}: {e} (screen kept in {shot})") from e
+    log.append(f"ok  {name} ({time.monotonic() - t:.1f} s)")
+    print(log[-1], flush=True)
+
+
+def default_hiscores():
+    names = ["Aarne", "Veikko", "Onni", "Tapio", "Mikko", "Eino", "Hannes", "Ilmari", "Niilo", "Yrjö"]
+    return b"".join(n.encode("cp1252") + b"\r\n0\r\n-\r\n-\r\n" for n in names)
+
+
+def play(args):
+    display = Display(args.wm, args.out)
+    log = []
+    game = None
+    try:
+        koivu = Picture.read(os.path.join(args.art, "KoivuSource1.png"))
+        birches = []
+
+        # A repeatable forest with three big birches in the open: the seed is found, not assumed.
+        def start():
+            nonlocal game, birches
+            for seed in range(args.seed, args.seed + args.tries):
+                game = Game(display, args.game, args.art, seed)
+                pic = game.wait_window("Kaatola", 30, 600, 450) or game.wait_window("Kaatola", 5)
+                game.d.click(pic[2] + pic[4] // 2, pic[3] + pic[5] // 2)
+                game.wait_gone(pic[0])
+                game.wait_forest()
+                screen = display.grab()
+                fx, fy = game.forest
+                birches = [b for b in find_sprite(screen, koivu, (fx, fy, 633, 473), 0.9)
+                           if visible_pixel(screen, koivu, b)]
+                print(f"    seed {seed}: {len(birches)} big birches in the open", flush=True)
+                if len(birches) >= 3:
+                    return
+                game.close()
+                game = None
+            raise StepFailed(f"no forest with three big birches in {args.tries} seeds")
+        step("the start picture closes on a click and the forest shows", start, display, log)
+
+        def fell():
+            for n, b in enumerate(birches[:3], start=1):
+                screen = display.grab()
+                x, y = visible_pixel(screen, koivu, b)
+                display.xdotool("mousemove", x - 1, y)
+                display.click(x, y, STROKES_TO_FELL)
+                pile = game.sprite(f"TukkiKuva{n}")
+                px, py = game.panel(*PILE_AT)
+                poll(lambda: find_sprite(display.grab(), pile, (px, py, 1, 1), 0.8), 20, f"{n} logs on the pile")
+                game.alive()
+        step("three big birches are felled with the saw and the logs pile up", fell, display, log)
+
+        def truck():
+            display.click(*game.client(*TRUCK_BUTTON))
+            w = game.wait_window("Kaatola - Rekkamies")
+            display.click(w[2] + 104 + 36, w[3] + 152 + 12)  # "Kyllä"
+            game.wait_gone(w[0])
+            px, py = game.panel(*PILE_AT)
+            pile = game.sprite("TukkiKuva3")
+            poll(lambda: not find_sprite(display.grab(), pile, (px, py, 1, 1), 0.5), 20, "the pile taken away")
+            if game.window("Kaatola", 354, 170):
+                raise StepFailed("the truck refused the sale")
+        step("the truck buys the logs", truck, display, log)
+
+        def shop():
+            # The stores run down a unit a second: below 90 they can be refilled.
+            poll(lambda: not game.gauge_full(FOOD_GAUGE) and not game.gauge_full(FIREWOOD_GAUGE), 40,
+                 "the stores below full")
+            display.click(*game.client(*SHOP_BUTTON))
+            w = game.wait_window("Kaatola - Kauppa")
+            for goods in ((8 + 16 + 32, 32 + 79 + 32), (8 + 96 + 32, 32 + 80 + 32)):  # food, firewood
+                display.click(w[2] + goods[0], w[3] + goods[1])
+                q = game.dialog(354, 170)
+                display.click(q[2] + 104 + 36, q[3] + 136 + 12)  # "Kyllä"
+                game.wait_gone(q[0])
+                if game.window("Kaatola", 354, 170):
+                    raise StepFailed("the shop refused: " + "money or stores")
+            display.click(w[2] + 352 + 60, w[3] + 160 + 12)  # "Poistu"
+            game.wait_gone(w[0])
+            poll(lambda: game.gauge_full(FOOD_GAUGE), 10, "the food store full")
+        step("the shop sells food and firewood", shop, display, log)
+
+        def question():
+            m = game.main_window()
+            display.key(m[0], "F2")
+            q = game.dialog(354, 170, 20)
+            display.key(q[0], "space")  # the focus is on "Ei"
+            game.wait_gone(q[0])
+            if game.window("Kaatola", 600, 450):
+                raise StepFailed('"Ei" started a new game')
+            game.wait_forest(10)
+        step("Space answers the question", question, display, log)
+
+        def night():
+            # The day clock runs about 30 s; the morning message (and any night's news) close with Enter.
+            msg = game.dialog(354, 170, 90)
+            while msg:
+                display.key(msg[0], "Return")
+                game.wait_gone(msg[0], 20)
+                msg = None
+                try:
+                    msg = game.dialog(354, 170, 2)
+                except StepFailed:
+                    pass
+            game.wait_forest(30)
+            game.alive()
+        step("a night passes and Enter closes the morning message", night, display, log)
+
+        def best_ten():
+            m = game.main_window()
+            display.key(m[0], "F3")
+            poll(lambda: os.path.exists(os.path.join(game.folder, "HISCORES.DAT")), 20, "HISCORES.DAT written")
+            with open(os.path.join(game.folder, "HISCORES.DAT"), "rb") as f:
+                got = f.read()
+            if got != default_hiscores():
+                raise StepFailed(f"HISCORES.DAT is not the ten default entries: {got[:120]!r}")
+            w = poll(lambda: next((w for w in display.windows() if w[1].startswith("Kaatola - ")), None), 20,
+                     "the best-ten list")
+            display.key(w[0], "Escape")
+            game.wait_gone(w[0])
+        step("F3 in a fresh folder writes the ten default entries", best_ten, display, log)
+
+        def new_game():
+            m = game.main_window()
+            display.key(m[0], "F2")
+            q = game.dialog(354, 170, 20)
+            display.click(q[2] + 104 + 36, q[3] + 136 + 12)  # "Kyllä"
+            game.wait_window("Kaatola", 30, 600, 450)
+        step('F2 "Uusi peli" and "Kyllä" start over', new_game, display, log)
+    finally:
+        if game:
+            game.close()
+        display.close()
+    return log
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("game")
+    ap.add_argument("art")
+    ap.add_argument("out")
+    ap.add_argument("--wm", default=None)
+    ap.add_argument("--seed", type=int, default=1)
+    ap.add_argument("--tries", type=int, default=400)
+    args = ap.parse_args()
+    os.makedirs(args.out, exist_ok=True)
+    try:
+        play(args)
+    except StepFailed as e:
+        print(f"FAILED {e}", flush=True)
+        return 1
+    print("all steps passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

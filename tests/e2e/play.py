@@ -234,10 +234,16 @@ class Game:
         cabin = self.sprite("TaloImage")
         m = self.main_window()
 
+        last = [None]
+
+        # The forest opens as an animation that carries the cabin with it: wait until it stands still.
         def seen():
             hits = find_sprite(self.d.grab(), cabin, (m[2], m[3], m[4], m[5]), 0.98)
-            return hits[0] if hits else None
-        x, y = poll(seen, seconds, "the forest with the cabin")
+            now = hits[0] if hits else None
+            settled = now is not None and now == last[0]
+            last[0] = now
+            return now if settled else None
+        x, y = poll(seen, seconds, "the forest with the cabin, open")
         self.forest = (x - CABIN_AT[0], y - CABIN_AT[1])
 
     def gauge_full(self, gauge):

@@ -134,6 +134,12 @@ protected:
         w->UusiPeli();
         seen.clear();
     }
+    // Far too few animals for any night raid, however they grow: only the morning message is told.
+    void noRaids()
+    {
+        app::GameState &s = w->state();
+        s.HareCount = s.MooseCount = s.BearCount = -1000;
+    }
     void ticks(int n)
     {
         for (int i = 0; i < n; ++i)
@@ -592,6 +598,7 @@ TEST_F(ShellTest, ADayEndsOnThe61stTickWithAMorningMessage)
 TEST_F(ShellTest, MorningMessagesAreTheTenOfTheDraw)
 {
     startGame();
+    noRaids();
     const auto &all = TPeliFormi::morningMessages();
     ASSERT_EQ(all.size(), 10);
     EXPECT_EQ(all[0], "Nyt taitaa alkaa uusi päivä!");
@@ -607,6 +614,7 @@ TEST_F(ShellTest, MorningMessagesAreTheTenOfTheDraw)
 TEST_F(ShellTest, TheGameEndsAtTheCloseOfTheDayThatBeganWithZero)
 {
     startGame();
+    noRaids();
     w->state().setDaysLeft(1);
     ui::Random::instance().script({0});
     ticks(61);

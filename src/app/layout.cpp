@@ -17,6 +17,7 @@
 #include "ui/menu.h"
 #include "ui/panel.h"
 #include "ui/timer.h"
+#include "wildlife/wildlife.h"
 
 #include <QHash>
 #include <QIcon>
@@ -208,6 +209,7 @@ TPeliFormi::TPeliFormi(QWidget *parent)
         [this](const QString &m) { say(m); });
     bindHandlers();
     joinForest();
+    joinWildlife();
 }
 
 TPeliFormi::~TPeliFormi() = default;
@@ -527,6 +529,35 @@ void TPeliFormi::joinForest()
     hooks.RandomTaytaPuuKuvat = [this] { m_forest->RandomTaytaPuuKuvat(); };
     hooks.KasvataPuita = [this] { m_forest->KasvataPuita(); };
     hooks.TaytaTyhjatPuukuvat = [this] { m_forest->TaytaTyhjatPuukuvat(); };
+}
+
+void TPeliFormi::joinWildlife()
+{
+    wildlife::Items items;
+    items.itemList = &MainItemList;
+    for (int i = 0; i < wildlife::kAnimalPlaces; ++i)
+        items.animalAnim[i] = AnimalAnim[i];
+    items.janisLabel = JanisLabel;
+    items.hirviLabel = HirviLabel;
+    items.karhuLabel = KarhuLabel;
+
+    wildlife::Pictures pictures;
+    pictures.janisSource = JanisSource->picture();
+    pictures.hirviSource = HirviSource->picture();
+    pictures.karhuSource = KarhuSource->picture();
+    pictures.tyhjaAnim = TyhjaAnim->picture();
+    pictures.kanto = KantoKuva->picture();
+    pictures.barJanis = BarJanis->picture();
+    pictures.barHirvi = BarHirvi->picture();
+    pictures.barKarhu = BarKarhu->picture();
+
+    // The protector's window is created after this one: createWindows hands it over.
+    m_wildlife = std::make_unique<wildlife::Wildlife>(items, pictures, m_state, *m_sound, clocks(), talk(), *m_forest);
+    m_wildlife->bindHandlers();
+    hooks.PaivitaElainLabelit = [this] { m_wildlife->PaivitaElainLabelit(); };
+    hooks.RandomUudetArvot = [this] { m_wildlife->RandomUudetArvot(); };
+    hooks.RiehuAnimaaleillaMetsassa = [this] { m_wildlife->RiehuAnimaaleillaMetsassa(); };
+    hooks.RandomTaytaElainPaikat = [this] { m_wildlife->RandomTaytaElainPaikat(); };
 }
 
 void TPeliFormi::showEvent(QShowEvent *e)

@@ -38,6 +38,9 @@ class PictureStore;
 namespace forest {
 class Forest;
 }
+namespace wildlife {
+class Wildlife;
+}
 
 class TPeliFormi : public QMainWindow {
     Q_OBJECT
@@ -58,6 +61,8 @@ public:
     app::Talk talk();
     // The forest's rules on this window's places, cabin, log pile and information box.
     forest::Forest &forest() { return *m_forest; }
+    // The animals on this window's five sprites and count labels: placement, raids, hunting.
+    wildlife::Wildlife &wildlife() { return *m_wildlife; }
 
     // Start-up (the show event of the first showing): pictures, sounds, the best-ten file name, a new
     // game. Runs once; later showings (after a minimise) do nothing.
@@ -212,6 +217,7 @@ private:
     void buildPlayersAndTimers();
     void bindHandlers();
     void joinForest();
+    void joinWildlife();
     void add(QObject *item);
     void say(const QString &message);
     void showWithClocksStopped(ui::Dialog *window);
@@ -222,5 +228,6 @@ private:
     app::GameState m_state;
     std::unique_ptr<app::Sound> m_sound;
     std::unique_ptr<forest::Forest> m_forest;
+    std::unique_ptr<wildlife::Wildlife> m_wildlife;
     bool m_started = false;
 };

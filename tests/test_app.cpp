@@ -136,6 +136,12 @@ protected:
         w->UusiPeli();
         seen.clear();
     }
+    // Far too few animals for any night raid, however they grow: only the morning message is told.
+    void noRaids()
+    {
+        app::GameState &s = w->state();
+        s.HareCount = s.MooseCount = s.BearCount = -1000;
+    }
     void ticks(int n)
     {
         for (int i = 0; i < n; ++i)
@@ -438,6 +444,8 @@ TEST_F(ShellTest, StartUpLoadsPicturesOpensSoundsAndStartsANewGame)
         pileShown = w->item("TukkiImage") && static_cast<QWidget *>(w->item("TukkiImage"))->isVisible();
     };
 
+    // The first draws of a game: LogPrice 160 − 5, then 2 more hares, 1 more moose, no more bears.
+    ui::Random::instance().script({5, 2, 1, 0});
     w->FormShow();
 
     EXPECT_TRUE(errors.isEmpty()) << qPrintable(errors.join('\n'));
@@ -466,9 +474,11 @@ TEST_F(ShellTest, StartUpLoadsPicturesOpensSoundsAndStartsANewGame)
     EXPECT_EQ(s.BirchesFelled, 0);
     EXPECT_EQ(s.JailDays, 0);
     EXPECT_EQ(s.OverTree, 1) << "a new game leaves OverTree alone";
-    EXPECT_EQ(s.HareCount, 12);
-    EXPECT_EQ(s.MooseCount, 4);
+    EXPECT_EQ(s.LogPrice, 155);
+    EXPECT_EQ(s.HareCount, 12 + 2);
+    EXPECT_EQ(s.MooseCount, 4 + 1);
     EXPECT_EQ(s.BearCount, 10);
+    EXPECT_EQ(w->JanisLabel->caption(), "14 jänistä") << "the labels show the first growth";
     EXPECT_FALSE(w->AnimalAnim[2]->isVisibleTo(w));
     EXPECT_EQ(w->Panel10->geometry(), QRect(8, 8, 633, 473));
     EXPECT_TRUE(w->Peli1->isEnabled());
@@ -565,6 +575,7 @@ TEST_F(ShellTest, BirdCallsFollowTheDraw)
 TEST_F(ShellTest, ADayEndsOnThe61stTickWithAMorningMessage)
 {
     startGame();
+    noRaids();
     // One lone tree that grows tonight: the message comes before the growth and the new day count.
     for (TTranImage *p : w->PuuKuvat)
         forest::makeEmpty(*p, QImage());
@@ -628,6 +639,7 @@ TEST_F(ShellTest, ANightThatFailsStillEndsInTheMorningAndIsReportedOnce)
 TEST_F(ShellTest, MorningMessagesAreTheTenOfTheDraw)
 {
     startGame();
+    noRaids();
     const auto &all = TPeliFormi::morningMessages();
     ASSERT_EQ(all.size(), 10);
     EXPECT_EQ(all[0], "Nyt taitaa alkaa uusi päivä!");
@@ -643,6 +655,7 @@ TEST_F(ShellTest, MorningMessagesAreTheTenOfTheDraw)
 TEST_F(ShellTest, TheGameEndsAtTheCloseOfTheDayThatBeganWithZero)
 {
     startGame();
+    noRaids();
     w->state().setDaysLeft(1);
     ui::Random::instance().script({0});
     ticks(61);

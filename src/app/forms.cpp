@@ -12,6 +12,7 @@
 #include "trade/kauppaformi.h"
 #include "trade/rekkaformi.h"
 #include "trade/suojelijaformi.h"
+#include "wildlife/wildlife.h"
 
 TPeliFormi *PeliFormi = nullptr;
 TAboutBox *AboutBox = nullptr;
@@ -38,6 +39,7 @@ void createWindows()
     MessageFormi = new TMessageFormi(PeliFormi);
     RekkaFormi = new TRekkaFormi(clocks, PeliFormi);
     SuojelijaFormi = new TSuojelijaFormi(clocks, PeliFormi);
+    PeliFormi->wildlife().setProtector(SuojelijaFormi); // a shot may bring the protector
     StatsForm = new TStatsForm(clocks, PeliFormi);
     ParhaatForm = new TParhaatForm(clocks, PeliFormi);
     KymppiFormi = new TKymppiFormi(PeliFormi);

@@ -40,6 +40,7 @@ QString GameState::logsText() const { return m_items.kaadetutLabel->caption(); }
 void GameState::setLogs(int logs) { writeCount(m_items.kaadetutLabel, logs, kKaadetutWidth); }
 
 int GameState::shells() const { return readCount(m_items.ammusLabel); }
+QString GameState::shellsText() const { return m_items.ammusLabel->caption(); }
 void GameState::setShells(int shells) { writeCount(m_items.ammusLabel, shells, kAmmusWidth); }
 
 int GameState::firewood() const { return m_items.polttopuuGauge->progress(); }

@@ -66,6 +66,8 @@ public:
     void setLogs(int logs);
 
     int shells() const;
+    // The shell count as it stands in its label.
+    QString shellsText() const;
     void setShells(int shells);
 
     // Gauge progress: a value outside the gauge's range is ignored and the progress stays.

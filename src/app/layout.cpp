@@ -16,7 +16,6 @@
 #include "ui/panel.h"
 #include "ui/timer.h"
 
-
 #include <QHash>
 
 #include <array>

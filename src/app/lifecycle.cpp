@@ -5,6 +5,7 @@
 #include "app/forms.h"
 #include "app/picturestore.h"
 #include "forest/forest.h"
+#include "wildlife/wildlife.h"
 #include "info/aboutbox.h"
 #include "info/kuvaformi.h"
 #include "info/ohjeformi.h"
@@ -190,6 +191,8 @@ void TPeliFormi::setUpNewGame()
     m_state.HareCount = 12;
     m_state.MooseCount = 4;
     m_state.BearCount = 10;
+    m_wildlife->RandomUudetArvot();
+    m_wildlife->PaivitaElainLabelit();
     m_forest->PaivitaPuukuvienPaikat();
     m_forest->RandomTaytaPuuKuvat();
     if (KuvaFormi)
@@ -230,10 +233,13 @@ void TPeliFormi::passTheNight()
     random.randomize();
     say(morningMessages().at(random.random(int(morningMessages().size()))));
     m_forest->KasvataPuita();
+    m_wildlife->RandomUudetArvot();
+    m_wildlife->PaivitaElainLabelit();
     m_state.setDaysLeft(m_state.daysLeft() - 1);
     m_forest->PaivitaPuukuvienPaikat();
     m_forest->TasaaPuidenAlareunat();
     m_forest->TaytaTyhjatPuukuvat();
+    m_wildlife->RiehuAnimaaleillaMetsassa();
     IsoKuvaEsiin();
     KaynnistaTimerit();
 }
@@ -283,7 +289,7 @@ void TPeliFormi::LintuTimerTimer()
     }
 }
 
-void TPeliFormi::ElainTimerTimer() {}
+void TPeliFormi::ElainTimerTimer() { m_wildlife->RandomTaytaElainPaikat(); }
 
 // --- Commands ---
 

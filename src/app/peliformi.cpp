@@ -14,6 +14,7 @@
 #include "ui/menu.h"
 #include "ui/panel.h"
 #include "ui/timer.h"
+#include "wildlife/wildlife.h"
 
 #include <QLayout>
 #include <QShowEvent>
@@ -56,6 +57,7 @@ TPeliFormi::TPeliFormi(QWidget *parent)
         [this](const QString &m) { say(m); });
     bindHandlers();
     joinForest();
+    joinWildlife();
 }
 
 TPeliFormi::~TPeliFormi() = default;
@@ -149,6 +151,31 @@ void TPeliFormi::joinForest()
     m_forest->bindHandlers();
     // The smoke is only drawn above the background: beneath it lies open ground, which must get the pointer.
     SavuAnim->setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void TPeliFormi::joinWildlife()
+{
+    wildlife::Items items;
+    items.itemList = &MainItemList;
+    for (int i = 0; i < wildlife::kAnimalPlaces; ++i)
+        items.animalAnim[i] = AnimalAnim[i];
+    items.janisLabel = JanisLabel;
+    items.hirviLabel = HirviLabel;
+    items.karhuLabel = KarhuLabel;
+
+    wildlife::Pictures pictures;
+    pictures.janisSource = JanisSource->picture();
+    pictures.hirviSource = HirviSource->picture();
+    pictures.karhuSource = KarhuSource->picture();
+    pictures.tyhjaAnim = TyhjaAnim->picture();
+    pictures.kanto = KantoKuva->picture();
+    pictures.barJanis = BarJanis->picture();
+    pictures.barHirvi = BarHirvi->picture();
+    pictures.barKarhu = BarKarhu->picture();
+
+    // The protector's window is created after this one: createWindows hands it over.
+    m_wildlife = std::make_unique<wildlife::Wildlife>(items, pictures, m_state, *m_sound, clocks(), talk(), *m_forest);
+    m_wildlife->bindHandlers();
 }
 
 void TPeliFormi::showEvent(QShowEvent *e)

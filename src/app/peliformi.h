@@ -37,6 +37,9 @@ class PictureStore;
 namespace forest {
 class Forest;
 }
+namespace wildlife {
+class Wildlife;
+}
 
 // The main window: it owns the forest and the other subsystems, wires the items' events to their rules
 // and runs the course of a game (start, days, end) with its clocks and commands.
@@ -64,6 +67,8 @@ public:
     // The question and message windows, for the subsystems that talk to the player.
     app::Talk talk();
     forest::Forest &forest() { return *m_forest; }
+    // The animals on this window's five sprites and count labels: placement, raids, hunting.
+    wildlife::Wildlife &wildlife() { return *m_wildlife; }
 
     // Start-up (the show event of the first showing): pictures, sounds, the best-ten file name, a new
     // game. Runs once; later showings (after a minimise) do nothing.
@@ -112,15 +117,23 @@ public:
     // The items other windows and the rules' tests work on.
     QList<app::PictureStore *> KuusiSource;
     app::PictureStore *TyhjaImage = nullptr;
+    app::PictureStore *HirviSource = nullptr, *KarhuSource = nullptr, *JanisSource = nullptr;
+    app::PictureStore *TyhjaAnim = nullptr;
+    app::PictureStore *KantoKuva = nullptr;
+    app::PictureStore *BarJanis = nullptr, *BarHirvi = nullptr, *BarKarhu = nullptr;
     ui::Panel *Panel1 = nullptr;
     ui::Panel *RahaPanel = nullptr;
     ui::Panel *InfoPanel = nullptr;
     ui::Gauge *HippoGauge = nullptr;
     ui::Label *InfoLabel = nullptr;
+    TTranImage *InfoImage = nullptr;
     TTranImage *LogoImage = nullptr;
     ui::PushButton *Button1 = nullptr;
     ui::PushButton *Button2 = nullptr;
     ui::Label *Label1 = nullptr;
+    ui::Label *JanisLabel = nullptr;
+    ui::Label *HirviLabel = nullptr;
+    ui::Label *KarhuLabel = nullptr;
     ui::Gauge *PolttopuuGauge = nullptr;
     ui::Gauge *RuokaGauge = nullptr;
     ui::Label *AmmusLabel = nullptr;
@@ -168,6 +181,7 @@ private:
     // Events of the menu, buttons and clocks to their handlers; the subsystems on their items.
     void bindHandlers();
     void joinForest();
+    void joinWildlife();
 
     void add(QObject *item);
     void say(const QString &message);
@@ -186,22 +200,14 @@ private:
     QList<app::PictureStore *> TukkiKuva;  // TukkiKuva1 … TukkiKuva10
     QList<app::PictureStore *> KoivuSource, KatajaSource, MantySource; // Source1 … Source6
     app::PictureStore *HirviKuva = nullptr, *KarhuKuva = nullptr, *JanisKuva = nullptr;
-    app::PictureStore *HirviSource = nullptr, *KarhuSource = nullptr, *JanisSource = nullptr;
-    app::PictureStore *TyhjaAnim = nullptr;
-    app::PictureStore *KantoKuva = nullptr;
     app::PictureStore *BarKoivu = nullptr, *BarKuusi = nullptr, *BarKataja = nullptr, *BarKanto = nullptr,
-                      *BarJanis = nullptr, *BarHirvi = nullptr, *BarKarhu = nullptr, *BarManty = nullptr,
-                      *BarMokki = nullptr, *BarTukit = nullptr;
+                      *BarManty = nullptr, *BarMokki = nullptr, *BarTukit = nullptr;
 
     // The items no rule reaches by name.
-    TTranImage *InfoImage = nullptr;
     ui::Panel *Panel7 = nullptr;
     ui::Panel *Panel2 = nullptr;
     ui::Panel *Panel3 = nullptr;
     ui::Panel *Panel8 = nullptr;
-    ui::Label *JanisLabel = nullptr;
-    ui::Label *HirviLabel = nullptr;
-    ui::Label *KarhuLabel = nullptr;
     ui::Panel *Panel4 = nullptr;
     ui::Label *Label3 = nullptr;
     ui::Label *Label4 = nullptr;
@@ -220,5 +226,6 @@ private:
     app::GameState m_state;
     std::unique_ptr<app::Sound> m_sound;
     std::unique_ptr<forest::Forest> m_forest;
+    std::unique_ptr<wildlife::Wildlife> m_wildlife;
     bool m_started = false;
 };

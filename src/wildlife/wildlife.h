@@ -1,0 +1,96 @@
+// The wildlife: the three animal counts, the five animal places, the night raids and hunting, on the main window's items.
+#pragma once
+
+#include "app/clocks.h"
+#include "app/dialogs.h"
+
+#include <QImage>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <array>
+
+class TAnimImage;
+class TTranImage;
+namespace ui {
+class Dialog;
+class Label;
+} // namespace ui
+namespace app {
+class GameState;
+class Sound;
+} // namespace app
+namespace forest {
+class Forest;
+}
+
+namespace wildlife {
+
+// A sprite's kind is its height, which it takes from the strip it was given.
+enum class AnimalKind { None, Hare, Moose, Bear };
+
+inline constexpr int kHareHeight = 32, kMooseHeight = 30, kBearHeight = 31;
+inline constexpr int kAnimalPlaces = 5;
+inline constexpr const char *kSpritePrefix = "AnimalAnim";
+
+AnimalKind kindOf(const QWidget &sprite);
+
+// The main window's items the wildlife works on.
+struct Items {
+    const QList<QObject *> *itemList = nullptr;       // MainItemList, in creation order
+    std::array<TAnimImage *, kAnimalPlaces> animalAnim{}; // AnimalAnim1 … AnimalAnim5
+    ui::Label *janisLabel = nullptr;
+    ui::Label *hirviLabel = nullptr;
+    ui::Label *karhuLabel = nullptr;
+};
+
+// The pictures the hidden stores of the main window lend to the wildlife.
+struct Pictures {
+    QImage janisSource, hirviSource, karhuSource; // strips of four frames: 32, 30 and 31 high
+    QImage tyhjaAnim;                             // holds no picture: blanks a sprite
+    QImage kanto;                                 // 10 x 11, what a raid leaves of a tree
+    QImage barJanis, barHirvi, barKarhu;          // for the information box
+};
+
+class Wildlife {
+public:
+    // protector is the nature protector's window, which a shot may open; it may be given later
+    // (setProtector), since the main window is built before it.
+    Wildlife(const Items &items, const Pictures &pictures, app::GameState &state, app::Sound &sound,
+             app::Clocks clocks, app::Talk talk, forest::Forest &forest, ui::Dialog *protector = nullptr);
+
+    void setProtector(ui::Dialog *protector) { m_protector = protector; }
+
+    // One pointer-move and one mouse-down handler bound to each of the five sprites.
+    void bindHandlers();
+
+    // The three count labels from the counts; a count below zero leaves its label as it was.
+    void PaivitaElainLabelit();
+    // The day's random values: LogPrice, then the night's growth of the three counts.
+    void RandomUudetArvot();
+    // Every place emptied, then each filled at random from the counts (the tick of ElainTimer).
+    void RandomTaytaElainPaikat();
+    // The night raid: the last step of a new day.
+    void RiehuAnimaaleillaMetsassa();
+
+    void HiiriElaimenPaalla(TAnimImage *sprite);
+    void AmmuElainta(TAnimImage *sprite);
+
+    const Pictures &pictures() const { return m_pictures; }
+
+private:
+    void ruinTrees(int damage);
+
+    Items m_items;
+    Pictures m_pictures;
+    app::GameState &m_state;
+    app::Sound &m_sound;
+    app::Clocks m_clocks;
+    app::Talk m_talk;
+    forest::Forest &m_forest;
+    QPointer<ui::Dialog> m_protector;
+};
+
+} // namespace wildlife

@@ -1,0 +1,600 @@
+// Tests of the wildlife: counts and labels, placement in the five glades, night raids and hunting, in the game's own window.
+// Pointer moves and clicks go through the window, so they reach whatever item a real pointer would.
+#define QTEST_QPA_MOUSE_HANDLING
+#include "wildlife/wildlife.h"
+
+#include "app/dialogs.h"
+#include "app/forms.h"
+#include "app/gamestate.h"
+#include "app/peliformi.h"
+#include "app/picturestore.h"
+#include "audio/mediaplayer.h"
+#include "forest/forest.h"
+#include "forest/places.h"
+#include "sprites/animimag.h"
+#include "sprites/tranimag.h"
+#include "ui/application.h"
+#include "ui/cursors.h"
+#include "ui/dialog.h"
+#include "ui/gauge.h"
+#include "ui/label.h"
+#include "ui/panel.h"
+#include "ui/random.h"
+#include "ui/timer.h"
+
+#include "fixtures.h"
+
+#include <QFile>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <map>
+#include <set>
+#include <stdexcept>
+#include <vector>
+
+using wildlife::AnimalKind;
+
+inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+constexpr AnimalKind N = AnimalKind::None, H = AnimalKind::Hare, M = AnimalKind::Moose, B = AnimalKind::Bear;
+
+// A modal window as the player met it.
+struct Seen {
+    QString name;
+    QString text;       // a message's text
+    bool clocksStopped; // all four timers and the sprites' animation
+    int raidStumps;     // places already ruined (10 x 11) as it opened
+    int spritesShown;
+};
+
+// The game's main window with the forest emptied and the clocks stopped after its first start.
+class WildlifeTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        TPeliFormi::forestStepMs = 0;
+        // The test's folder holds no game files: their reports and messages are only noted and closed.
+        ui::Application::setReporter([](const QString &) {});
+        ui::Dialog::setResponder([this](ui::Dialog &d) { respond(d); });
+        app::createWindows();
+        w = PeliFormi;
+        w->show();
+        exposed = QTest::qWaitForWindowExposed(w);
+        started = fixtures::waitUntil([this] { return w->Panel10->height() == TPeliFormi::kForestOpenHeight; }, 5000);
+        w->PysaytaTimerit();
+        for (TTranImage *p : w->PuuKuvat)
+            setEmpty(p);
+        w->forest().PaivitaPuukuvienPaikat();
+        for (TAnimImage *a : w->AnimalAnim) {
+            a->hide();
+            a->SetPicture(QImage());
+        }
+        app::GameState &s = w->state();
+        s.HareCount = 12;
+        s.MooseCount = 4;
+        s.BearCount = 10;
+        s.setFood(50);
+        s.setShells(15);
+        s.AnimalsShot = 0;
+        seen.clear();
+        // Qt drops a move to where the pointer already is: start every test off the forest.
+        QTest::mouseMove(w, QPoint(w->width() - 2, w->height() - 2));
+    }
+    void TearDown() override
+    {
+        app::destroyWindows();
+        ui::Dialog::setResponder(nullptr);
+        ui::Application::setReporter(nullptr);
+        ui::Random::instance().clearScript();
+    }
+
+    void respond(ui::Dialog &d)
+    {
+        Seen s{d.objectName(), QString(), clocksStopped(), raidStumps(), 0};
+        if (auto *m = qobject_cast<TMessageFormi *>(&d))
+            s.text = m->Label1->caption();
+        for (TAnimImage *a : w->AnimalAnim)
+            s.spritesShown += !a->isHidden() && !a->Picture().isNull();
+        seen.push_back(s);
+        if (onDialog)
+            onDialog(d);
+    }
+    QStringList messages() const
+    {
+        QStringList out;
+        for (const Seen &s : seen)
+            if (s.name == QLatin1String("MessageFormi"))
+                out << s.text;
+        return out;
+    }
+
+    bool clocksRunning() const
+    {
+        bool sprites = true;
+        for (TAnimImage *a : w->AnimalAnim)
+            sprites = sprites && a->Continuous();
+        return w->PaivaTimer->isEnabled() && w->KulutusTimer->isEnabled() && w->ElainTimer->isEnabled()
+               && w->LintuTimer->isEnabled() && sprites;
+    }
+    bool clocksStopped() const
+    {
+        bool sprites = false;
+        for (TAnimImage *a : w->AnimalAnim)
+            sprites = sprites || a->Continuous();
+        return !w->PaivaTimer->isEnabled() && !w->KulutusTimer->isEnabled() && !w->ElainTimer->isEnabled()
+               && !w->LintuTimer->isEnabled() && !sprites;
+    }
+
+    // --- The forest ---
+    static void setEmpty(TTranImage *p)
+    {
+        p->SetBitMap(QImage());
+        p->resize(30, 30);
+    }
+    TTranImage *place(int n) const { return w->forest().place(n); }
+    const QImage &kuusi(int height) const { return w->forest().pictures().kuusi[forest::sourceForHeight(height) - 1]; }
+    void fillWithTrees()
+    {
+        for (TTranImage *p : w->PuuKuvat)
+            p->SetBitMap(kuusi(50));
+    }
+    // The places a raid has left as 10 x 11 stumps.
+    std::set<int> ruined() const
+    {
+        std::set<int> out;
+        for (TTranImage *p : w->PuuKuvat)
+            if (p->size() == QSize(10, 11))
+                out.insert(forest::placeNumber(p->objectName()));
+        return out;
+    }
+    int raidStumps() const { return w ? int(ruined().size()) : 0; }
+
+    // --- The animals ---
+    TAnimImage *sprite(int i) const { return w->AnimalAnim[i]; }
+    const QImage &strip(AnimalKind k) const
+    {
+        switch (k) {
+        case AnimalKind::Hare: return w->JanisSource->picture();
+        case AnimalKind::Moose: return w->HirviSource->picture();
+        case AnimalKind::Bear: return w->KarhuSource->picture();
+        case AnimalKind::None: break;
+        }
+        return w->TyhjaAnim->picture();
+    }
+    void showAnimal(int i, AnimalKind k)
+    {
+        sprite(i)->SetPicture(strip(k));
+        sprite(i)->show();
+    }
+    // What a place shows: None while hidden.
+    AnimalKind shown(int i) const { return sprite(i)->isHidden() ? N : wildlife::kindOf(*sprite(i)); }
+
+    QPoint on(int i) const { return sprite(i)->geometry().center(); }
+    void pointAt(QPoint p) { QTest::mouseMove(w->Panel10, p); }
+    void clickAt(QPoint p, Qt::MouseButton b = Qt::LeftButton) { QTest::mouseClick(w->Panel10, b, {}, p); }
+    void shoot(int i)
+    {
+        pointAt(on(i));
+        clickAt(on(i));
+    }
+
+    static void copyGameFile(const char *name)
+    {
+        QFile::remove(QString::fromLatin1(name));
+        ASSERT_TRUE(QFile::copy(fixtures::gameDir() + QLatin1Char('/') + QLatin1String(name), QString::fromLatin1(name)))
+            << name;
+    }
+
+    TPeliFormi *w = nullptr;
+    bool exposed = false, started = false;
+    std::vector<Seen> seen;
+    std::function<void(ui::Dialog &)> onDialog;
+};
+
+} // namespace
+
+// ---- Counts, labels and growth ----
+
+TEST_F(WildlifeTest, LabelsTakeTheSingularAtOneAndStayAsTheyWereBelowZero)
+{
+    struct Case { int h, m, b; const char *janis, *hirvi, *karhu; };
+    const Case cases[] = {
+        {12, 4, 10, "12 jänistä", "4 hirveä", "10 karhua"},
+        {1, 1, 1, "1 jänis", "1 hirvi", "1 karhu"},
+        {0, 0, 0, "0 jänistä", "0 hirveä", "0 karhua"},
+        {-1, 2, -5, "0 jänistä", "2 hirveä", "0 karhua"}, // the row before stays where the count is negative
+        {250, -1, 1, "250 jänistä", "2 hirveä", "1 karhu"},
+    };
+    app::GameState &s = w->state();
+    for (const Case &c : cases) {
+        s.HareCount = c.h;
+        s.MooseCount = c.m;
+        s.BearCount = c.b;
+        w->wildlife().PaivitaElainLabelit();
+        SCOPED_TRACE(testing::Message() << c.h << "/" << c.m << "/" << c.b);
+        EXPECT_EQ(w->JanisLabel->caption(), QString::fromUtf8(c.janis));
+        EXPECT_EQ(w->HirviLabel->caption(), QString::fromUtf8(c.hirvi));
+        EXPECT_EQ(w->KarhuLabel->caption(), QString::fromUtf8(c.karhu));
+    }
+}
+
+TEST_F(WildlifeTest, TheDaysRandomValuesArePriceThenGrowthOfHaresMooseAndBears)
+{
+    struct Case { std::vector<int> draws; int price, hares, moose, bears; };
+    const Case cases[] = {
+        {{0, 0, 0, 0}, 160, 12, 4, 10},
+        {{19, 4, 2, 1}, 141, 16, 6, 11},
+        {{7, 1, 0, 1}, 153, 13, 4, 11},
+    };
+    app::GameState &s = w->state();
+    for (const Case &c : cases) {
+        s.HareCount = 12;
+        s.MooseCount = 4;
+        s.BearCount = 10;
+        ui::Random::instance().script(c.draws); // a draw beyond 0 … n − 1 would throw: the ranges are checked too
+        w->wildlife().RandomUudetArvot();
+        EXPECT_EQ(ui::Random::instance().scriptedLeft(), 0u);
+        EXPECT_EQ(s.LogPrice, c.price);
+        EXPECT_EQ(s.HareCount, c.hares);
+        EXPECT_EQ(s.MooseCount, c.moose);
+        EXPECT_EQ(s.BearCount, c.bears);
+    }
+    ui::Random::instance().script({0, 5});
+    EXPECT_THROW(w->wildlife().RandomUudetArvot(), std::out_of_range) << "hares grow by at most 4";
+}
+
+// ---- Placement ----
+
+struct PlacementCase {
+    const char *name;
+    int h, m, b;
+    std::array<int, 5> draws; // AnimalAnim1 … AnimalAnim5
+    std::array<AnimalKind, 5> kinds;
+};
+std::ostream &operator<<(std::ostream &os, const PlacementCase &c) { return os << c.name; }
+
+class Placement : public WildlifeTest, public testing::WithParamInterface<PlacementCase> {};
+
+TEST_P(Placement, EachPlaceTakesItsOwnDrawInTheBands)
+{
+    const PlacementCase c = GetParam();
+    app::GameState &s = w->state();
+    s.HareCount = c.h;
+    s.MooseCount = c.m;
+    s.BearCount = c.b;
+    for (int i = 0; i < 5; ++i)
+        showAnimal(i, B); // the last tick's animals go first
+    ui::Random::instance().script({c.draws.begin(), c.draws.end()});
+    w->ElainTimerTimer();
+    EXPECT_EQ(ui::Random::instance().scriptedLeft(), 0u) << "one draw for each place";
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(testing::Message() << "AnimalAnim" << i + 1 << " drew " << c.draws[i]);
+        EXPECT_EQ(shown(i), c.kinds[i]);
+        if (c.kinds[i] == N) {
+            EXPECT_TRUE(sprite(i)->Picture().isNull()) << "blanked";
+        } else {
+            EXPECT_EQ(sprite(i)->Picture(), strip(c.kinds[i]));
+            EXPECT_EQ(sprite(i)->width(), 31);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Placement,
+    testing::Values(
+        PlacementCase{"ordinary_low", 12, 4, 10, {0, 1, 12, 13, 16}, {N, H, H, M, M}},
+        PlacementCase{"ordinary_high", 12, 4, 10, {17, 26, 27, 150, 199}, {B, B, N, N, N}},
+        PlacementCase{"none_left", 0, 0, 0, {0, 1, 2, 100, 199}, {N, N, N, N, N}},
+        PlacementCase{"no_moose", 3, 0, 2, {3, 4, 5, 6, 0}, {H, B, B, N, N}},
+        PlacementCase{"hares_250", 250, 4, 10, {0, 1, 100, 199, 150}, {N, H, H, H, H}},
+        // Hares -1, moose 4, bears 10: 0 to 3 moose, 4 nothing, 5 to 13 bears, 14 on nothing.
+        PlacementCase{"hares_minus_one", -1, 4, 10, {0, 4, 5, 13, 14}, {M, N, B, B, N}},
+        // The bear band starts above the moose count alone: with the moose below zero even 0 shows a bear.
+        PlacementCase{"moose_minus_two", 5, -2, 10, {0, 5, 6, 13, 14}, {B, H, B, B, N}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// ---- The game's steps call the wildlife ----
+
+TEST_F(WildlifeTest, NewGameGrowsAndShowsTheCountsNewDayEndsWithTheRaid)
+{
+    ASSERT_TRUE(started);
+    std::vector<int> draws{5, 4, 2, 1}; // LogPrice and the first growth
+    draws.resize(4 + w->PuuKuvat.size(), 0); // then the new forest: all empty
+    ui::Random::instance().script(draws);
+    w->UusiPeli();
+    EXPECT_EQ(ui::Random::instance().scriptedLeft(), 0u);
+    app::GameState &s = w->state();
+    EXPECT_EQ(s.LogPrice, 155);
+    EXPECT_EQ(s.HareCount, 16);
+    EXPECT_EQ(w->JanisLabel->caption(), QString::fromUtf8("16 jänistä"));
+    EXPECT_EQ(w->HirviLabel->caption(), QString::fromUtf8("6 hirveä"));
+    EXPECT_EQ(w->KarhuLabel->caption(), QString::fromUtf8("11 karhua"));
+    EXPECT_TRUE(w->ElainTimer->isEnabled());
+    EXPECT_EQ(w->ElainTimer->interval(), 5000);
+    for (TAnimImage *a : w->AnimalAnim) {
+        EXPECT_TRUE(a->isHidden()) << "the first animals come with the first tick";
+        EXPECT_EQ(a->Interval(), 150);
+    }
+
+    // A new day: every place holds a tree, so no seedling is drawn; the raid is the last step.
+    fillWithTrees();
+    seen.clear();
+    ui::Random::instance().script({3, 0, 0, 0, 0, 4, 0}); // morning, price and growth, hares' raid from 0
+    w->UusiPaiva();
+    EXPECT_EQ(ui::Random::instance().scriptedLeft(), 0u);
+    EXPECT_EQ(messages(), QStringList({QString::fromUtf8("Uusi päivä alkaa!"), QString::fromUtf8("Jänikset nakersivat puitasi!")}));
+    EXPECT_EQ(ruined(), (std::set<int>{2, 5}));
+    EXPECT_TRUE(clocksRunning());
+}
+
+// ---- Night raids ----
+
+struct RaidCase {
+    const char *name;
+    int draw, hares, moose, bears, food;
+    const char *message; // nullptr: a quiet night
+    int foodAfter, trees;
+};
+std::ostream &operator<<(std::ostream &os, const RaidCase &c) { return os << c.name; }
+
+class Raid : public WildlifeTest, public testing::WithParamInterface<RaidCase> {};
+
+TEST_P(Raid, OutcomeAtItsThreshold)
+{
+    const RaidCase c = GetParam();
+    fillWithTrees();
+    app::GameState &s = w->state();
+    s.HareCount = c.hares;
+    s.MooseCount = c.moose;
+    s.BearCount = c.bears;
+    s.setFood(c.food);
+    ui::Random::instance().script({c.draw, 0}); // the start position, drawn only when trees are ruined
+    w->wildlife().RiehuAnimaaleillaMetsassa();
+
+    EXPECT_EQ(ui::Random::instance().scriptedLeft(), c.trees > 0 ? 0u : 1u);
+    EXPECT_EQ(s.food(), c.foodAfter);
+    if (c.message) {
+        ASSERT_EQ(messages(), QStringList({QString::fromUtf8(c.message)}));
+        EXPECT_EQ(seen[0].raidStumps, 0) << "the player closes the message before any tree changes";
+    } else {
+        EXPECT_TRUE(seen.empty());
+    }
+    // From position 0 the scan begins at PuuKuva2 and goes on in the order of the item list.
+    const std::vector<int> order{2, 5, 8, 7, 4, 9};
+    EXPECT_EQ(ruined(), std::set<int>(order.begin(), order.begin() + c.trees));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Raid,
+    testing::Values(RaidCase{"quiet", 0, 12, 4, 10, 50, nullptr, 50, 0},
+                    RaidCase{"eat_3_bears", 1, 12, 4, 3, 50, nullptr, 50, 0},
+                    RaidCase{"eat_4_bears", 1, 12, 4, 4, 50, "Karhut söivät osan ruuastasi!", 30, 0},
+                    RaidCase{"eat_food_20", 1, 12, 4, 4, 20, nullptr, 20, 0},
+                    RaidCase{"eat_food_21", 1, 12, 4, 4, 21, "Karhut söivät osan ruuastasi!", 1, 0},
+                    RaidCase{"bears_3", 2, 12, 4, 3, 50, nullptr, 50, 0},
+                    RaidCase{"bears_4", 2, 12, 4, 4, 50, "Karhut riehuivat metsässäsi!", 50, 5},
+                    RaidCase{"moose_3", 3, 12, 3, 10, 50, nullptr, 50, 0},
+                    RaidCase{"moose_4", 3, 12, 4, 10, 50, "Hirvet teroittivat sarviaan puihisi!", 50, 6},
+                    RaidCase{"hares_5", 4, 5, 4, 10, 50, nullptr, 50, 0},
+                    RaidCase{"hares_6", 4, 6, 4, 10, 50, "Jänikset nakersivat puitasi!", 50, 2}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(WildlifeTest, RaidScansTheItemListFromItsStartPosition)
+{
+    struct Case { int start, draw; std::set<int> ruined; };
+    const Case cases[] = {
+        // 8 is empty and 7 a felled stump: passed over; the seedling in 4 is ruined like any tree.
+        {0, 2, {2, 5, 4, 9, 10}},
+        {100, 2, {22, 23, 24, 25, 26}}, // position 100 holds PuuKuva22
+        {172, 2, {100, 101, 102, 55}},  // fewer trees ahead than the damage: the animals lie between 102 and 55
+        {178, 3, {55}},
+        {200, 3, {}},                   // the message, and nothing to ruin
+        {210, 4, {}},
+    };
+    ASSERT_EQ(w->MainItemList.at(100)->objectName(), "PuuKuva22");
+    ASSERT_EQ(w->MainItemList.at(175)->objectName(), "AnimalAnim1");
+    ASSERT_EQ(w->MainItemList.at(180)->objectName(), "PuuKuva55");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "start " << c.start);
+        fillWithTrees();
+        setEmpty(place(8));
+        place(7)->SetBitMap(w->forest().pictures().kanto);
+        place(7)->resize(10, 10);
+        place(4)->SetBitMap(kuusi(25));
+        place(4)->move(place(4)->x() + 3, place(4)->y() + 7); // wherever a tree stands, its stump stays
+        std::map<int, QPoint> before;
+        for (TTranImage *p : w->PuuKuvat)
+            before[forest::placeNumber(p->objectName())] = p->pos();
+        seen.clear();
+        ui::Random::instance().script({c.draw, c.start});
+        w->wildlife().RiehuAnimaaleillaMetsassa();
+        EXPECT_EQ(messages().size(), 1);
+        EXPECT_EQ(ruined(), c.ruined);
+        for (int n : c.ruined) {
+            EXPECT_EQ(place(n)->pos(), before[n]) << n;
+            EXPECT_EQ(place(n)->BitMap(), w->KantoKuva->picture()) << n;
+        }
+        EXPECT_EQ(place(8)->size(), QSize(30, 30));
+        EXPECT_EQ(place(7)->size(), QSize(10, 10));
+    }
+    // The start position is one of 0 … 210.
+    ui::Random::instance().script({3, 211});
+    EXPECT_THROW(w->wildlife().RiehuAnimaaleillaMetsassa(), std::out_of_range);
+}
+
+TEST_F(WildlifeTest, RaidOnAForestOfEmptyPlacesAndStumpsTellsAndChangesNothing)
+{
+    for (int i = 0; i < int(w->PuuKuvat.size()); i += 3) {
+        w->PuuKuvat[i]->SetBitMap(w->forest().pictures().kanto);
+        w->PuuKuvat[i]->resize(10, i % 2 ? 10 : 11);
+    }
+    std::vector<QRect> before;
+    for (TTranImage *p : w->PuuKuvat)
+        before.push_back(p->geometry());
+    for (int draw : {2, 3, 4}) {
+        seen.clear();
+        ui::Random::instance().script({draw, 0});
+        w->wildlife().RiehuAnimaaleillaMetsassa();
+        EXPECT_EQ(messages().size(), 1) << draw;
+        for (std::size_t i = 0; i < before.size(); ++i)
+            EXPECT_EQ(w->PuuKuvat[i]->geometry(), before[i]) << w->PuuKuvat[i]->objectName().toStdString();
+    }
+}
+
+// ---- Hunting ----
+
+TEST_F(WildlifeTest, PointingAtAnAnimalNamesItAndClearsOverTreeAfterTheBox)
+{
+    ASSERT_TRUE(exposed);
+    struct Case { AnimalKind kind; const char *name; const QImage *bar; };
+    const Case cases[] = {{H, "Jänis", &w->BarJanis->picture()},
+                          {M, "Hirvi", &w->BarHirvi->picture()},
+                          {B, "Karhu", &w->BarKarhu->picture()}};
+    for (int i = 0; i < 3; ++i) {
+        const Case &c = cases[i];
+        showAnimal(i + 1, c.kind);
+        w->state().OverTree = 1; // as if coming straight from a tree
+        pointAt(on(i + 1));
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(w->InfoPanel->isVisible());
+        EXPECT_EQ(w->InfoLabel->caption(), QString::fromUtf8(c.name));
+        EXPECT_EQ(w->InfoImage->BitMap(), *c.bar);
+        EXPECT_TRUE(w->HippoGauge->isVisible()) << "the box was filled before the flag was cleared";
+        EXPECT_EQ(w->state().OverTree, 0);
+        EXPECT_EQ(ui::cursorOf(sprite(i + 1)), ui::Cursor::Cross);
+        pointAt(on(i + 1) + QPoint(1, 1));
+        EXPECT_FALSE(w->HippoGauge->isVisible());
+        pointAt({300, 460}); // open ground
+        EXPECT_TRUE(w->InfoPanel->isHidden());
+    }
+    // A real pointer never reaches a hidden sprite; called anyway, nothing happens.
+    w->state().OverTree = 1;
+    w->wildlife().HiiriElaimenPaalla(sprite(0));
+    EXPECT_TRUE(w->InfoPanel->isHidden());
+    EXPECT_EQ(w->state().OverTree, 1);
+}
+
+struct ShotCase {
+    AnimalKind kind;
+    int food, foodAfter;
+};
+std::ostream &operator<<(std::ostream &os, const ShotCase &c) { return os << int(c.kind) << "@" << c.food; }
+
+class Shot : public WildlifeTest, public testing::WithParamInterface<ShotCase> {};
+
+// No sound file lies in the test's folder: the shot does all the same without its sound.
+TEST_P(Shot, MeatShellCountLabelsAndTheEmptyPlace)
+{
+    ASSERT_TRUE(exposed);
+    const ShotCase c = GetParam();
+    app::GameState &s = w->state();
+    s.setFood(c.food);
+    showAnimal(3, c.kind);
+    showAnimal(0, H);
+    ui::Random::instance().script({0}); // no protector this time
+    shoot(3);
+
+    EXPECT_EQ(ui::Random::instance().scriptedLeft(), 0u);
+    EXPECT_EQ(s.food(), c.foodAfter);
+    EXPECT_EQ(s.HareCount, c.kind == H ? 11 : 12);
+    EXPECT_EQ(s.MooseCount, c.kind == M ? 3 : 4);
+    EXPECT_EQ(s.BearCount, c.kind == B ? 9 : 10);
+    EXPECT_EQ(w->JanisLabel->caption(), c.kind == H ? QString::fromUtf8("11 jänistä") : QString::fromUtf8("12 jänistä"));
+    EXPECT_EQ(w->HirviLabel->caption(), c.kind == M ? QString::fromUtf8("3 hirveä") : QString::fromUtf8("4 hirveä"));
+    EXPECT_EQ(w->KarhuLabel->caption(), c.kind == B ? QString::fromUtf8("9 karhua") : QString::fromUtf8("10 karhua"));
+    EXPECT_EQ(w->AmmusLabel->caption(), "14");
+    EXPECT_EQ(w->AmmusLabel->width(), 73);
+    EXPECT_EQ(s.AnimalsShot, 1);
+    EXPECT_TRUE(sprite(3)->isHidden());
+    EXPECT_TRUE(sprite(3)->Picture().isNull());
+    EXPECT_EQ(shown(0), H) << "only the animal shot goes";
+    EXPECT_TRUE(seen.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Shot,
+                         testing::Values(ShotCase{H, 70, 85}, ShotCase{H, 71, 100}, ShotCase{B, 65, 90},
+                                         ShotCase{B, 66, 100}, ShotCase{M, 60, 95}, ShotCase{M, 61, 100},
+                                         ShotCase{M, 0, 35}));
+
+TEST_F(WildlifeTest, NoShotWithoutShellsNorWithTheOtherButtons)
+{
+    ASSERT_TRUE(exposed);
+    copyGameFile("SAHA.WAV");
+    copyGameFile("KIRVES.WAV");
+    copyGameFile("HAULIKKO.WAV");
+    copyGameFile("LINTU.WAV");
+    copyGameFile("VARIS.WAV");
+    ASSERT_TRUE(w->sound().openSounds());
+    audio::MediaPlayer *shotgun = w->WavePlayer[2];
+    ASSERT_TRUE(shotgun->isOpen());
+    showAnimal(2, M);
+    ui::Random::instance().script({1});
+
+    w->state().setShells(0);
+    shoot(2);
+    pointAt(on(2));
+    clickAt(on(2), Qt::RightButton);
+    w->state().setShells(15);
+    clickAt(on(2), Qt::RightButton);
+    clickAt(on(2), Qt::MiddleButton);
+
+    EXPECT_FALSE(shotgun->isPlaying());
+    EXPECT_EQ(shown(2), M);
+    EXPECT_EQ(w->state().MooseCount, 4);
+    EXPECT_EQ(w->state().food(), 50);
+    EXPECT_EQ(w->state().AnimalsShot, 0);
+    EXPECT_EQ(w->AmmusLabel->caption(), "15");
+    EXPECT_EQ(ui::Random::instance().scriptedLeft(), 1u) << "no draw for the protector";
+    EXPECT_TRUE(seen.empty());
+
+    ui::Random::instance().script({0});
+    clickAt(on(2));
+    EXPECT_TRUE(shotgun->isPlaying()) << "the shotgun sounds";
+    EXPECT_EQ(w->state().MooseCount, 3);
+}
+
+TEST_F(WildlifeTest, TheLastHareShownTwiceTakesTheCountBelowZero)
+{
+    ASSERT_TRUE(exposed);
+    w->state().HareCount = 1;
+    showAnimal(0, H);
+    showAnimal(4, H);
+    ui::Random::instance().script({0, 0});
+    shoot(0);
+    EXPECT_EQ(w->state().HareCount, 0);
+    EXPECT_EQ(w->JanisLabel->caption(), QString::fromUtf8("0 jänistä"));
+    shoot(4);
+    EXPECT_EQ(w->state().HareCount, -1);
+    EXPECT_EQ(w->JanisLabel->caption(), QString::fromUtf8("0 jänistä"));
+    EXPECT_EQ(w->state().food(), 80);
+    EXPECT_EQ(w->AmmusLabel->caption(), "13");
+}
+
+TEST_F(WildlifeTest, OneShotInFiveBringsTheProtectorWithTheAnimalsStandingStill)
+{
+    ASSERT_TRUE(exposed);
+    for (int draw = 0; draw < 5; ++draw) {
+        SCOPED_TRACE(testing::Message() << "draw " << draw);
+        w->KaynnistaTimerit();
+        showAnimal(1, B);
+        showAnimal(2, H);
+        seen.clear();
+        ui::Random::instance().script({draw});
+        shoot(1);
+        if (draw != 1) {
+            EXPECT_TRUE(seen.empty());
+            EXPECT_TRUE(clocksRunning());
+            continue;
+        }
+        ASSERT_EQ(seen.size(), 1u);
+        EXPECT_EQ(seen[0].name, "SuojelijaFormi");
+        EXPECT_TRUE(seen[0].clocksStopped) << "the timers and the animals' frames";
+        EXPECT_EQ(seen[0].spritesShown, 1) << "the other animal stays in its place, its picture kept";
+        EXPECT_TRUE(clocksRunning()) << "the protector's window restarts the clocks";
+    }
+    w->PysaytaTimerit();
+}

@@ -458,6 +458,68 @@ TEST(Dialog, OuterSizeIncludesTheFrame)
     EXPECT_EQ(inside, QSize(577 - frame.left() - frame.right(), 445 - frame.top() - frame.bottom()));
 }
 
+// Keys typed into a shown window reach its focused item through the window system, as the player's do.
+TEST(Dialog, EnterPressesTheFocusedButtonAndNoButtonIsTheDefault)
+{
+    ui::Dialog d(nullptr, QStringLiteral("KysymysFormi"));
+    d.setClientSize(354, 170);
+    auto *name = new ui::LineEdit(&d, QStringLiteral("Edit1"));
+    name->setGeometry(8, 8, 200, 24);
+    auto *yes = new ui::PushButton(&d, QStringLiteral("Button2"), QStringLiteral("Kyllä"));
+    yes->setGeometry(104, 136, 73, 25);
+    auto *no = new ui::PushButton(&d, QStringLiteral("Button1"), QStringLiteral("Ei"));
+    no->setGeometry(184, 136, 73, 25);
+    QString pressed;
+    yes->setOnClick([&] { pressed = QStringLiteral("Kyllä"); d.closeModal(ui::Dialog::Accepted); });
+    no->setOnClick([&] { pressed = QStringLiteral("Ei"); d.closeModal(ui::Dialog::Accepted); });
+
+    struct Case {
+        const char *name;
+        QWidget *focus;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char *pressed; // "" when nothing may be pressed
+    };
+    const Case cases[] = {
+        {"Enter on Kyllä", yes, Qt::Key_Return, Qt::NoModifier, "Kyllä"},
+        {"keypad Enter on Ei", no, Qt::Key_Enter, Qt::KeypadModifier, "Ei"},
+        {"space on Ei", no, Qt::Key_Space, Qt::NoModifier, "Ei"},
+        {"Enter in the text box", name, Qt::Key_Return, Qt::NoModifier, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        pressed.clear();
+        bool openAfterKey = false;
+        ResponderGuard g([&](ui::Dialog &dlg) {
+            dlg.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+            c.focus->setFocus();
+            ASSERT_EQ(QApplication::focusWidget(), c.focus);
+            QTest::keyClick(dlg.windowHandle(), c.key, c.modifiers);
+            openAfterKey = dlg.isVisible();
+        });
+        d.showModal();
+        EXPECT_EQ(pressed, QString::fromUtf8(c.pressed));
+        EXPECT_EQ(openAfterKey, *c.pressed == '\0');
+        EXPECT_FALSE(yes->isDefault());
+        EXPECT_FALSE(no->isDefault());
+    }
+
+    // A button of an ordinary window (the main window's side buttons) takes Enter the same way.
+    QWidget w;
+    w.resize(200, 100);
+    auto *side = new ui::PushButton(&w, QStringLiteral("Button1"), QStringLiteral("Kutsu rekka"));
+    side->setGeometry(8, 8, 100, 25);
+    int calls = 0;
+    side->setOnClick([&] { ++calls; });
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    side->setFocus();
+    QTest::keyClick(w.windowHandle(), Qt::Key_Return);
+    EXPECT_EQ(calls, 1);
+}
+
 // ---------------------------------------------------------------------------------------------
 // The error report
 

@@ -2,7 +2,10 @@
 #include "fixtures.h"
 #include "ui/ui.h"
 
+#include <QBuffer>
 #include <QCursor>
+#include <QDir>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFontInfo>
@@ -17,6 +20,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
+
+#include <unistd.h>
 
 namespace {
 
@@ -773,6 +778,87 @@ TEST(Image, LoadsABitmapSizesToItAndNamesAMissingFile)
     img.show();
     QTest::mouseClick(&img, Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(clicks, 1);
+}
+
+// A picture that cannot be read names the file and the reason, in Finnish; the old picture stays.
+TEST(Image, AnUnreadablePictureSaysWhy)
+{
+    QImage pic(64, 48, QImage::Format_RGB32);
+    pic.fill(Qt::darkGreen);
+    QByteArray bmp;
+    QBuffer buf(&bmp);
+    buf.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(pic.save(&buf, "BMP"));
+    QByteArray unsized = bmp.left(bmp.size() * 2 / 3);
+    unsized.replace(2, 4, QByteArray(4, '\0')); // writers may leave the file size out of the header
+
+    const auto write = [](const QByteArray &data) {
+        QFile f(QStringLiteral("ALKU.BMP"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(data);
+    };
+    struct Case {
+        const char *name;
+        std::function<void()> make;
+        const char *reason;
+    };
+    const Case cases[] = {
+        {"missing", [] {}, "tiedostoa ei löydy"},
+        {"a folder", [] { ASSERT_TRUE(QDir().mkdir(QStringLiteral("ALKU.BMP"))); }, "se on kansio"},
+        {"empty", [&] { write({}); }, "tiedosto on tyhjä"},
+        {"not a picture", [&] { write("Kaatola\r\n1234\r\n"); }, "tiedosto ei ole kuva"},
+        {"cut short", [&] { write(bmp.left(bmp.size() * 2 / 3)); }, "tiedosto loppuu kesken"},
+        {"cut short, no size in the header", [&] { write(unsized); }, "tiedosto loppuu kesken"},
+        {"no permission", [&] {
+             write(bmp);
+             QFile::setPermissions(QStringLiteral("ALKU.BMP"), {});
+         }, "tiedostoon ei ole lukuoikeutta"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (std::string(c.name) == "no permission" && geteuid() == 0) {
+            std::printf("[   NOTE   ] \"no permission\" left out: root reads every file\n");
+            continue;
+        }
+        QDir().rmdir(QStringLiteral("ALKU.BMP"));
+        QFile::remove(QStringLiteral("ALKU.BMP"));
+        c.make();
+        ui::Image img(nullptr, QStringLiteral("Image1"));
+        img.setPicture(pic);
+        try {
+            img.loadFromFile(QStringLiteral("ALKU.BMP"));
+            ADD_FAILURE() << "no exception";
+        } catch (const std::runtime_error &e) {
+            EXPECT_EQ(QString::fromUtf8(e.what()), QStringLiteral("Kuvaa ALKU.BMP ei voi lukea: %1.").arg(QString::fromUtf8(c.reason)));
+        }
+        EXPECT_EQ(img.picture().size(), QSize(64, 48)) << "the old picture stays";
+    }
+    QFile::setPermissions(QStringLiteral("ALKU.BMP"), QFile::ReadOwner | QFile::WriteOwner);
+    write(bmp);
+    ui::Image whole(nullptr, QStringLiteral("Image1"));
+    EXPECT_NO_THROW(whole.loadFromFile(QStringLiteral("ALKU.BMP")));
+    EXPECT_EQ(whole.picture().toImage().pixel(10, 40), QColor(Qt::darkGreen).rgb());
+}
+
+// A picture not in the working folder is read from beside the program; the working folder comes first.
+TEST(Image, APictureMissingHereIsReadFromBesideTheProgram)
+{
+    const QString name = QStringLiteral("kaatola_test_beside.bmp"); // a name no other test reads
+    const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath(name);
+    struct Remove {
+        QString path;
+        ~Remove() { QFile::remove(path); }
+    } removeBeside{beside};
+    QImage far(23, 11, QImage::Format_RGB32), near(7, 5, QImage::Format_RGB32);
+    far.fill(Qt::red);
+    near.fill(Qt::blue);
+    ASSERT_TRUE(far.save(beside, "BMP"));
+    ui::Image img(nullptr, QStringLiteral("Image1"));
+    img.loadFromFile(name);
+    EXPECT_EQ(img.picture().size(), QSize(23, 11));
+    ASSERT_TRUE(near.save(name, "BMP"));
+    img.loadFromFile(name);
+    EXPECT_EQ(img.picture().size(), QSize(7, 5));
 }
 
 TEST(TabbedNotebook, PagesHoldReadOnlyScrollingTexts)

@@ -289,7 +289,7 @@ TEST(MidiPlayer, RewindWhileStoppedStartsOverOnPlay)
 struct BadFile {
     const char *name;
     MediaPlayer::DeviceType type;
-    QByteArray content; // empty: the file is not there
+    QByteArray content; // null: the file is not there; "" is a file of no bytes
 };
 
 void PrintTo(const BadFile &c, std::ostream *os) { *os << c.name; }
@@ -299,7 +299,7 @@ class PlayerOpenError : public testing::TestWithParam<BadFile> {};
 TEST_P(PlayerOpenError, IsAMediaDeviceErrorNamingTheFile)
 {
     const BadFile &c = GetParam();
-    if (!c.content.isEmpty())
+    if (!c.content.isNull())
         writeFile(c.name, c.content);
     MediaPlayer p(c.type);
     p.setFileName(c.name);
@@ -321,8 +321,35 @@ INSTANTIATE_TEST_SUITE_P(
                     BadFile{"MUSA.MID", MediaPlayer::DeviceType::Sequencer, {}},
                     BadFile{"garbage.mid", MediaPlayer::DeviceType::Sequencer, QByteArray(4000, '\x5a')},
                     BadFile{"cut.mid", MediaPlayer::DeviceType::Sequencer, midiFile(8, 96).left(40)},
-                    BadFile{"sound.wav", MediaPlayer::DeviceType::Sequencer, toneWav(100)}),
+                    BadFile{"sound.wav", MediaPlayer::DeviceType::Sequencer, toneWav(100)},
+                    // Pieces that sound nothing would end at once and be loaded again on every tick.
+                    BadFile{"empty.mid", MediaPlayer::DeviceType::Sequencer, QByteArray("")},
+                    BadFile{"silent.mid", MediaPlayer::DeviceType::Sequencer, midiFile(0, 96)},
+                    BadFile{"rest.mid", MediaPlayer::DeviceType::Sequencer, midiFile(0, 96, -1, 0, 960)},
+                    BadFile{"instant.mid", MediaPlayer::DeviceType::Sequencer, midiFile(4, 0)}),
     [](const testing::TestParamInfo<BadFile> &i) { return std::to_string(i.index); });
+
+// A file not in the working folder is opened from beside the program (names no other test uses).
+TEST(Players, AFileMissingHereIsOpenedFromBesideTheProgram)
+{
+    const std::pair<MediaPlayer::DeviceType, QByteArray> files[] = {
+        {MediaPlayer::DeviceType::WaveAudio, toneWav(100)}, {MediaPlayer::DeviceType::Sequencer, midiFile(4, 48)}};
+    for (const auto &[type, data] : files) {
+        const QString name = type == MediaPlayer::DeviceType::WaveAudio ? QStringLiteral("kaatola_test_beside.wav")
+                                                                        : QStringLiteral("kaatola_test_beside.mid");
+        SCOPED_TRACE(name.toStdString());
+        const QString beside = QCoreApplication::applicationDirPath() + QLatin1Char('/') + name;
+        writeFile(beside, data);
+        MediaPlayer p(type);
+        p.setFileName(name);
+        EXPECT_NO_THROW(p.open());
+        QFile::remove(beside);
+        EXPECT_TRUE(p.isOpen());
+        EXPECT_EQ(p.fileName(), name);
+        p.play();
+        EXPECT_TRUE(p.isPlaying());
+    }
+}
 
 TEST(Players, UnopenedOrClosedPlayersDoNothing)
 {

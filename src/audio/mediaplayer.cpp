@@ -2,6 +2,7 @@
 #include "audio/mediaplayer.h"
 
 #include "audio/midilength.h"
+#include "files/gamefiles.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -219,7 +220,8 @@ void MediaPlayer::open()
 {
     close();
     openDevice(m_fileName);
-    const QByteArray path = QFile::encodeName(m_fileName);
+    const QString file = files::locate(m_fileName);
+    const QByteArray path = QFile::encodeName(file);
     if (m_type == DeviceType::WaveAudio) {
         Mix_Chunk *chunk = Mix_LoadWAV(path.constData());
         if (!chunk)
@@ -229,9 +231,14 @@ void MediaPlayer::open()
         return;
     }
     QString why;
-    const qint64 length = midiLengthMs(m_fileName, &why);
+    int notes = 0;
+    const qint64 length = midiLengthMs(file, &why, &notes);
     if (length < 0)
         throw MediaDeviceError(QStringLiteral("Music file could not be opened (%1): %2").arg(m_fileName, why).toStdString());
+    // A piece that sounds nothing would end at once, and the music loop would load it again and
+    // again: it fails like any other music that cannot play.
+    if (notes == 0 || length <= 0)
+        throw MediaDeviceError(QStringLiteral("Music file has nothing to play (%1)").arg(m_fileName).toStdString());
     Mix_Music *music = Mix_LoadMUS(path.constData());
     if (!music)
         throw deviceError("Music file could not be opened", m_fileName);

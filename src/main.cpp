@@ -5,9 +5,6 @@
 
 int main(int argc, char **argv)
 {
-    // FluidSynth's worker threads cost a noticeable pause at every soundfont load; one is plenty.
-    if (qgetenv("OMP_NUM_THREADS").isEmpty())
-        qputenv("OMP_NUM_THREADS", "1");
     ui::Application application(argc, argv);
     ui::Application::setTitle(QStringLiteral("Kaatola"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/art/KaatolaIcon.png")));

@@ -4,6 +4,7 @@
 #include "fixtures.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -414,6 +415,45 @@ TEST(NoDevice, OpenIsAMediaDeviceError)
     EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << qPrintable(out);
     EXPECT_EQ(child.exitCode(), 0) << qPrintable(out);
     EXPECT_TRUE(out.contains("[  PASSED  ] 1 test")) << qPrintable(out);
+}
+
+int threadCount() { return int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size()); }
+
+// Runs only inside the child process started below: how many threads loading the music adds.
+TEST(OpenMp, ChildCountsThreadsOfAMusicLoad)
+{
+    if (qEnvironmentVariable("KAATOLA_AUDIO_CHILD") != "3")
+        GTEST_SKIP() << "runs in the child process of OpenMp.LoadingMusicStartsNoThreadTeam";
+    auto wave = openWave("tone.wav", 100); // the device and its mixing thread first
+    writeFile("MUSA.MID", midiFile(4, 48));
+    const int before = threadCount();
+    MediaPlayer music(MediaPlayer::DeviceType::Sequencer);
+    music.setFileName("MUSA.MID");
+    music.open();
+    std::printf("added=%d\n", threadCount() - before);
+    std::fflush(stdout);
+}
+
+// FluidSynth loads its soundfont with an OpenMP team as large as the machine unless told otherwise;
+// the limit must hold whether or not OMP_NUM_THREADS was set when the program started.
+TEST(OpenMp, LoadingMusicStartsNoThreadTeam)
+{
+    for (const char *omp : {"", "8"}) {
+        SCOPED_TRACE(*omp ? "OMP_NUM_THREADS=8" : "OMP_NUM_THREADS unset");
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove("OMP_NUM_THREADS");
+        if (*omp)
+            env.insert("OMP_NUM_THREADS", omp);
+        env.insert("KAATOLA_AUDIO_CHILD", "3");
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=OpenMp.ChildCountsThreadsOfAMusicLoad"});
+        ASSERT_TRUE(child.waitForFinished(30000)) << "the child hung";
+        const QString out = QString::fromLocal8Bit(child.readAllStandardOutput());
+        const qsizetype at = out.indexOf("added=");
+        ASSERT_GE(at, 0) << qPrintable(out);
+        EXPECT_LE(out.mid(at + 6).section('\n', 0, 0).toInt(), 1) << qPrintable(out);
+    }
 }
 
 // Runs only inside the child process started below: opens the sound device and waits to be ended.

@@ -3,10 +3,16 @@
 #include "app/peliformi.h"
 #include "ui/application.h"
 
+#include <cstdio>
+
 int main(int argc, char **argv)
 {
-    ui::Application application(argc, argv);
     ui::Application::setTitle(QStringLiteral("Kaatola"));
+    if (!ui::Application::desktopAvailable()) {
+        std::fprintf(stderr, "%s\n", qPrintable(ui::Application::noDesktopText()));
+        return 1;
+    }
+    ui::Application application(argc, argv);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/art/KaatolaIcon.png")));
     app::createWindows();
     PeliFormi->show();

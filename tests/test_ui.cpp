@@ -19,6 +19,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <stdexcept>
 
 #include <unistd.h>
@@ -86,9 +87,24 @@ int runApplicationChild()
     return 0;
 }
 
+// Makes the application with whatever window system the parent named; it ends the program itself
+// when that cannot be had.
+int runNoDesktopChild()
+{
+    static int argc = 1;
+    static char arg0[] = "test_ui";
+    static char *argv[] = {arg0, nullptr};
+    ui::Application::setTitle(QStringLiteral("Kaatola"));
+    ui::Application app(argc, argv);
+    std::printf("started\n");
+    return 0;
+}
+
 struct ApplicationChildHook {
     ApplicationChildHook()
     {
+        if (qEnvironmentVariable("KAATOLA_UI_APP_CHILD") == QLatin1String("nodesktop"))
+            std::_Exit(runNoDesktopChild());
         if (qEnvironmentVariableIsSet("KAATOLA_UI_APP_CHILD"))
             std::_Exit(runApplicationChild());
     }
@@ -570,6 +586,70 @@ TEST(ErrorReport, OneBoxAtATimeAndAnInstalledReporterTakesOver)
     ui::Application::setReporter({});
     EXPECT_EQ(taken, QStringList{QStringLiteral("kolmas")});
     EXPECT_EQ(boxes.size(), 1);
+}
+
+// Sets environment variables for one scope and puts them back afterwards.
+struct EnvGuard {
+    QList<std::pair<QByteArray, std::optional<QByteArray>>> saved;
+    void set(const char *name, const char *value) // nullptr: unset
+    {
+        saved.append({name, qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt});
+        if (value)
+            qputenv(name, value);
+        else
+            qunsetenv(name);
+    }
+    ~EnvGuard()
+    {
+        for (auto it = saved.rbegin(); it != saved.rend(); ++it)
+            it->second ? qputenv(it->first, *it->second) : qunsetenv(it->first);
+    }
+};
+
+TEST(Desktop, NeededUnlessThePlatformNeedsNone)
+{
+    struct Case {
+        const char *platform, *display, *wayland;
+        bool available;
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, nullptr, false},   {nullptr, ":0", nullptr, true},
+        {nullptr, nullptr, "wayland-1", true}, {"xcb", nullptr, "wayland-1", false},
+        {"wayland", ":0", nullptr, false},    {"wayland;xcb", ":0", nullptr, true},
+        {"offscreen", nullptr, nullptr, true}, {"vnc:size=800x600", nullptr, nullptr, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.platform ? c.platform : "-") << " DISPLAY=" << (c.display ? c.display : "-")
+                                        << " WAYLAND_DISPLAY=" << (c.wayland ? c.wayland : "-"));
+        EnvGuard env;
+        env.set("QT_QPA_PLATFORM", c.platform);
+        env.set("DISPLAY", c.display);
+        env.set("WAYLAND_DISPLAY", c.wayland);
+        env.set("XDG_RUNTIME_DIR", nullptr);
+        EXPECT_EQ(ui::Application::desktopAvailable(), c.available);
+    }
+    ui::Application::setTitle(QStringLiteral("Kaatola"));
+    EXPECT_EQ(ui::Application::noDesktopText(),
+              QStringLiteral("Kaatola tarvitsee graafisen työpöydän (X11 tai Wayland), mutta näyttöön ei saatu yhteyttä."));
+    ui::Application::setTitle(QString());
+}
+
+// A display that is named but not there: one Finnish line and exit code 1, not Qt's abort.
+TEST(Desktop, ANamedDisplayThatIsNotThereEndsWithOneLine)
+{
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("KAATOLA_UI_APP_CHILD"), QStringLiteral("nodesktop"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("DISPLAY"), QStringLiteral(":9876"));
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(), {});
+    ASSERT_TRUE(child.waitForFinished(30000));
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(child.exitCode(), 1);
+    EXPECT_EQ(QString::fromUtf8(child.readAllStandardError()),
+              QStringLiteral("Kaatola tarvitsee graafisen työpöydän (X11 tai Wayland), mutta näyttöön ei saatu yhteyttä.\n"));
+    EXPECT_EQ(child.readAllStandardOutput(), QByteArray());
 }
 
 // ---------------------------------------------------------------------------------------------

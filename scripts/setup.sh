@@ -1,5 +1,8 @@
 # Shared by run.sh and test.sh: installs missing Debian packages and builds into build/.
 
+# A sanitizer build reports leaks inside system libraries; those are listed in scripts/lsan.supp.
+export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+
 KAATOLA_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev libsdl2-mixer-dev timgm6mb-soundfont
                   fonts-liberation libgtest-dev libbenchmark-dev)
 

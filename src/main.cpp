@@ -3,13 +3,16 @@
 #include "app/peliformi.h"
 #include "ui/application.h"
 
+#include <cstdio>
+
 int main(int argc, char **argv)
 {
-    // FluidSynth's worker threads cost a noticeable pause at every soundfont load; one is plenty.
-    if (qgetenv("OMP_NUM_THREADS").isEmpty())
-        qputenv("OMP_NUM_THREADS", "1");
-    ui::Application application(argc, argv);
     ui::Application::setTitle(QStringLiteral("Kaatola"));
+    if (!ui::Application::desktopAvailable()) {
+        std::fprintf(stderr, "%s\n", qPrintable(ui::Application::noDesktopText()));
+        return 1;
+    }
+    ui::Application application(argc, argv);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/art/KaatolaIcon.png")));
     app::createWindows();
     PeliFormi->show();

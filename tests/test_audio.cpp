@@ -4,6 +4,7 @@
 #include "fixtures.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -289,7 +290,7 @@ TEST(MidiPlayer, RewindWhileStoppedStartsOverOnPlay)
 struct BadFile {
     const char *name;
     MediaPlayer::DeviceType type;
-    QByteArray content; // empty: the file is not there
+    QByteArray content; // null: the file is not there; "" is a file of no bytes
 };
 
 void PrintTo(const BadFile &c, std::ostream *os) { *os << c.name; }
@@ -299,7 +300,7 @@ class PlayerOpenError : public testing::TestWithParam<BadFile> {};
 TEST_P(PlayerOpenError, IsAMediaDeviceErrorNamingTheFile)
 {
     const BadFile &c = GetParam();
-    if (!c.content.isEmpty())
+    if (!c.content.isNull())
         writeFile(c.name, c.content);
     MediaPlayer p(c.type);
     p.setFileName(c.name);
@@ -321,8 +322,35 @@ INSTANTIATE_TEST_SUITE_P(
                     BadFile{"MUSA.MID", MediaPlayer::DeviceType::Sequencer, {}},
                     BadFile{"garbage.mid", MediaPlayer::DeviceType::Sequencer, QByteArray(4000, '\x5a')},
                     BadFile{"cut.mid", MediaPlayer::DeviceType::Sequencer, midiFile(8, 96).left(40)},
-                    BadFile{"sound.wav", MediaPlayer::DeviceType::Sequencer, toneWav(100)}),
+                    BadFile{"sound.wav", MediaPlayer::DeviceType::Sequencer, toneWav(100)},
+                    // Pieces that sound nothing would end at once and be loaded again on every tick.
+                    BadFile{"empty.mid", MediaPlayer::DeviceType::Sequencer, QByteArray("")},
+                    BadFile{"silent.mid", MediaPlayer::DeviceType::Sequencer, midiFile(0, 96)},
+                    BadFile{"rest.mid", MediaPlayer::DeviceType::Sequencer, midiFile(0, 96, -1, 0, 960)},
+                    BadFile{"instant.mid", MediaPlayer::DeviceType::Sequencer, midiFile(4, 0)}),
     [](const testing::TestParamInfo<BadFile> &i) { return std::to_string(i.index); });
+
+// A file not in the working folder is opened from beside the program (names no other test uses).
+TEST(Players, AFileMissingHereIsOpenedFromBesideTheProgram)
+{
+    const std::pair<MediaPlayer::DeviceType, QByteArray> files[] = {
+        {MediaPlayer::DeviceType::WaveAudio, toneWav(100)}, {MediaPlayer::DeviceType::Sequencer, midiFile(4, 48)}};
+    for (const auto &[type, data] : files) {
+        const QString name = type == MediaPlayer::DeviceType::WaveAudio ? QStringLiteral("kaatola_test_beside.wav")
+                                                                        : QStringLiteral("kaatola_test_beside.mid");
+        SCOPED_TRACE(name.toStdString());
+        const QString beside = QCoreApplication::applicationDirPath() + QLatin1Char('/') + name;
+        writeFile(beside, data);
+        MediaPlayer p(type);
+        p.setFileName(name);
+        EXPECT_NO_THROW(p.open());
+        QFile::remove(beside);
+        EXPECT_TRUE(p.isOpen());
+        EXPECT_EQ(p.fileName(), name);
+        p.play();
+        EXPECT_TRUE(p.isPlaying());
+    }
+}
 
 TEST(Players, UnopenedOrClosedPlayersDoNothing)
 {
@@ -387,6 +415,45 @@ TEST(NoDevice, OpenIsAMediaDeviceError)
     EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << qPrintable(out);
     EXPECT_EQ(child.exitCode(), 0) << qPrintable(out);
     EXPECT_TRUE(out.contains("[  PASSED  ] 1 test")) << qPrintable(out);
+}
+
+int threadCount() { return int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size()); }
+
+// Runs only inside the child process started below: how many threads loading the music adds.
+TEST(OpenMp, ChildCountsThreadsOfAMusicLoad)
+{
+    if (qEnvironmentVariable("KAATOLA_AUDIO_CHILD") != "3")
+        GTEST_SKIP() << "runs in the child process of OpenMp.LoadingMusicStartsNoThreadTeam";
+    auto wave = openWave("tone.wav", 100); // the device and its mixing thread first
+    writeFile("MUSA.MID", midiFile(4, 48));
+    const int before = threadCount();
+    MediaPlayer music(MediaPlayer::DeviceType::Sequencer);
+    music.setFileName("MUSA.MID");
+    music.open();
+    std::printf("added=%d\n", threadCount() - before);
+    std::fflush(stdout);
+}
+
+// FluidSynth loads its soundfont with an OpenMP team as large as the machine unless told otherwise;
+// the limit must hold whether or not OMP_NUM_THREADS was set when the program started.
+TEST(OpenMp, LoadingMusicStartsNoThreadTeam)
+{
+    for (const char *omp : {"", "8"}) {
+        SCOPED_TRACE(*omp ? "OMP_NUM_THREADS=8" : "OMP_NUM_THREADS unset");
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove("OMP_NUM_THREADS");
+        if (*omp)
+            env.insert("OMP_NUM_THREADS", omp);
+        env.insert("KAATOLA_AUDIO_CHILD", "3");
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=OpenMp.ChildCountsThreadsOfAMusicLoad"});
+        ASSERT_TRUE(child.waitForFinished(30000)) << "the child hung";
+        const QString out = QString::fromLocal8Bit(child.readAllStandardOutput());
+        const qsizetype at = out.indexOf("added=");
+        ASSERT_GE(at, 0) << qPrintable(out);
+        EXPECT_LE(out.mid(at + 6).section('\n', 0, 0).toInt(), 1) << qPrintable(out);
+    }
 }
 
 // Runs only inside the child process started below: opens the sound device and waits to be ended.

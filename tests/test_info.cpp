@@ -93,6 +93,28 @@ TEST_F(PictureWindow, AnEmptyPictureGetsTheDesignSize)
     EXPECT_EQ(shown[0].client, QSize(577, 445)) << "the area inside the frame, as laid out";
 }
 
+// The start picture missing: the window must not trap the player. A click in its middle, sent to the
+// window as the player's pointer would be, closes it, at start-up and after a smaller picture.
+TEST(PictureWindowEmpty, AClickInTheMiddleClosesIt)
+{
+    TKuvaFormi kuva;
+    bool closedByClick = false;
+    ui::Dialog::setResponder([&](ui::Dialog &d) {
+        QTest::mouseClick(d.windowHandle(), Qt::LeftButton, {}, QPoint(d.width() / 2, d.height() / 2));
+        closedByClick = !d.isVisible();
+    });
+    for (const QPixmap &before : {QPixmap(), picture(200, 100)}) {
+        SCOPED_TRACE(before.isNull() ? "fresh window" : "after a 200 x 100 picture");
+        if (!before.isNull())
+            kuva.Show(before, QStringLiteral("Kaatola"));
+        closedByClick = false;
+        kuva.Show(QPixmap(), QStringLiteral("Kaatola"));
+        EXPECT_TRUE(closedByClick);
+        EXPECT_EQ(kuva.result(), QDialog::Accepted);
+    }
+    ui::Dialog::setResponder(nullptr);
+}
+
 TEST_F(PictureWindow, HoldersAreHiddenAtTheirPlaces)
 {
     EXPECT_EQ(kuva.AlkuImage->pos(), QPoint(553, 8));

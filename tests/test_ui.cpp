@@ -2,7 +2,10 @@
 #include "fixtures.h"
 #include "ui/ui.h"
 
+#include <QBuffer>
 #include <QCursor>
+#include <QDir>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFontInfo>
@@ -16,7 +19,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <stdexcept>
+
+#include <unistd.h>
 
 namespace {
 
@@ -81,9 +87,24 @@ int runApplicationChild()
     return 0;
 }
 
+// Makes the application with whatever window system the parent named; it ends the program itself
+// when that cannot be had.
+int runNoDesktopChild()
+{
+    static int argc = 1;
+    static char arg0[] = "test_ui";
+    static char *argv[] = {arg0, nullptr};
+    ui::Application::setTitle(QStringLiteral("Kaatola"));
+    ui::Application app(argc, argv);
+    std::printf("started\n");
+    return 0;
+}
+
 struct ApplicationChildHook {
     ApplicationChildHook()
     {
+        if (qEnvironmentVariable("KAATOLA_UI_APP_CHILD") == QLatin1String("nodesktop"))
+            std::_Exit(runNoDesktopChild());
         if (qEnvironmentVariableIsSet("KAATOLA_UI_APP_CHILD"))
             std::_Exit(runApplicationChild());
     }
@@ -458,6 +479,68 @@ TEST(Dialog, OuterSizeIncludesTheFrame)
     EXPECT_EQ(inside, QSize(577 - frame.left() - frame.right(), 445 - frame.top() - frame.bottom()));
 }
 
+// Keys typed into a shown window reach its focused item through the window system, as the player's do.
+TEST(Dialog, EnterPressesTheFocusedButtonAndNoButtonIsTheDefault)
+{
+    ui::Dialog d(nullptr, QStringLiteral("KysymysFormi"));
+    d.setClientSize(354, 170);
+    auto *name = new ui::LineEdit(&d, QStringLiteral("Edit1"));
+    name->setGeometry(8, 8, 200, 24);
+    auto *yes = new ui::PushButton(&d, QStringLiteral("Button2"), QStringLiteral("Kyllä"));
+    yes->setGeometry(104, 136, 73, 25);
+    auto *no = new ui::PushButton(&d, QStringLiteral("Button1"), QStringLiteral("Ei"));
+    no->setGeometry(184, 136, 73, 25);
+    QString pressed;
+    yes->setOnClick([&] { pressed = QStringLiteral("Kyllä"); d.closeModal(ui::Dialog::Accepted); });
+    no->setOnClick([&] { pressed = QStringLiteral("Ei"); d.closeModal(ui::Dialog::Accepted); });
+
+    struct Case {
+        const char *name;
+        QWidget *focus;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char *pressed; // "" when nothing may be pressed
+    };
+    const Case cases[] = {
+        {"Enter on Kyllä", yes, Qt::Key_Return, Qt::NoModifier, "Kyllä"},
+        {"keypad Enter on Ei", no, Qt::Key_Enter, Qt::KeypadModifier, "Ei"},
+        {"space on Ei", no, Qt::Key_Space, Qt::NoModifier, "Ei"},
+        {"Enter in the text box", name, Qt::Key_Return, Qt::NoModifier, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        pressed.clear();
+        bool openAfterKey = false;
+        ResponderGuard g([&](ui::Dialog &dlg) {
+            dlg.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+            c.focus->setFocus();
+            ASSERT_EQ(QApplication::focusWidget(), c.focus);
+            QTest::keyClick(dlg.windowHandle(), c.key, c.modifiers);
+            openAfterKey = dlg.isVisible();
+        });
+        d.showModal();
+        EXPECT_EQ(pressed, QString::fromUtf8(c.pressed));
+        EXPECT_EQ(openAfterKey, *c.pressed == '\0');
+        EXPECT_FALSE(yes->isDefault());
+        EXPECT_FALSE(no->isDefault());
+    }
+
+    // A button of an ordinary window (the main window's side buttons) takes Enter the same way.
+    QWidget w;
+    w.resize(200, 100);
+    auto *side = new ui::PushButton(&w, QStringLiteral("Button1"), QStringLiteral("Kutsu rekka"));
+    side->setGeometry(8, 8, 100, 25);
+    int calls = 0;
+    side->setOnClick([&] { ++calls; });
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    side->setFocus();
+    QTest::keyClick(w.windowHandle(), Qt::Key_Return);
+    EXPECT_EQ(calls, 1);
+}
+
 // ---------------------------------------------------------------------------------------------
 // The error report
 
@@ -503,6 +586,70 @@ TEST(ErrorReport, OneBoxAtATimeAndAnInstalledReporterTakesOver)
     ui::Application::setReporter({});
     EXPECT_EQ(taken, QStringList{QStringLiteral("kolmas")});
     EXPECT_EQ(boxes.size(), 1);
+}
+
+// Sets environment variables for one scope and puts them back afterwards.
+struct EnvGuard {
+    QList<std::pair<QByteArray, std::optional<QByteArray>>> saved;
+    void set(const char *name, const char *value) // nullptr: unset
+    {
+        saved.append({name, qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt});
+        if (value)
+            qputenv(name, value);
+        else
+            qunsetenv(name);
+    }
+    ~EnvGuard()
+    {
+        for (auto it = saved.rbegin(); it != saved.rend(); ++it)
+            it->second ? qputenv(it->first, *it->second) : qunsetenv(it->first);
+    }
+};
+
+TEST(Desktop, NeededUnlessThePlatformNeedsNone)
+{
+    struct Case {
+        const char *platform, *display, *wayland;
+        bool available;
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, nullptr, false},   {nullptr, ":0", nullptr, true},
+        {nullptr, nullptr, "wayland-1", true}, {"xcb", nullptr, "wayland-1", false},
+        {"wayland", ":0", nullptr, false},    {"wayland;xcb", ":0", nullptr, true},
+        {"offscreen", nullptr, nullptr, true}, {"vnc:size=800x600", nullptr, nullptr, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.platform ? c.platform : "-") << " DISPLAY=" << (c.display ? c.display : "-")
+                                        << " WAYLAND_DISPLAY=" << (c.wayland ? c.wayland : "-"));
+        EnvGuard env;
+        env.set("QT_QPA_PLATFORM", c.platform);
+        env.set("DISPLAY", c.display);
+        env.set("WAYLAND_DISPLAY", c.wayland);
+        env.set("XDG_RUNTIME_DIR", nullptr);
+        EXPECT_EQ(ui::Application::desktopAvailable(), c.available);
+    }
+    ui::Application::setTitle(QStringLiteral("Kaatola"));
+    EXPECT_EQ(ui::Application::noDesktopText(),
+              QStringLiteral("Kaatola tarvitsee graafisen työpöydän (X11 tai Wayland), mutta näyttöön ei saatu yhteyttä."));
+    ui::Application::setTitle(QString());
+}
+
+// A display that is named but not there: one Finnish line and exit code 1, not Qt's abort.
+TEST(Desktop, ANamedDisplayThatIsNotThereEndsWithOneLine)
+{
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("KAATOLA_UI_APP_CHILD"), QStringLiteral("nodesktop"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("DISPLAY"), QStringLiteral(":9876"));
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(), {});
+    ASSERT_TRUE(child.waitForFinished(30000));
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(child.exitCode(), 1);
+    EXPECT_EQ(QString::fromUtf8(child.readAllStandardError()),
+              QStringLiteral("Kaatola tarvitsee graafisen työpöydän (X11 tai Wayland), mutta näyttöön ei saatu yhteyttä.\n"));
+    EXPECT_EQ(child.readAllStandardOutput(), QByteArray());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -711,6 +858,87 @@ TEST(Image, LoadsABitmapSizesToItAndNamesAMissingFile)
     img.show();
     QTest::mouseClick(&img, Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(clicks, 1);
+}
+
+// A picture that cannot be read names the file and the reason, in Finnish; the old picture stays.
+TEST(Image, AnUnreadablePictureSaysWhy)
+{
+    QImage pic(64, 48, QImage::Format_RGB32);
+    pic.fill(Qt::darkGreen);
+    QByteArray bmp;
+    QBuffer buf(&bmp);
+    buf.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(pic.save(&buf, "BMP"));
+    QByteArray unsized = bmp.left(bmp.size() * 2 / 3);
+    unsized.replace(2, 4, QByteArray(4, '\0')); // writers may leave the file size out of the header
+
+    const auto write = [](const QByteArray &data) {
+        QFile f(QStringLiteral("ALKU.BMP"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(data);
+    };
+    struct Case {
+        const char *name;
+        std::function<void()> make;
+        const char *reason;
+    };
+    const Case cases[] = {
+        {"missing", [] {}, "tiedostoa ei löydy"},
+        {"a folder", [] { ASSERT_TRUE(QDir().mkdir(QStringLiteral("ALKU.BMP"))); }, "se on kansio"},
+        {"empty", [&] { write({}); }, "tiedosto on tyhjä"},
+        {"not a picture", [&] { write("Kaatola\r\n1234\r\n"); }, "tiedosto ei ole kuva"},
+        {"cut short", [&] { write(bmp.left(bmp.size() * 2 / 3)); }, "tiedosto loppuu kesken"},
+        {"cut short, no size in the header", [&] { write(unsized); }, "tiedosto loppuu kesken"},
+        {"no permission", [&] {
+             write(bmp);
+             QFile::setPermissions(QStringLiteral("ALKU.BMP"), {});
+         }, "tiedostoon ei ole lukuoikeutta"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (std::string(c.name) == "no permission" && geteuid() == 0) {
+            std::printf("[   NOTE   ] \"no permission\" left out: root reads every file\n");
+            continue;
+        }
+        QDir().rmdir(QStringLiteral("ALKU.BMP"));
+        QFile::remove(QStringLiteral("ALKU.BMP"));
+        c.make();
+        ui::Image img(nullptr, QStringLiteral("Image1"));
+        img.setPicture(pic);
+        try {
+            img.loadFromFile(QStringLiteral("ALKU.BMP"));
+            ADD_FAILURE() << "no exception";
+        } catch (const std::runtime_error &e) {
+            EXPECT_EQ(QString::fromUtf8(e.what()), QStringLiteral("Kuvaa ALKU.BMP ei voi lukea: %1.").arg(QString::fromUtf8(c.reason)));
+        }
+        EXPECT_EQ(img.picture().size(), QSize(64, 48)) << "the old picture stays";
+    }
+    QFile::setPermissions(QStringLiteral("ALKU.BMP"), QFile::ReadOwner | QFile::WriteOwner);
+    write(bmp);
+    ui::Image whole(nullptr, QStringLiteral("Image1"));
+    EXPECT_NO_THROW(whole.loadFromFile(QStringLiteral("ALKU.BMP")));
+    EXPECT_EQ(whole.picture().toImage().pixel(10, 40), QColor(Qt::darkGreen).rgb());
+}
+
+// A picture not in the working folder is read from beside the program; the working folder comes first.
+TEST(Image, APictureMissingHereIsReadFromBesideTheProgram)
+{
+    const QString name = QStringLiteral("kaatola_test_beside.bmp"); // a name no other test reads
+    const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath(name);
+    struct Remove {
+        QString path;
+        ~Remove() { QFile::remove(path); }
+    } removeBeside{beside};
+    QImage far(23, 11, QImage::Format_RGB32), near(7, 5, QImage::Format_RGB32);
+    far.fill(Qt::red);
+    near.fill(Qt::blue);
+    ASSERT_TRUE(far.save(beside, "BMP"));
+    ui::Image img(nullptr, QStringLiteral("Image1"));
+    img.loadFromFile(name);
+    EXPECT_EQ(img.picture().size(), QSize(23, 11));
+    ASSERT_TRUE(near.save(name, "BMP"));
+    img.loadFromFile(name);
+    EXPECT_EQ(img.picture().size(), QSize(7, 5));
 }
 
 TEST(TabbedNotebook, PagesHoldReadOnlyScrollingTexts)

@@ -2,6 +2,7 @@
 #include "audio/mediaplayer.h"
 
 #include "audio/midilength.h"
+#include "files/gamefiles.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -34,15 +35,16 @@ MediaDeviceError deviceError(const char *what, const QString &file)
                                 .toStdString());
 }
 
-// FluidSynth loads soundfonts with OpenMP on every core. libgomp reads OMP_NUM_THREADS when it is
-// loaded, before main, so setting the variable now only reaches child processes; the calling
-// thread's own team size has to be set through the runtime itself.
+// FluidSynth loads every soundfont with an OpenMP team as large as the machine (or OMP_NUM_THREADS)
+// allows; the threads cost far more than they save on a soundfont this small. libgomp reads the
+// variable when it is loaded, before main, so the limit is set here through the runtime itself,
+// for the thread that loads the music, however the program was started. Without OpenMP in the
+// process there is nothing to limit.
 void limitOpenMp()
 {
-    if (!qEnvironmentVariableIsEmpty("OMP_NUM_THREADS"))
-        return;
-    qputenv("OMP_NUM_THREADS", "1");
-    if (auto setThreads = reinterpret_cast<void (*)(int)>(dlsym(RTLD_DEFAULT, "omp_set_num_threads")))
+    using SetThreads = void (*)(int);
+    static const auto setThreads = reinterpret_cast<SetThreads>(dlsym(RTLD_DEFAULT, "omp_set_num_threads"));
+    if (setThreads)
         setThreads(1);
 }
 
@@ -123,7 +125,6 @@ void openDevice(const QString &file)
         return;
     if (d.shutDown)
         throw MediaDeviceError(QStringLiteral("Sound device already closed at exit (%1)").arg(file).toStdString());
-    limitOpenMp();
     // SDL would otherwise catch SIGINT and SIGTERM for an event queue nobody reads, and the game
     // could no longer be ended by its session or a plain kill.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -219,7 +220,8 @@ void MediaPlayer::open()
 {
     close();
     openDevice(m_fileName);
-    const QByteArray path = QFile::encodeName(m_fileName);
+    const QString file = files::locate(m_fileName);
+    const QByteArray path = QFile::encodeName(file);
     if (m_type == DeviceType::WaveAudio) {
         Mix_Chunk *chunk = Mix_LoadWAV(path.constData());
         if (!chunk)
@@ -229,9 +231,15 @@ void MediaPlayer::open()
         return;
     }
     QString why;
-    const qint64 length = midiLengthMs(m_fileName, &why);
+    int notes = 0;
+    const qint64 length = midiLengthMs(file, &why, &notes);
     if (length < 0)
         throw MediaDeviceError(QStringLiteral("Music file could not be opened (%1): %2").arg(m_fileName, why).toStdString());
+    // A piece that sounds nothing would end at once, and the music loop would load it again and
+    // again: it fails like any other music that cannot play.
+    if (notes == 0 || length <= 0)
+        throw MediaDeviceError(QStringLiteral("Music file has nothing to play (%1)").arg(m_fileName).toStdString());
+    limitOpenMp(); // the soundfont is loaded now, on this thread
     Mix_Music *music = Mix_LoadMUS(path.constData());
     if (!music)
         throw deviceError("Music file could not be opened", m_fileName);

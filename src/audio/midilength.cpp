@@ -63,8 +63,11 @@ qint64 fail(QString *why, const QString &text)
 
 } // namespace
 
-qint64 midiLengthMs(const QByteArray &data, QString *why)
+qint64 midiLengthMs(const QByteArray &data, QString *why, int *notes)
 {
+    int sounding = 0;
+    if (notes)
+        *notes = 0;
     Reader r{reinterpret_cast<const uchar *>(data.constData()), reinterpret_cast<const uchar *>(data.constData()) + data.size()};
     if (data.size() < 14 || !data.startsWith("MThd"))
         return fail(why, QStringLiteral("not a standard MIDI file"));
@@ -115,6 +118,11 @@ qint64 midiLengthMs(const QByteArray &data, QString *why)
                 }
             } else if (b == 0xf0 || b == 0xf7) {
                 tr.skip(tr.vlq());
+            } else if ((b & 0xf0) == 0x90) {
+                status = b;
+                tr.byte(); // the key
+                if (tr.byte() > 0) // velocity 0 is a note-off
+                    ++sounding;
             } else if (b >= 0x80 && b < 0xf0) {
                 status = b;
                 tr.skip((b & 0xf0) == 0xc0 || (b & 0xf0) == 0xd0 ? 1 : 2);
@@ -127,6 +135,8 @@ qint64 midiLengthMs(const QByteArray &data, QString *why)
         lastTick = std::max(lastTick, tick);
     }
 
+    if (notes)
+        *notes = sounding;
     if (division & 0x8000) { // frames per second and ticks per frame
         const int fps = -int(int8_t(division >> 8));
         const int perFrame = int(division & 0xff);
@@ -149,12 +159,14 @@ qint64 midiLengthMs(const QByteArray &data, QString *why)
     return qint64(us / 1000.0 + 0.5);
 }
 
-qint64 midiLengthMs(const QString &fileName, QString *why)
+qint64 midiLengthMs(const QString &fileName, QString *why, int *notes)
 {
+    if (notes)
+        *notes = 0;
     QFile f(fileName);
     if (!f.open(QIODevice::ReadOnly))
         return fail(why, f.errorString());
-    return midiLengthMs(f.readAll(), why);
+    return midiLengthMs(f.readAll(), why, notes);
 }
 
 } // namespace audio

@@ -6,8 +6,9 @@
 
 namespace audio {
 
-// Milliseconds from the first tick to the last end of track, or -1 with the reason in *why.
-qint64 midiLengthMs(const QByteArray &data, QString *why = nullptr);
-qint64 midiLengthMs(const QString &fileName, QString *why = nullptr);
+// Milliseconds from the first tick to the last end of track, or -1 with the reason in *why. *notes,
+// when asked for, gets the number of notes the piece sounds (note-ons of a non-zero velocity).
+qint64 midiLengthMs(const QByteArray &data, QString *why = nullptr, int *notes = nullptr);
+qint64 midiLengthMs(const QString &fileName, QString *why = nullptr, int *notes = nullptr);
 
 } // namespace audio

@@ -33,10 +33,14 @@ void TKuvaFormi::Show(const QPixmap &picture, const QString &caption)
 {
     Image1->setPicture(picture);
     setWindowTitle(caption);
-    if (picture.isNull())
+    if (picture.isNull()) {
+        // Without a picture (its file missing or unreadable) the empty window must still close with
+        // a click anywhere, not only where the last picture or a fresh item happened to reach.
+        Image1->resize(kDesignWidth, kDesignHeight);
         setClientSize(kDesignWidth, kDesignHeight);
-    else
+    } else {
         setOuterSize(Image1->width(), Image1->height());
+    }
     showModal();
 }
 

@@ -4,10 +4,15 @@
 #include "dialog.h"
 #include "fonts.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QList>
 #include <QPalette>
 #include <QStyleFactory>
 
 #include <cstdio>
+#include <cstdlib>
+#include <mutex>
 
 namespace ui {
 
@@ -44,16 +49,96 @@ QPalette classicPalette()
     return pal;
 }
 
+// While the application is being made, Qt's messages wait here: when the window system fails, its
+// warnings and its fatal advice give way to one line of ours; otherwise they are passed on.
+struct HeldMessage {
+    QtMsgType type;
+    QByteArray category;
+    QString text;
+};
+std::mutex g_heldLock;
+QList<HeldMessage> g_held;
+QtMessageHandler g_previousHandler = nullptr;
+
+void passHeldMessagesOn();
+
+void holdMessage(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (type == QtFatalMsg && text.contains(QLatin1String("platform plugin"))) {
+        std::fprintf(stderr, "%s\n", qPrintable(Application::noDesktopText()));
+        std::fflush(stderr);
+        std::_Exit(1);
+    }
+    if (type == QtFatalMsg) { // some other failure: everything as Qt said it
+        passHeldMessagesOn();
+        g_previousHandler(type, context, text);
+        return;
+    }
+    const std::lock_guard<std::mutex> lock(g_heldLock);
+    g_held.append({type, QByteArray(context.category ? context.category : ""), text});
+}
+
+int &holdMessagesWhileStarting(int &argc)
+{
+    g_previousHandler = qInstallMessageHandler(holdMessage);
+    return argc;
+}
+
+void passHeldMessagesOn()
+{
+    qInstallMessageHandler(g_previousHandler);
+    QList<HeldMessage> held;
+    {
+        const std::lock_guard<std::mutex> lock(g_heldLock);
+        held.swap(g_held);
+    }
+    for (const HeldMessage &m : held) {
+        const QMessageLogContext context(nullptr, 0, nullptr, m.category.isEmpty() ? nullptr : m.category.constData());
+        g_previousHandler(m.type, context, m.text); // Qt hands back its own default when none was set
+    }
+}
+
+bool waylandSocketThere()
+{
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    return !runtime.isEmpty() && QFileInfo::exists(QDir(runtime).filePath(QStringLiteral("wayland-0")));
+}
+
 } // namespace
 
-Application::Application(int &argc, char **argv) : QApplication(argc, argv)
+Application::Application(int &argc, char **argv) : QApplication(holdMessagesWhileStarting(argc), argv)
 {
+    passHeldMessagesOn();
     setStyle(QStyleFactory::create(QStringLiteral("Windows")));
     setPalette(classicPalette());
     installFontSubstitutes();
 }
 
 bool Application::notify(QObject *receiver, QEvent *event) { return deliverGuarded(receiver, event); }
+
+bool Application::desktopAvailable()
+{
+    const bool x11 = !qEnvironmentVariableIsEmpty("DISPLAY");
+    const bool wayland = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") || waylandSocketThere();
+    // "name:options;name2…": Qt tries the names in order.
+    QStringList names;
+    for (const QString &entry : qEnvironmentVariable("QT_QPA_PLATFORM").split(u';', Qt::SkipEmptyParts))
+        names << entry.section(u':', 0, 0).trimmed();
+    if (names.isEmpty())
+        return x11 || wayland;
+    for (const QString &name : names) {
+        if (name == QLatin1String("xcb") ? x11 : name.startsWith(QLatin1String("wayland")) ? wayland : true)
+            return true;
+    }
+    return false;
+}
+
+QString Application::noDesktopText()
+{
+    const QString who = titleSlot().isEmpty() ? QStringLiteral("Ohjelma") : titleSlot();
+    return QStringLiteral("%1 tarvitsee graafisen työpöydän (X11 tai Wayland), mutta näyttöön ei saatu yhteyttä.")
+        .arg(who);
+}
 
 void Application::setTitle(const QString &title) { titleSlot() = title; }
 

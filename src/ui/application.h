@@ -17,11 +17,21 @@ class Application : public QApplication {
 public:
     using Reporter = std::function<void(const QString &text)>;
 
+    // When the window system cannot be had after all (a display named but not there), the
+    // program ends here with noDesktopText() on standard error and exit code 1, instead of Qt's
+    // abort with its advice to reinstall.
     Application(int &argc, char **argv);
+
+    // Whether a window system can be had: a display named in DISPLAY or WAYLAND_DISPLAY, or a
+    // QT_QPA_PLATFORM that needs none (offscreen, vnc, …). Asked before the application exists.
+    static bool desktopAvailable();
+    // The one line, in Finnish, that says the program needs a graphical desktop (title first).
+    static QString noDesktopText();
 
     bool notify(QObject *receiver, QEvent *event) override;
 
-    // The title the error report and the game use (not added to window captions).
+    // The title the error report and the game use (not added to window captions); may be set
+    // before the application exists.
     static void setTitle(const QString &title);
     static QString title();
 

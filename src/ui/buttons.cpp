@@ -4,6 +4,7 @@
 #include "bevel.h"
 
 #include <QEnterEvent>
+#include <QKeyEvent>
 #include <QPainter>
 
 namespace ui {
@@ -12,6 +13,9 @@ PushButton::PushButton(QWidget *parent, const QString &name, const QString &capt
     : QPushButton(caption, parent)
 {
     setObjectName(name);
+    // Inside a dialog Qt would otherwise make the first of these buttons the default one, which
+    // Enter then presses from anywhere in the window.
+    setAutoDefault(false);
     connect(this, &QPushButton::clicked, this, [this] {
         if (m_onClick)
             m_onClick();
@@ -19,6 +23,21 @@ PushButton::PushButton(QWidget *parent, const QString &name, const QString &capt
 }
 
 void PushButton::setOnClick(std::function<void()> handler) { m_onClick = std::move(handler); }
+
+void PushButton::keyPressEvent(QKeyEvent *e)
+{
+    // Qt lets Enter press only a button that is or may become the default one; here the focused one is pressed.
+    const bool enter = (e->key() == Qt::Key_Return && e->modifiers() == Qt::NoModifier)
+        || (e->key() == Qt::Key_Enter && e->modifiers() == Qt::KeypadModifier);
+    if (!enter) {
+        QPushButton::keyPressEvent(e);
+        return;
+    }
+    e->accept();
+    // A held key must not go on to press the button of the next window that opens.
+    if (!e->isAutoRepeat() && isEnabled())
+        click();
+}
 
 PictureButton::PictureButton(QWidget *parent, const QString &name) : QAbstractButton(parent)
 {

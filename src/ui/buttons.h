@@ -12,6 +12,9 @@ namespace ui {
 
 // A plain push button with a caption. Clicking it (pointer, space, Enter when it has the focus, or
 // click() from code) emits clicked() and runs the click handler.
+//
+// Enter presses the focused button itself, in any window. No button is ever a dialog's default
+// button: Enter elsewhere in a dialog (in a text box, say) presses nothing.
 class PushButton : public QPushButton {
     Q_OBJECT
 public:
@@ -23,6 +26,9 @@ public:
 
     // Replaces the previous click handler (an empty function removes it).
     void setOnClick(std::function<void()> handler);
+
+protected:
+    void keyPressEvent(QKeyEvent *e) override;
 
 private:
     std::function<void()> m_onClick;

@@ -1,14 +1,100 @@
 // Plain picture items: show a picture from the top-left corner, optionally sized to it.
 #include "image.h"
 
+#include "files/gamefiles.h"
+
+#include <QBuffer>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <cstdint>
+#include <cstdlib>
 #include <stdexcept>
 
 namespace ui {
+
+namespace {
+
+uint32_t le(const QByteArray &d, int at, int n)
+{
+    uint32_t v = 0;
+    for (int i = n - 1; i >= 0; --i)
+        v = (v << 8) | uchar(d[at + i]);
+    return v;
+}
+
+// Whether a Windows bitmap holds fewer bytes than its own header says it has. Qt's reader fills what
+// is missing with black, and a cut file would show as half a forest without a word.
+bool bitmapCutShort(const QByteArray &d)
+{
+    const qint64 size = d.size();
+    if (size < 18)
+        return true;
+    const qint64 declared = le(d, 2, 4);
+    const qint64 pixelsAt = le(d, 10, 4);
+    const qint64 infoSize = le(d, 14, 4);
+    if (declared > size || 14 + infoSize > size)
+        return true;
+    qint64 width = 0, height = 0, bits = 0, compression = 0, imageSize = 0;
+    if (infoSize == 12) { // the old OS/2 header
+        width = le(d, 18, 2);
+        height = le(d, 20, 2);
+        bits = le(d, 24, 2);
+    } else if (infoSize >= 40) {
+        width = std::abs(int32_t(le(d, 18, 4)));
+        height = std::abs(int32_t(le(d, 22, 4))); // negative: rows stored top-down
+        bits = le(d, 28, 2);
+        compression = le(d, 30, 4);
+        imageSize = le(d, 34, 4);
+    } else {
+        return false; // a header Qt will refuse on its own
+    }
+    if (pixelsAt > size)
+        return true;
+    const qint64 left = size - pixelsAt;
+    // Uncompressed rows (and bit-field ones) have a known length; packed ones say theirs.
+    if (compression != 0 && compression != 3 && compression != 6)
+        return imageSize > left;
+    const qint64 row = (width * bits + 31) / 32 * 4;
+    return height > 0 && row > left / height; // row * height > left, without overflowing
+}
+
+// Reads the picture file; throws with the reason in Finnish.
+QImage readPicture(const QString &fileName)
+{
+    const QString path = files::locate(fileName);
+    const auto fail = [&path](const char *why) {
+        return std::runtime_error(
+            QStringLiteral("Kuvaa %1 ei voi lukea: %2.").arg(path, QString::fromUtf8(why)).toStdString());
+    };
+    const QFileInfo info(path);
+    if (!info.exists())
+        throw fail("tiedostoa ei löydy");
+    if (info.isDir())
+        throw fail("se on kansio");
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw fail(info.isReadable() ? "tiedostoa ei voi avata" : "tiedostoon ei ole lukuoikeutta");
+    QByteArray data = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw fail("tiedoston lukeminen epäonnistui");
+    if (data.isEmpty())
+        throw fail("tiedosto on tyhjä");
+    if (data.startsWith("BM") && bitmapCutShort(data))
+        throw fail("tiedosto loppuu kesken");
+    QBuffer buffer(&data);
+    QImageReader reader(&buffer);
+    const QImage img = reader.read();
+    if (img.isNull())
+        throw fail(reader.error() == QImageReader::UnsupportedFormatError ? "tiedosto ei ole kuva"
+                                                                          : "kuvan tiedot ovat virheelliset");
+    return img;
+}
+
+} // namespace
 
 Image::Image(QWidget *parent, const QString &name) : QWidget(parent)
 {
@@ -30,17 +116,7 @@ void Image::setPicture(const QPixmap &p)
     update();
 }
 
-void Image::loadFromFile(const QString &fileName)
-{
-    QImageReader reader(fileName);
-    const QImage img = reader.read();
-    if (img.isNull()) {
-        const QString why = QFileInfo::exists(fileName) ? reader.errorString()
-                                                        : QStringLiteral("File not found");
-        throw std::runtime_error(QStringLiteral("%1: %2").arg(fileName, why).toStdString());
-    }
-    setPicture(QPixmap::fromImage(img));
-}
+void Image::loadFromFile(const QString &fileName) { setPicture(QPixmap::fromImage(readPicture(fileName))); }
 
 void Image::paintEvent(QPaintEvent *)
 {

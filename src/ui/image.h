@@ -25,8 +25,10 @@ public:
     QPixmap picture() const { return m_picture; }
     void clear() { setPicture(QPixmap()); }
 
-    // Reads a picture file (BMP or any format Qt reads). Throws std::runtime_error naming the file
-    // when it is missing or unreadable, and leaves the picture as it was.
+    // Reads a picture file (BMP or any format Qt reads), from the working folder or else from beside
+    // the program. When it cannot be read (missing, no permission, a folder, empty, not a picture,
+    // cut short, broken) throws std::runtime_error with a Finnish text naming the file and the reason,
+    // and leaves the picture as it was.
     void loadFromFile(const QString &fileName);
 
     // Handlers get the pointer position in the item's own coordinates.

@@ -5,10 +5,15 @@ export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp${LSAN_OPTIONS:+:$LSAN_O
 
 KAATOLA_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev libsdl2-mixer-dev timgm6mb-soundfont
                   fonts-liberation libgtest-dev libbenchmark-dev)
+# What the end-to-end tests drive the real program with: a private X server, a window manager, input
+# events, screen grabs.
+KAATOLA_TEST_PACKAGES=(python3 xvfb x11-utils xdotool imagemagick openbox)
 
+# kaatola_install_packages [package…]: the given packages, or the game's own, where missing.
 kaatola_install_packages() {
-    local missing=() p
-    for p in "${KAATOLA_PACKAGES[@]}"; do
+    local missing=() p wanted=("$@")
+    [ ${#wanted[@]} -eq 0 ] && wanted=("${KAATOLA_PACKAGES[@]}")
+    for p in "${wanted[@]}"; do
         dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
     done
     [ ${#missing[@]} -eq 0 ] && return 0

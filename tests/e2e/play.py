@@ -273,7 +273,7 @@ def default_hiscores():
 
 
 def play(args):
-    display = Display(args.wm, args.out)
+    display = Display(None if args.wm == "none" else args.wm, args.out)
     log = []
     game = None
     try:
@@ -402,7 +402,7 @@ def main():
     ap.add_argument("game")
     ap.add_argument("art")
     ap.add_argument("out")
-    ap.add_argument("--wm", default=None)
+    ap.add_argument("--wm", default="none", help='a window manager to run, or "none"')
     ap.add_argument("--seed", type=int, default=1)
     ap.add_argument("--tries", type=int, default=400)
     args = ap.parse_args()

@@ -86,13 +86,15 @@ TKauppaFormi::TKauppaFormi(app::GameState &state, const app::Talk &talk, const a
     // Below the top panel, against the bottom edge of the window.
     Panel4 = panel(this, "Panel4", 0, 267 - 73, 481, 73, ui::clSilver, Bevel::Raised);
     Panel5 = panel(Panel4, "Panel5", 8, 8, 465, 57, ui::clGray, Bevel::Lowered);
-    for (ui::Label **l : {&MitaOnLabel, &KauppaRahaLabel}) {
-        *l = new ui::Label(Panel5, l == &MitaOnLabel ? QStringLiteral("MitaOnLabel") : QStringLiteral("KauppaRahaLabel"));
-        (*l)->setFont(ui::timesFont(15));
-        (*l)->setFontColor(ui::clBlack);
-    }
-    MitaOnLabel->move(1, 8);
-    KauppaRahaLabel->move(1, 32);
+    const auto summaryLine = [this](const char *name, int y) {
+        auto *l = new ui::Label(Panel5, QString::fromLatin1(name));
+        l->setFont(ui::timesFont(15));
+        l->setFontColor(ui::clBlack);
+        l->move(1, y);
+        return l;
+    };
+    MitaOnLabel = summaryLine("MitaOnLabel", 8);
+    KauppaRahaLabel = summaryLine("KauppaRahaLabel", 32);
 
     setOnShow([this] { FormShow(); });
     setOnClose([this] { FormClose(); });

@@ -8,6 +8,7 @@
 #include <QPainterPath>
 #include <QTransform>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -18,7 +19,7 @@ namespace {
 using namespace pk;
 
 // Shared colours, mostly the game's palette.
-const QColor cutFace = pal::cutFace, rings = pal::rings, bark = pal::bark;
+const QColor cutFace = pal::cutFace, rings = pal::rings, bark = pal::bark, barkLight(140, 108, 72);
 const QColor woodLight(200, 150, 90), woodMid(160, 110, 60), woodDark(110, 75, 40);
 const QColor steelHi(235, 238, 240), steel(165, 170, 175), steelDark(95, 100, 108), steelBlack(45, 48, 52);
 const QColor outline(35, 28, 22);
@@ -283,69 +284,117 @@ QImage drawFood()
     return layer;
 }
 
-// One split piece, end on: a wedge of a round log, bark on the round side.
-QPainterPath wedgePath(QPointF c, double r, double a0, double span)
+// One split piece, end on: a wedge cut from a round log, its point at the old heart and bark along
+// the round side. `dir` is the direction from the heart to the bark, in degrees counter-clockwise.
+struct SplitPiece {
+    double hx, hy;    // the heart: the point of the wedge
+    double r;         // radius of the log it was split from
+    double dir, span; // which way the bark side faces, and how wide the wedge is
+};
+
+QPainterPath wedgePath(QPointF heart, double r, double dir, double span)
 {
     QPainterPath wedge;
-    wedge.moveTo(c);
-    wedge.arcTo(QRectF(c.x() - r, c.y() - r, 2 * r, 2 * r), a0, span);
+    wedge.moveTo(heart);
+    wedge.arcTo(QRectF(heart.x() - r, heart.y() - r, 2 * r, 2 * r), dir - span / 2, span);
     wedge.closeSubpath();
     return wedge;
 }
 
-void splitFace(QPainter &p, QPointF c, double r, double a0, double span)
+QPainterPath wedgePath(const SplitPiece &pc) { return wedgePath(QPointF(pc.hx, pc.hy), pc.r, pc.dir, pc.span); }
+
+QPointF along(QPointF from, double deg, double d)
 {
-    const QPainterPath wedge = wedgePath(c, r, a0, span);
+    const double a = deg * M_PI / 180.0;
+    return from + QPointF(std::cos(a) * d, -std::sin(a) * d);
+}
+
+void splitEnd(QPainter &p, const SplitPiece &pc)
+{
+    const QPointF h(pc.hx, pc.hy);
     p.setBrush(outline);
-    p.drawPath(wedge);
-    QPainterPath barkBand;
-    barkBand.addEllipse(c, r - 1, r - 1);
-    QPainterPath innerDisc;
-    innerDisc.addEllipse(c, r - 3.5, r - 3.5);
-    // Shrink the face a little off the straight split sides so the outline shows there too.
-    QTransform t;
-    const double mid = (a0 + span / 2) * M_PI / 180.0;
-    t.translate(std::cos(mid) * 1.2, -std::sin(mid) * 1.2);
+    p.drawPath(wedgePath(pc));
+    // The face one pixel inside the outline: the heart moves in along the wedge, the arc shrinks.
+    const QPointF hi = along(h, pc.dir, 1.6);
+    const QPainterPath face = wedgePath(hi, pc.r - 2.4, pc.dir, pc.span - 6);
+    QPainterPath wood;
+    wood.addEllipse(hi, pc.r - 4.6, pc.r - 4.6);
     p.setBrush(bark);
-    p.drawPath(t.map(wedge).intersected(barkBand).intersected(wedge));
+    p.drawPath(face);
     p.setBrush(cutFace);
-    p.drawPath(t.map(wedge).intersected(innerDisc).intersected(wedge));
-    // Year rings as arcs about the old heart of the log.
+    p.drawPath(face.intersected(wood));
+    // Year rings about the heart, and the crack where the wood dried open.
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(rings, 1));
-    for (double rr = r * 0.3; rr < r - 4; rr += r * 0.22)
-        p.drawArc(QRectF(c.x() - rr, c.y() - rr, 2 * rr, 2 * rr), int(a0 * 16 + 60), int(span * 16 - 120));
+    const int a16 = int((pc.dir - pc.span / 2 + 8) * 16), s16 = int((pc.span - 16) * 16);
+    for (double rr = 4; rr < pc.r - 5.5; rr += 3.5)
+        p.drawArc(QRectF(hi.x() - rr, hi.y() - rr, 2 * rr, 2 * rr), a16, s16);
+    p.setPen(QPen(woodDark, 1));
+    p.drawLine(along(hi, pc.dir + 6, 2), along(hi, pc.dir + 6, pc.r - 6));
     p.setPen(Qt::NoPen);
+    // Light flecks in the bark.
+    for (double f : {-0.22, 0.18})
+        p.fillRect(QRectF(along(hi, pc.dir + f * pc.span, pc.r - 3.4) - QPointF(0.5, 0.5), QSizeF(2, 1)), barkLight);
 }
 
 QImage drawFirewood()
 {
     QImage layer = clearCanvas(65, 65);
     HardPainter p(&layer);
-    // Quarters of split logs in a neat stack: four below, three, then two; the lengths run back.
-    struct Piece { double x, y, a; };
-    std::vector<Piece> pieces;
-    const double r = 12;
+    // A pile of split firewood, end on, bark on the round sides: the wedges interlock point up and
+    // point down, row on row, a little crooked as they fall from the block.
+    std::vector<SplitPiece> pieces;
+    const double r = 15, rowH = 15, step = 9.6;
+    Rng rng(11);
     for (int row = 0; row < 3; ++row) {
-        const int n = 4 - row;
+        const double base = 61 - row * rowH;
+        const int n = 5 - row * 2;
         for (int i = 0; i < n; ++i) {
-            const double x = 7 + row * 6 + i * 12.5;
-            const double y = 60 - row * 12.5;
-            // Alternate the wedges so the round and the split sides interlock.
-            pieces.push_back({x, y, (i + row) % 2 ? 0.0 : 90.0});
+            const bool barkUp = i % 2 == 0;
+            const double tilt = rng.range(-6, 6), rr = r + rng.range(-1, 0);
+            const double x = 9 + (row + i) * step;
+            pieces.push_back(barkUp ? SplitPiece{x, base, rr, 90 + tilt, 80}
+                                    : SplitPiece{x, base - rowH, rr, 270 + tilt, 80});
         }
     }
-    auto centre = [&](const Piece &pc) {
-        return pc.a == 0.0 ? QPointF(pc.x - 1, pc.y) : QPointF(pc.x + r - 1, pc.y);
-    };
-    const QColor side(150, 108, 62), sideDark(120, 84, 48);
-    for (int k = 9; k >= 1; --k)
-        for (const Piece &pc : pieces) {
-            p.setBrush(k == 9 ? outline : (k % 3 == 0 ? sideDark : side));
-            p.drawPath(wedgePath(centre(pc), r, pc.a, 90).translated(k * 0.8, -k * 0.7));
+    // The lengths run back up to the right: sticks of firewood, not slices. The lower and the left
+    // sticks go first, so a stick above or to the right lies over their sides.
+    std::sort(pieces.begin(), pieces.end(),
+              [](const SplitPiece &a, const SplitPiece &b) { return a.hy != b.hy ? a.hy > b.hy : a.hx < b.hx; });
+    const QPointF back(13, -10);
+    const QColor side(200, 160, 104), grain(165, 122, 72);
+    for (const SplitPiece &pc : pieces) {
+        const QPainterPath front = wedgePath(pc);
+        QPainterPath core;
+        core.addEllipse(QPointF(pc.hx, pc.hy), pc.r - 2.5, pc.r - 2.5);
+        const QPainterPath barkBand = front.subtracted(core);
+        QPainterPath stick, barkLength;
+        const int steps = 12;
+        for (int k = 0; k <= steps; ++k) {
+            const QPointF d = back * (double(k) / steps);
+            stick = stick.united(front.translated(d));
+            barkLength = barkLength.united(barkBand.translated(d));
         }
-    for (const Piece &pc : pieces)
-        splitFace(p, centre(pc), r, pc.a, 90);
+        rimmed(p, stick, side, outline, 2);
+        // Grain along the split sides, from the heart and from both edges of the face.
+        p.save();
+        p.setClipPath(stick);
+        p.setPen(QPen(grain, 1));
+        const QPointF h(pc.hx, pc.hy);
+        for (double f : {-0.3, 0.3}) {
+            const QPointF a = along(h, pc.dir + f * pc.span, pc.r * 0.55);
+            p.drawLine(a, a + back);
+        }
+        p.setPen(Qt::NoPen);
+        p.restore();
+        fillPath(p, barkLength.intersected(stick), bark);
+        // Light streaks along the bark.
+        const QPointF mid = along(h, pc.dir, pc.r - 1.5);
+        p.fillRect(QRectF(mid + back * 0.3, QSizeF(3, 1)), barkLight);
+        p.fillRect(QRectF(mid + back * 0.65 + QPointF(-1, 1), QSizeF(3, 1)), barkLight);
+    }
+    for (const SplitPiece &pc : pieces)
+        splitEnd(p, pc);
     p.end();
     return layer;
 }
@@ -437,20 +486,23 @@ QImage drawDriver()
             p.fillRect(x, y, 2, 1, i % 3 ? gravelDark : QColor(185, 160, 115));
     }
 
-    // The timber truck, facing left, its load of logs behind the cab.
+    // The timber truck, facing left, its load of logs behind the cab. It stands right of the driver,
+    // so the front wheel shows clear of his shoulder.
     const QColor cab(215, 120, 35), cabHi(245, 170, 75), cabDark(160, 80, 25), glass(120, 170, 220), glassHi(190, 220, 240);
     const QColor tyre(35, 35, 38), hub(150, 150, 145), frame(50, 48, 46);
-    p.fillRect(40, 84, 80, 7, frame);
+    const int cx0 = 58; // the front of the cab
+    p.fillRect(cx0 - 2, 84, 120 - (cx0 - 2), 7, frame);
     // Load: log ends facing the cab, barked sides running back.
+    const int load = cx0 + 36;
     for (int row = 0; row < 4; ++row) {
         const int y = 75 - row * 10;
-        p.fillRect(80, y, 40, 10, row % 2 ? QColor(85, 62, 40) : bark);
-        p.fillRect(80, y + 1, 40, 2, QColor(130, 100, 65));
-        p.fillRect(80, y + 9, 40, 1, outline);
+        p.fillRect(load, y, 120 - load, 10, row % 2 ? QColor(85, 62, 40) : bark);
+        p.fillRect(load, y + 1, 120 - load, 2, QColor(130, 100, 65));
+        p.fillRect(load, y + 9, 120 - load, 1, outline);
     }
     for (int row = 0; row < 4; ++row)
         for (int i = 0; i < 2; ++i) {
-            const QRectF end(78 + i * 3 - (row % 2) * 2, 75 - row * 10, 7, 10);
+            const QRectF end(load - 2 + i * 3 - (row % 2) * 2, 75 - row * 10, 7, 10);
             p.setBrush(outline);
             p.drawEllipse(end.adjusted(-1, -0.5, 1, 0.5));
             p.setBrush(cutFace);
@@ -459,28 +511,31 @@ QImage drawDriver()
             p.drawEllipse(end.adjusted(2.5, 3.5, -2.5, -3.5));
         }
     // Stakes that hold the load.
-    for (int x : {88, 104, 117}) {
+    for (int x : {load + 11, 117}) {
         p.fillRect(x, 38, 3, 48, outline);
         p.fillRect(x + 1, 38, 1, 47, QColor(90, 90, 95));
     }
     // Cab.
-    QPainterPath cabShape = polyPath({QPointF(42, 88), QPointF(42, 58), QPointF(47, 36), QPointF(75, 33), QPointF(76, 88)});
+    const auto at = [cx0](double x, double y) { return QPointF(cx0 + x, y); };
+    QPainterPath cabShape = polyPath({at(0, 88), at(0, 58), at(5, 36), at(33, 33), at(34, 88)});
     outlined(p, cabShape, cab);
-    fillPath(p, polyPath({QPointF(42, 60), QPointF(47, 37), QPointF(50, 37), QPointF(45, 60)}), cabHi);
-    fillPath(p, polyPath({QPointF(70, 34), QPointF(75, 34), QPointF(75, 88), QPointF(70, 88)}), cabDark);
-    fillPath(p, polyPath({QPointF(49, 40), QPointF(72, 38), QPointF(72, 56), QPointF(46, 56)}), outline);
-    fillPath(p, polyPath({QPointF(50, 41), QPointF(71, 39), QPointF(71, 55), QPointF(47, 55)}), glass);
-    fillPath(p, polyPath({QPointF(55, 41), QPointF(60, 40), QPointF(53, 55), QPointF(48, 55)}), glassHi);
-    p.fillRect(42, 70, 34, 2, cabDark);
-    p.fillRect(62, 58, 1, 28, cabDark);
-    p.fillRect(64, 62, 4, 2, outline);
-    p.fillRect(38, 80, 8, 6, outline);
-    p.fillRect(39, 81, 6, 4, hub);
-    p.fillRect(42, 73, 3, 4, QColor(250, 235, 160));
-    // Wheels under the cab and the load.
-    for (int cx : {57, 96, 111}) {
-        p.setBrush(tyre);
+    fillPath(p, polyPath({at(0, 60), at(5, 37), at(8, 37), at(3, 60)}), cabHi);
+    fillPath(p, polyPath({at(28, 34), at(33, 34), at(33, 88), at(28, 88)}), cabDark);
+    fillPath(p, polyPath({at(7, 40), at(30, 38), at(30, 56), at(4, 56)}), outline);
+    fillPath(p, polyPath({at(8, 41), at(29, 39), at(29, 55), at(5, 55)}), glass);
+    fillPath(p, polyPath({at(13, 41), at(18, 40), at(11, 55), at(6, 55)}), glassHi);
+    p.fillRect(cx0, 70, 34, 2, cabDark);
+    p.fillRect(cx0 + 20, 58, 1, 28, cabDark);
+    p.fillRect(cx0 + 22, 62, 4, 2, outline);
+    p.fillRect(cx0 - 4, 80, 8, 6, outline);
+    p.fillRect(cx0 - 3, 81, 6, 4, hub);
+    p.fillRect(cx0, 73, 3, 4, QColor(250, 235, 160));
+    // The front wheel under the cab, the rear pair under the load.
+    for (int cx : {cx0 + 15, load + 8, load + 24}) {
+        p.setBrush(outline);
         p.drawEllipse(QPointF(cx, 93), 8.5, 8.5);
+        p.setBrush(tyre);
+        p.drawEllipse(QPointF(cx, 93), 7.5, 7.5);
         p.setBrush(hub);
         p.drawEllipse(QPointF(cx, 93), 3.5, 3.5);
         p.setBrush(outline);

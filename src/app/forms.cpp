@@ -3,6 +3,7 @@
 
 #include "app/dialogs.h"
 #include "app/peliformi.h"
+#include "forest/forest.h"
 #include "info/aboutbox.h"
 #include "info/kuvaformi.h"
 #include "info/ohjeformi.h"
@@ -34,11 +35,12 @@ void createWindows()
     PeliFormi = new TPeliFormi;
     const Clocks clocks = PeliFormi->clocks();
     AboutBox = new TAboutBox(clocks, PeliFormi);
-    KauppaFormi = new TKauppaFormi(clocks, PeliFormi);
+    KauppaFormi = new TKauppaFormi(PeliFormi->state(), PeliFormi->talk(), clocks, PeliFormi);
     KysymysFormi = new TKysymysFormi(PeliFormi->state().DialogAnswer, PeliFormi);
     MessageFormi = new TMessageFormi(PeliFormi);
-    RekkaFormi = new TRekkaFormi(clocks, PeliFormi);
-    SuojelijaFormi = new TSuojelijaFormi(clocks, PeliFormi);
+    RekkaFormi = new TRekkaFormi(PeliFormi->state(), PeliFormi->talk(), clocks,
+                                 [w = PeliFormi] { w->forest().UpdateKaadetutKuva(); }, PeliFormi);
+    SuojelijaFormi = new TSuojelijaFormi(PeliFormi->state(), clocks, PeliFormi);
     PeliFormi->wildlife().setProtector(SuojelijaFormi); // a shot may bring the protector
     StatsForm = new TStatsForm(clocks, PeliFormi);
     ParhaatForm = new TParhaatForm(clocks, PeliFormi);

@@ -29,15 +29,18 @@ void GameState::writeCount(ui::Label *label, int value, int layoutWidth)
 int GameState::readCount(const ui::Label *label) { return toInt(label->caption()); }
 
 int GameState::money() const { return readMoney(m_items.rahaPanel->caption()); }
+QString GameState::moneyCaption() const { return m_items.rahaPanel->caption(); }
 void GameState::setMoney(int amount) { m_items.rahaPanel->setCaption(moneyText(amount)); }
 
 int GameState::daysLeft() const { return readCount(m_items.daysLeftLabel); }
 QString GameState::daysLeftText() const { return m_items.daysLeftLabel->caption(); }
 void GameState::setDaysLeft(int days) { writeCount(m_items.daysLeftLabel, days, kDaysLeftWidth); }
+void GameState::resetDaysLeftWidth() { m_items.daysLeftLabel->setWidth(kDaysLeftWidth); }
 
 int GameState::logs() const { return readCount(m_items.kaadetutLabel); }
 QString GameState::logsText() const { return m_items.kaadetutLabel->caption(); }
 void GameState::setLogs(int logs) { writeCount(m_items.kaadetutLabel, logs, kKaadetutWidth); }
+void GameState::resetLogsWidth() { m_items.kaadetutLabel->setWidth(kKaadetutWidth); }
 
 int GameState::shells() const { return readCount(m_items.ammusLabel); }
 QString GameState::shellsText() const { return m_items.ammusLabel->caption(); }

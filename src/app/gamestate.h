@@ -54,16 +54,21 @@ public:
     void bind(const StateItems &items) { m_items = items; }
 
     int money() const;
+    // The money as it stands in its panel ("1350 mk").
+    QString moneyCaption() const;
     void setMoney(int amount);
 
     int daysLeft() const;
     QString daysLeftText() const;
     void setDaysLeft(int days);
+    // The label back at its layout width, as after a write, without changing the number.
+    void resetDaysLeftWidth();
 
     int logs() const;
     // The log count as it stands in its label.
     QString logsText() const;
     void setLogs(int logs);
+    void resetLogsWidth();
 
     int shells() const;
     // The shell count as it stands in its label.

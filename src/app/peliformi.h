@@ -141,6 +141,7 @@ public:
     TAnimImage *SavuAnim = nullptr;
     ui::Image *Image1 = nullptr;
     TTranImage *TaloImage = nullptr;
+    TTranImage *TukkiImage = nullptr;
     QList<TTranImage *> PuuKuvat;   // the 93 places in creation order (PuuKuva55 last)
     QList<TAnimImage *> AnimalAnim; // AnimalAnim1 … AnimalAnim5
     ui::Gauge *Gauge4 = nullptr;
@@ -213,7 +214,6 @@ private:
     ui::Label *Label4 = nullptr;
     ui::Label *Label7 = nullptr;
     ui::Panel *Panel9 = nullptr;
-    TTranImage *TukkiImage = nullptr;
     ui::Panel *Panel11 = nullptr;
     ui::Label *Label9 = nullptr;
     ui::MenuBar *MainMenu1 = nullptr;

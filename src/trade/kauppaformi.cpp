@@ -1,14 +1,216 @@
-// The shop window.
+// The shop window: its layout, the summary lines and the four kinds of purchase.
 #include "trade/kauppaformi.h"
 
-#include "app/dialogs.h"
+#include "app/gamestate.h"
+#include "app/picturestore.h"
+#include "ui/buttons.h"
+#include "ui/colors.h"
+#include "ui/fonts.h"
+#include "ui/image.h"
+#include "ui/label.h"
+#include "ui/panel.h"
 
-TKauppaFormi::TKauppaFormi(const app::Clocks &clocks, QWidget *parent)
-    : ui::Dialog(parent, QStringLiteral("KauppaFormi")), m_clocks(clocks)
+#include <QPixmap>
+
+namespace {
+
+using Bevel = ui::Panel::Bevel;
+
+constexpr int kRefillPrice = 50;
+constexpr int kShellPrice = 1;
+constexpr int kShellsBought = 5;
+// A refill is refused from this fill on, shells from this count on.
+constexpr int kPlentyStore = 90;
+constexpr int kPlentyShells = 96;
+
+ui::Panel *panel(QWidget *parent, const char *name, int x, int y, int w, int h, ui::TColor color, Bevel bevel)
+{
+    auto *p = new ui::Panel(parent, QString::fromLatin1(name));
+    p->setGeometry(x, y, w, h);
+    p->setColor(color);
+    p->setBevel(bevel);
+    return p;
+}
+
+ui::PictureButton *goods(QWidget *parent, int number, int x, int y, const QString &hint)
+{
+    const QString name = QStringLiteral("ExplorerButton%1").arg(number);
+    auto *b = new ui::PictureButton(parent, name);
+    b->move(x, y);
+    b->setPicture(QPixmap::fromImage(app::builtInPicture(name)));
+    b->setPictureElsewhere(QPixmap::fromImage(app::builtInPicture(name + QStringLiteral("-dim"))));
+    b->setHint(hint);
+    return b;
+}
+
+} // namespace
+
+TKauppaFormi::TKauppaFormi(app::GameState &state, const app::Talk &talk, const app::Clocks &clocks, QWidget *parent)
+    : ui::Dialog(parent, QStringLiteral("KauppaFormi")), m_state(state), m_talk(talk), m_clocks(clocks)
 {
     app::setUpWindow(this, QStringLiteral("Kaatola - Kauppa"), 481, 267, ui::clGray);
+    // Escape leaves as the close box does: the clocks run again on the close.
+    setEscapeCloses(true);
+
+    Panel1 = panel(this, "Panel1", 0, 0, 481, 193, ui::clSilver, Bevel::Raised);
+    Label1 = new ui::Label(Panel1, QStringLiteral("Label1"), QStringLiteral("Kauppa"));
+    Label1->setFont(ui::timesFont(15, true));
+    Label1->setFontColor(ui::clBlack);
+    Label1->setCentered(true);
+    Label1->setGeometry(8, 8, 465, Label1->height());
+
+    Panel2 = panel(Panel1, "Panel2", 8, 32, 337, 153, ui::rgbColor(kGoodsGrey, kGoodsGrey, kGoodsGrey), Bevel::Lowered);
+    ExplorerButton7 = goods(Panel2, 7, 16, 7, QStringLiteral("Perussaha - 400 mk"));
+    ExplorerButton4 = goods(Panel2, 4, 96, 7, QStringLiteral("Peruskirves - 500 mk"));
+    ExplorerButton8 = goods(Panel2, 8, 176, 7, QStringLiteral("Iso saha - 600 mk"));
+    ExplorerButton5 = goods(Panel2, 5, 256, 7, QStringLiteral("Iso kirves - 700 mk"));
+    ExplorerButton10 = goods(Panel2, 10, 16, 79, QStringLiteral("Ruokavaraston täyttö -  50 mk"));
+    ExplorerButton11 = goods(Panel2, 11, 96, 80, QStringLiteral("Polttopuuvaraston täyttö - 50 mk"));
+    ExplorerButton9 = goods(Panel2, 9, 176, 79, QStringLiteral("Haulikon ammukset - 1mk/5kpl"));
+    ExplorerButton7->setOnClick([this] { ExplorerButton7Click(); });
+    ExplorerButton4->setOnClick([this] { ExplorerButton4Click(); });
+    ExplorerButton8->setOnClick([this] { ExplorerButton8Click(); });
+    ExplorerButton5->setOnClick([this] { ExplorerButton5Click(); });
+    ExplorerButton10->setOnClick([this] { ExplorerButton10Click(); });
+    ExplorerButton11->setOnClick([this] { ExplorerButton11Click(); });
+    ExplorerButton9->setOnClick([this] { ExplorerButton9Click(); });
+
+    Panel3 = panel(Panel1, "Panel3", 352, 32, 121, 121, ui::clGray, Bevel::Lowered);
+    Image1 = new ui::Image(Panel3, QStringLiteral("Image1"));
+    Image1->setGeometry(1, 1, 119, 119);
+    Image1->setPicture(app::builtInPicture(QStringLiteral("KauppaImage")));
+    Image1->setToolTip(QStringLiteral("Osta tavara painamalla sen kuvaa"));
+
+    Button2 = new ui::PushButton(Panel1, QStringLiteral("Button2"), QStringLiteral("Poistu"));
+    Button2->setGeometry(352, 160, 121, 25);
+    Button2->setOnClick([this] { Button2Click(); });
+
+    // Below the top panel, against the bottom edge of the window.
+    Panel4 = panel(this, "Panel4", 0, 267 - 73, 481, 73, ui::clSilver, Bevel::Raised);
+    Panel5 = panel(Panel4, "Panel5", 8, 8, 465, 57, ui::clGray, Bevel::Lowered);
+    const auto summaryLine = [this](const char *name, int y) {
+        auto *l = new ui::Label(Panel5, QString::fromLatin1(name));
+        l->setFont(ui::timesFont(15));
+        l->setFontColor(ui::clBlack);
+        l->move(1, y);
+        return l;
+    };
+    MitaOnLabel = summaryLine("MitaOnLabel", 8);
+    KauppaRahaLabel = summaryLine("KauppaRahaLabel", 32);
+
+    setOnShow([this] { FormShow(); });
     setOnClose([this] { FormClose(); });
 }
+
+void TKauppaFormi::FormShow() { UpdateMitaOnLabel(); }
+
+void TKauppaFormi::UpdateMitaOnLabel()
+{
+    // The shells and the money stand as their captions show them.
+    MitaOnLabel->setCaption(QStringLiteral("Sinulla on ") + m_state.CurrentTool + QStringLiteral(", ")
+                            + app::GameState::intText(m_state.food()) + QStringLiteral("% ruokaa, ")
+                            + app::GameState::intText(m_state.firewood()) + QStringLiteral("% polttopuita ja ")
+                            + m_state.shellsText() + QStringLiteral(" ammusta."));
+    KauppaRahaLabel->setCaption(QStringLiteral("Rahat: ") + m_state.moneyCaption());
+}
+
+void TKauppaFormi::ask(const QString &question)
+{
+    if (m_talk.Kysy)
+        m_talk.Kysy(question);
+}
+
+void TKauppaFormi::say(const QString &message)
+{
+    if (m_talk.Sano)
+        m_talk.Sano(message);
+}
+
+bool TKauppaFormi::answeredYes() const { return m_state.DialogAnswer == QStringLiteral("Kyllä"); }
+
+void TKauppaFormi::OstaVehje(const QString &name, qint16 price)
+{
+    // The close box leaves the answer as it was, so a question closed that way counts as yes.
+    m_state.DialogAnswer = QStringLiteral("Kyllä");
+    if (name == m_state.CurrentTool) {
+        say(QStringLiteral("Sinulla on jo ") + name + QStringLiteral("!"));
+        return;
+    }
+    ask(name + QStringLiteral(" maksaa ") + app::GameState::intText(price) + QStringLiteral(" mk. Oletko varma?"));
+    if (!answeredYes())
+        return;
+    const int money = m_state.money();
+    if (price > money) {
+        say(QStringLiteral("Rahat ei riitä!"));
+        return;
+    }
+    m_state.CurrentTool = name;
+    m_state.setMoney(money - price);
+    UpdateMitaOnLabel();
+}
+
+void TKauppaFormi::ExplorerButton7Click() { OstaVehje(QStringLiteral("Perussaha"), 400); }
+void TKauppaFormi::ExplorerButton4Click() { OstaVehje(QStringLiteral("Peruskirves"), 500); }
+void TKauppaFormi::ExplorerButton8Click() { OstaVehje(QStringLiteral("Iso saha"), 600); }
+void TKauppaFormi::ExplorerButton5Click() { OstaVehje(QStringLiteral("Iso kirves"), 700); }
+
+void TKauppaFormi::taytaVarasto(int (app::GameState::*read)() const, void (app::GameState::*write)(int),
+                                const QString &plenty, const QString &question)
+{
+    m_state.DialogAnswer = QStringLiteral("Kyllä");
+    if ((m_state.*read)() >= kPlentyStore) {
+        say(plenty);
+        return;
+    }
+    ask(question);
+    if (!answeredYes())
+        return;
+    const int money = m_state.money();
+    if (money < kRefillPrice) {
+        say(QStringLiteral("Rahat ei riitä!"));
+        return;
+    }
+    (m_state.*write)(100);
+    m_state.setMoney(money - kRefillPrice);
+    UpdateMitaOnLabel();
+}
+
+void TKauppaFormi::ExplorerButton10Click()
+{
+    taytaVarasto(&app::GameState::food, &app::GameState::setFood, QStringLiteral("Sinulla on riittävästi ruokaa!"),
+                 QStringLiteral("Ruokavaraston täyttö maksaa 50 mk. Oletko varma?"));
+}
+
+void TKauppaFormi::ExplorerButton11Click()
+{
+    taytaVarasto(&app::GameState::firewood, &app::GameState::setFirewood,
+                 QStringLiteral("Sinulla on riittävästi polttopuita!"),
+                 QStringLiteral("Polttopuuvaraston täyttö maksaa 50 mk. Oletko varma?"));
+}
+
+void TKauppaFormi::ExplorerButton9Click()
+{
+    m_state.DialogAnswer = QStringLiteral("Kyllä");
+    const int shells = m_state.shells();
+    if (shells >= kPlentyShells) {
+        say(QStringLiteral("Sinulla on riittävästi ammuksia!"));
+        return;
+    }
+    // The shop's own wording, the doubled word included.
+    ask(QStringLiteral("Viisi patruunaa maksaa maksaa 1 mk. Oletko varma?"));
+    if (!answeredYes())
+        return;
+    const int money = m_state.money();
+    if (money < kShellPrice) {
+        say(QStringLiteral("Rahat ei riitä!"));
+        return;
+    }
+    m_state.setShells(shells + kShellsBought);
+    m_state.setMoney(money - kShellPrice);
+    UpdateMitaOnLabel();
+}
+
+void TKauppaFormi::Button2Click() { closeModal(Accepted); }
 
 void TKauppaFormi::FormClose()
 {

@@ -1,17 +1,77 @@
-// The shop window: its frame and the clocks it restarts when it closes.
+// The shop window: tools, food, firewood and shells for money, each bought after a question.
 #pragma once
 
 #include "app/clocks.h"
+#include "app/dialogs.h"
 #include "ui/dialog.h"
+
+#include <QString>
+#include <QtGlobal>
+
+namespace app {
+class GameState;
+}
+namespace ui {
+class Image;
+class Label;
+class Panel;
+class PictureButton;
+class PushButton;
+} // namespace ui
 
 class TKauppaFormi : public ui::Dialog {
     Q_OBJECT
 public:
-    TKauppaFormi(const app::Clocks &clocks, QWidget *parent = nullptr);
+    // The light grey behind the goods.
+    static constexpr int kGoodsGrey = 183;
 
+    TKauppaFormi(app::GameState &state, const app::Talk &talk, const app::Clocks &clocks, QWidget *parent = nullptr);
+
+    // Every showing: the summary lines from the values as they stand.
+    void FormShow();
+    // "Sinulla on …" and "Rahat: …".
+    void UpdateMitaOnLabel();
+    // Buys the tool for its full price; the old one goes without a refund.
+    void OstaVehje(const QString &name, qint16 price);
+
+    void ExplorerButton7Click();  // "Perussaha"
+    void ExplorerButton4Click();  // "Peruskirves"
+    void ExplorerButton8Click();  // "Iso saha"
+    void ExplorerButton5Click();  // "Iso kirves"
+    void ExplorerButton10Click(); // food to 100
+    void ExplorerButton11Click(); // firewood to 100
+    void ExplorerButton9Click();  // five shells
+    void Button2Click();          // "Poistu"
     // Runs however the window closes.
     void FormClose();
 
+    ui::Panel *Panel1 = nullptr; // top
+    ui::Label *Label1 = nullptr;
+    ui::Panel *Panel2 = nullptr; // the goods
+    ui::PictureButton *ExplorerButton7 = nullptr;
+    ui::PictureButton *ExplorerButton4 = nullptr;
+    ui::PictureButton *ExplorerButton8 = nullptr;
+    ui::PictureButton *ExplorerButton5 = nullptr;
+    ui::PictureButton *ExplorerButton10 = nullptr;
+    ui::PictureButton *ExplorerButton11 = nullptr;
+    ui::PictureButton *ExplorerButton9 = nullptr;
+    ui::Panel *Panel3 = nullptr; // frame of the shop picture
+    ui::Image *Image1 = nullptr;
+    ui::PushButton *Button2 = nullptr;
+    ui::Panel *Panel4 = nullptr; // bottom
+    ui::Panel *Panel5 = nullptr;
+    ui::Label *MitaOnLabel = nullptr;
+    ui::Label *KauppaRahaLabel = nullptr;
+
 private:
+    // A store refill: food or firewood to 100 for 50 mk.
+    void taytaVarasto(int (app::GameState::*read)() const, void (app::GameState::*write)(int),
+                      const QString &plenty, const QString &question);
+    void ask(const QString &question);
+    void say(const QString &message);
+    bool answeredYes() const;
+
+    app::GameState &m_state;
+    app::Talk m_talk;
     app::Clocks m_clocks;
 };

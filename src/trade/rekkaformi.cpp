@@ -1,14 +1,131 @@
-// The truck window.
+// The truck window: its layout, the offer on every showing and the sale.
 #include "trade/rekkaformi.h"
 
-#include "app/dialogs.h"
+#include "app/gamestate.h"
+#include "app/picturestore.h"
+#include "sprites/tranimag.h"
+#include "ui/buttons.h"
+#include "ui/colors.h"
+#include "ui/fonts.h"
+#include "ui/label.h"
+#include "ui/panel.h"
 
-TRekkaFormi::TRekkaFormi(const app::Clocks &clocks, QWidget *parent)
-    : ui::Dialog(parent, QStringLiteral("RekkaFormi")), m_clocks(clocks)
+namespace {
+
+ui::Label *label(QWidget *parent, const char *name, const QString &caption, int x, int y)
+{
+    auto *l = new ui::Label(parent, QString::fromLatin1(name));
+    l->setFont(ui::timesFont(16));
+    l->setFontColor(ui::clBlack);
+    l->setCaption(caption);
+    l->move(x, y);
+    return l;
+}
+
+ui::PushButton *button(QWidget *parent, const char *name, const QString &caption, int x, int y, int w, int h)
+{
+    auto *b = new ui::PushButton(parent, QString::fromLatin1(name), caption);
+    b->setGeometry(x, y, w, h);
+    return b;
+}
+
+} // namespace
+
+TRekkaFormi::TRekkaFormi(app::GameState &state, const app::Talk &talk, const app::Clocks &clocks,
+                         std::function<void()> updateKaadetutKuva, QWidget *parent)
+    : ui::Dialog(parent, QStringLiteral("RekkaFormi")),
+      m_state(state),
+      m_talk(talk),
+      m_clocks(clocks),
+      m_updateKaadetutKuva(std::move(updateKaadetutKuva))
 {
     app::setUpWindow(this, QStringLiteral("Kaatola - Rekkamies"), 360, 182, ui::clGray);
+    // Escape leaves as the close box does: the clocks run again on the close.
+    setEscapeCloses(true);
+
+    // The driver and his words on a lowered panel, the answers below it.
+    Panel1 = new ui::Panel(this, QStringLiteral("Panel1"));
+    Panel1->setGeometry(8, 8, 345, 137);
+    Panel1->setColor(ui::clGray);
+    Panel1->setBevel(ui::Panel::Bevel::Lowered);
+
+    TranImage2 = new TTranImage(Panel1);
+    TranImage2->setObjectName(QStringLiteral("TranImage2"));
+    TranImage2->SetTransparentColor(ui::clSilver);
+    TranImage2->setGeometry(8, 8, 120, 120);
+    TranImage2->LoadBitMap(app::builtInPicture(QStringLiteral("RekkaMies")));
+
+    Label1 = label(Panel1, "Label1", QStringLiteral("Haluatko tilata rekan?"), 136, 8);
+    Label2 = label(Panel1, "Label2", QStringLiteral("Se maksaa 250 mk."), 136, 24);
+    MaksuLabel = label(Panel1, "MaksuLabel", QString(), 136, 48);
+    MaksuLabel->setWordWrap(true);
+    MaksuLabel->setWidth(201);
+
+    Button1 = button(this, "Button1", QStringLiteral("Kyllä"), 104, 152, 73, 25);
+    Button2 = button(this, "Button2", QStringLiteral("Ei"), 184, 152, 73, 25);
+    Button1->setOnClick([this] { Button1Click(); });
+    Button2->setOnClick([this] { Button2Click(); });
+
+    setOnShow([this] { FormShow(); });
     setOnClose([this] { FormClose(); });
 }
+
+QString TRekkaFormi::numberWord(int logs)
+{
+    static const char *const words[] = {"yhdestä",     "kahdesta",  "kolmesta",    "neljästä",
+                                        "viidestä",    "kuudesta",  "seitsemästä", "kahdeksasta",
+                                        "yhdeksästä",  "kymmenestä"};
+    if (logs >= 1 && logs <= 10)
+        return QString::fromUtf8(words[logs - 1]);
+    return QString::fromUtf8(words[9]);
+}
+
+void TRekkaFormi::FormShow()
+{
+    // Read first: a pile that does not read as a number leaves the last offer as it was.
+    const int logs = m_state.logs();
+    const bool empty = m_state.logsText() == QLatin1String("0");
+    TruckLogs = static_cast<qint16>(logs);
+    TruckPayment = static_cast<qint16>(logs * m_state.LogPrice);
+    TruckWord = numberWord(TruckLogs);
+    if (TruckLogs < 1 || TruckLogs > 10)
+        TruckPayment = static_cast<qint16>(10 * m_state.LogPrice);
+    if (!empty) {
+        MaksuLabel->setCaption(QStringLiteral("Maksan ") + TruckWord + QStringLiteral(" tukistasi ")
+                               + app::GameState::intText(TruckPayment) + QStringLiteral(" mk."));
+    } else {
+        MaksuLabel->setCaption(QStringLiteral("Sinulla ei ole tukkeja!"));
+        TruckPayment = 0;
+    }
+    MaksuLabel->setWidth(kMaksuWidth);
+}
+
+void TRekkaFormi::Button1Click()
+{
+    // Everything is read before anything is written, so a failed read changes nothing.
+    const int money = m_state.money();
+    const int logs = m_state.logs();
+    if (TruckPayment > kFee) {
+        m_state.setMoney(money + (TruckPayment - kFee));
+        m_state.setLogs(logs - TruckLogs);
+        m_state.TotalEarned += TruckPayment;
+    } else {
+        // Never exactly the fee: a log is worth 141 to 160 mk.
+        const int shortfall = kFee - TruckPayment;
+        if (shortfall <= money) {
+            m_state.setMoney(money - shortfall);
+            m_state.setLogs(logs - TruckLogs);
+        } else if (m_talk.Sano) {
+            m_talk.Sano(QStringLiteral("Rahat ei riitä!"));
+        }
+    }
+    m_state.resetLogsWidth();
+    if (m_updateKaadetutKuva)
+        m_updateKaadetutKuva();
+    closeModal(Accepted);
+}
+
+void TRekkaFormi::Button2Click() { closeModal(Accepted); }
 
 void TRekkaFormi::FormClose()
 {

@@ -1,17 +1,62 @@
-// The truck window: its frame and the clocks it restarts when it closes.
+// The truck window: the driver's offer for the log pile and the sale with its fee.
 #pragma once
 
 #include "app/clocks.h"
+#include "app/dialogs.h"
 #include "ui/dialog.h"
+
+#include <QString>
+#include <QtGlobal>
+
+#include <functional>
+
+class TTranImage;
+namespace app {
+class GameState;
+}
+namespace ui {
+class Label;
+class Panel;
+class PushButton;
+} // namespace ui
 
 class TRekkaFormi : public ui::Dialog {
     Q_OBJECT
 public:
-    TRekkaFormi(const app::Clocks &clocks, QWidget *parent = nullptr);
+    // What the truck charges for every visit, loaded or not.
+    static constexpr int kFee = 250;
+    static constexpr int kMaksuWidth = 200;
 
+    // updateKaadetutKuva redraws the log pile of the main window after a sale.
+    TRekkaFormi(app::GameState &state, const app::Talk &talk, const app::Clocks &clocks,
+                std::function<void()> updateKaadetutKuva, QWidget *parent = nullptr);
+
+    // Every showing: the offer for the pile as it stands.
+    void FormShow();
+    void Button1Click(); // "Kyllä": the sale, then the window closes
+    void Button2Click(); // "Ei"
     // Runs however the window closes.
     void FormClose();
 
+    // The number word of a pile, "kymmenestä" for any count outside 1 … 10.
+    static QString numberWord(int logs);
+
+    // The offer of the last showing, kept until "Kyllä".
+    qint16 TruckPayment = 0;
+    qint16 TruckLogs = 0;
+    QString TruckWord;
+
+    ui::Panel *Panel1 = nullptr;
+    TTranImage *TranImage2 = nullptr;
+    ui::Label *Label1 = nullptr;
+    ui::Label *Label2 = nullptr;
+    ui::Label *MaksuLabel = nullptr;
+    ui::PushButton *Button1 = nullptr;
+    ui::PushButton *Button2 = nullptr;
+
 private:
+    app::GameState &m_state;
+    app::Talk m_talk;
     app::Clocks m_clocks;
+    std::function<void()> m_updateKaadetutKuva;
 };

@@ -1,0 +1,586 @@
+// Tests of trade and authority: the shop, the truck and the nature protector, through the real windows,
+// their buttons and the question and message windows.
+#include "app/dialogs.h"
+#include "app/forms.h"
+#include "app/gamestate.h"
+#include "app/peliformi.h"
+#include "forest/forest.h"
+#include "sprites/tranimag.h"
+#include "trade/kauppaformi.h"
+#include "trade/rekkaformi.h"
+#include "trade/suojelijaformi.h"
+#include "ui/application.h"
+#include "ui/buttons.h"
+#include "ui/fonts.h"
+#include "ui/gauge.h"
+#include "ui/image.h"
+#include "ui/label.h"
+#include "ui/panel.h"
+#include "ui/random.h"
+#include "ui/timer.h"
+
+#include "fixtures.h"
+
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+#include <ostream>
+#include <stdexcept>
+#include <vector>
+
+inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QStringList &l, std::ostream *os) { *os << '[' << l.join(" | ").toStdString() << ']'; }
+
+namespace {
+
+const QString kYes = QStringLiteral("Kyllä");
+
+class TradeTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        TPeliFormi::forestStepMs = 0;
+        ui::Application::setReporter([this](const QString &t) { errors.append(t); });
+        ui::Dialog::setResponder([this](ui::Dialog &d) { respond(d); });
+        app::createWindows();
+        w = PeliFormi;
+        // A running game with the start picture closed.
+        w->UusiPeli();
+        talk.clear();
+    }
+    void TearDown() override
+    {
+        app::destroyWindows();
+        ui::Dialog::setResponder(nullptr);
+        ui::Application::setReporter(nullptr);
+        ui::Random::instance().clearScript();
+    }
+
+    app::GameState &state() { return w->state(); }
+
+    bool clocksRunning() const
+    {
+        return w->PaivaTimer->isEnabled() && w->KulutusTimer->isEnabled() && w->ElainTimer->isEnabled()
+               && w->LintuTimer->isEnabled();
+    }
+
+    // Questions come in as "? text", messages as "! text". A question takes the next answer: "Kyllä"
+    // or "Ei" presses that button, anything else leaves it to the close box.
+    void respond(ui::Dialog &d)
+    {
+        if (auto *q = qobject_cast<TKysymysFormi *>(&d)) {
+            talk << QStringLiteral("? ") + q->Label1->caption();
+            const QString a = answers.empty() ? QString() : answers.front();
+            if (!answers.empty())
+                answers.pop_front();
+            if (a == kYes)
+                QTest::mouseClick(q->Button2, Qt::LeftButton);
+            else if (a == QLatin1String("Ei"))
+                QTest::mouseClick(q->Button1, Qt::LeftButton);
+            return;
+        }
+        if (auto *m = qobject_cast<TMessageFormi *>(&d)) {
+            talk << QStringLiteral("! ") + m->Label1->caption();
+            QTest::mouseClick(m->Button1, Qt::LeftButton);
+            return;
+        }
+        clocksWhileOpen = clocksRunning();
+        if (inside) {
+            const auto run = std::move(inside);
+            inside = nullptr;
+            run(d);
+        }
+    }
+
+    TPeliFormi *w = nullptr;
+    QStringList talk;
+    std::deque<QString> answers;
+    std::function<void(ui::Dialog &)> inside; // what the player does in the next trade window
+    bool clocksWhileOpen = true;
+    QStringList errors;
+};
+
+// ----- Layout ------------------------------------------------------------------------------------
+
+struct ItemCase {
+    QWidget *(*window)();
+    const char *name;
+    const char *parent;
+    int x, y, w, h; // -1: that size follows the text
+    const char *caption;
+};
+
+QWidget *shop() { return KauppaFormi; }
+QWidget *truck() { return RekkaFormi; }
+QWidget *protector() { return SuojelijaFormi; }
+
+QString captionOf(QWidget *item)
+{
+    if (auto *l = qobject_cast<ui::Label *>(item))
+        return l->caption();
+    if (auto *b = qobject_cast<ui::PushButton *>(item))
+        return b->caption();
+    if (auto *b = qobject_cast<ui::PictureButton *>(item))
+        return b->hint();
+    return item->toolTip();
+}
+
+// The items of the three windows, each with its parent, place, size and text.
+const ItemCase kItems[] = {
+    {shop, "Panel1", "KauppaFormi", 0, 0, 481, 193, ""},
+    {shop, "Label1", "Panel1", 8, 8, 465, -1, "Kauppa"},
+    {shop, "Panel2", "Panel1", 8, 32, 337, 153, ""},
+    {shop, "ExplorerButton7", "Panel2", 16, 7, 65, 65, "Perussaha - 400 mk"},
+    {shop, "ExplorerButton4", "Panel2", 96, 7, 65, 65, "Peruskirves - 500 mk"},
+    {shop, "ExplorerButton8", "Panel2", 176, 7, 65, 65, "Iso saha - 600 mk"},
+    {shop, "ExplorerButton5", "Panel2", 256, 7, 65, 65, "Iso kirves - 700 mk"},
+    {shop, "ExplorerButton10", "Panel2", 16, 79, 65, 65, "Ruokavaraston täyttö -  50 mk"},
+    {shop, "ExplorerButton11", "Panel2", 96, 80, 65, 65, "Polttopuuvaraston täyttö - 50 mk"},
+    {shop, "ExplorerButton9", "Panel2", 176, 79, 65, 65, "Haulikon ammukset - 1mk/5kpl"},
+    {shop, "Panel3", "Panel1", 352, 32, 121, 121, ""},
+    {shop, "Image1", "Panel3", 1, 1, 119, 119, "Osta tavara painamalla sen kuvaa"},
+    {shop, "Button2", "Panel1", 352, 160, 121, 25, "Poistu"},
+    {shop, "Panel4", "KauppaFormi", 0, 194, 481, 73, ""},
+    {shop, "Panel5", "Panel4", 8, 8, 465, 57, ""},
+    {shop, "MitaOnLabel", "Panel5", 1, 8, -1, -1, ""},
+    {shop, "KauppaRahaLabel", "Panel5", 1, 32, -1, -1, ""},
+    {truck, "Panel1", "RekkaFormi", 8, 8, 345, 137, ""},
+    {truck, "TranImage2", "Panel1", 8, 8, 120, 120, ""},
+    {truck, "Label1", "Panel1", 136, 8, -1, -1, "Haluatko tilata rekan?"},
+    {truck, "Label2", "Panel1", 136, 24, -1, -1, "Se maksaa 250 mk."},
+    {truck, "MaksuLabel", "Panel1", 136, 48, -1, -1, ""},
+    {truck, "Button1", "RekkaFormi", 104, 152, 73, 25, "Kyllä"},
+    {truck, "Button2", "RekkaFormi", 184, 152, 73, 25, "Ei"},
+    {protector, "Panel1", "SuojelijaFormi", 8, 8, 345, 137, ""},
+    {protector, "TranImage2", "Panel1", 8, 8, 120, 120, ""},
+    {protector, "Label1", "Panel1", 136, 8, -1, -1, "Kuules äijä! Sinä ammut aivan"},
+    {protector, "Label2", "Panel1", 136, 24, -1, -1, "liikaa eläimiä!"},
+    {protector, "SakkoLabel", "Panel1", 136, 48, -1, -1, ""},
+    {protector, "Button1", "SuojelijaFormi", 136, 152, 89, 25, "Okei, okei!"}};
+
+TEST_F(TradeTest, ItemsStandWhereTheWindowsPutThem)
+{
+    for (const ItemCase &c : kItems) {
+        QWidget *win = c.window();
+        auto *item = win->findChild<QWidget *>(QString::fromLatin1(c.name));
+        ASSERT_NE(item, nullptr) << c.name;
+        const std::string name = (win->objectName() + QLatin1Char('.') + QLatin1String(c.name)).toStdString();
+        EXPECT_EQ(item->parentWidget()->objectName(), QString::fromLatin1(c.parent)) << name;
+        EXPECT_EQ(item->pos(), QPoint(c.x, c.y)) << name;
+        if (c.w >= 0) {
+            EXPECT_EQ(item->width(), c.w) << name;
+        }
+        if (c.h >= 0) {
+            EXPECT_EQ(item->height(), c.h) << name;
+        }
+        EXPECT_EQ(captionOf(item), QString::fromUtf8(c.caption)) << name;
+    }
+}
+
+TEST_F(TradeTest, PicturesFontsAndColoursOfTheThreeWindows)
+{
+    // Each goods button lights its picture under the pointer and shows the dimmed twin elsewhere.
+    for (auto *b : KauppaFormi->Panel2->findChildren<ui::PictureButton *>()) {
+        EXPECT_EQ(b->picture().size(), QSize(65, 65)) << b->objectName().toStdString();
+        EXPECT_EQ(b->pictureElsewhere().size(), QSize(65, 65)) << b->objectName().toStdString();
+        EXPECT_NE(b->picture().toImage(), b->pictureElsewhere().toImage()) << b->objectName().toStdString();
+    }
+    EXPECT_EQ(KauppaFormi->Panel2->findChildren<ui::PictureButton *>().size(), 7);
+    EXPECT_EQ(KauppaFormi->Panel2->color(), ui::rgbColor(183, 183, 183));
+    EXPECT_EQ(KauppaFormi->Image1->picture().size(), QSize(119, 119));
+    EXPECT_TRUE(KauppaFormi->Label1->font().bold());
+    EXPECT_TRUE(KauppaFormi->Label1->isCentered());
+
+    for (TTranImage *t : {RekkaFormi->TranImage2, SuojelijaFormi->TranImage2}) {
+        EXPECT_EQ(t->BitMap().size(), QSize(120, 120));
+        EXPECT_EQ(t->TransparentColor(), ui::clSilver);
+    }
+    for (ui::Label *l : {RekkaFormi->Label1, RekkaFormi->MaksuLabel, SuojelijaFormi->Label2, SuojelijaFormi->SakkoLabel})
+        EXPECT_EQ(l->font().pixelSize(), ui::timesFont(16).pixelSize()) << l->objectName().toStdString();
+    EXPECT_EQ(KauppaFormi->MitaOnLabel->font().pixelSize(), ui::timesFont(15).pixelSize());
+    EXPECT_TRUE(RekkaFormi->MaksuLabel->wordWrap());
+    EXPECT_TRUE(SuojelijaFormi->SakkoLabel->wordWrap());
+}
+
+// ----- The shop ----------------------------------------------------------------------------------
+
+struct Stock {
+    const char *tool;
+    int food, firewood, shells, money;
+};
+
+struct ShopCase {
+    const char *what;
+    int button; // ExplorerButtonN
+    Stock before;
+    std::vector<const char *> answers;
+    std::vector<const char *> talk; // "? question", "! message", in order
+    Stock after;                    // nothing changes when equal to before
+};
+
+void PrintTo(const ShopCase &c, std::ostream *os) { *os << c.what; }
+
+class Shop : public TradeTest, public testing::WithParamInterface<ShopCase> {
+protected:
+    void setStock(const Stock &s)
+    {
+        state().CurrentTool = QString::fromUtf8(s.tool);
+        state().setFood(s.food);
+        state().setFirewood(s.firewood);
+        state().setShells(s.shells);
+        state().setMoney(s.money);
+    }
+};
+
+TEST_P(Shop, PurchasesAskRefuseAndPayAsTheShopRules)
+{
+    const ShopCase c = GetParam();
+    setStock(c.before);
+    // A stale "Ei" proves the shop sets the answer itself before asking.
+    state().DialogAnswer = QStringLiteral("Ei");
+    for (const char *a : c.answers)
+        answers.push_back(QString::fromUtf8(a));
+    QString summaryAfter;
+    inside = [&](ui::Dialog &) {
+        // Marked, to tell a rewrite from a line left alone.
+        KauppaFormi->MitaOnLabel->setCaption(QStringLiteral("-"));
+        auto *b = KauppaFormi->findChild<ui::PictureButton *>(QStringLiteral("ExplorerButton%1").arg(c.button));
+        ASSERT_NE(b, nullptr);
+        QTest::mouseClick(b, Qt::LeftButton);
+        summaryAfter = KauppaFormi->MitaOnLabel->caption();
+        QTest::mouseClick(KauppaFormi->Button2, Qt::LeftButton);
+    };
+    w->Button2Click();
+
+    QStringList expected;
+    for (const char *t : c.talk)
+        expected << QString::fromUtf8(t);
+    EXPECT_EQ(talk, expected);
+    const Stock &a = c.after;
+    EXPECT_EQ(state().CurrentTool, QString::fromUtf8(a.tool));
+    EXPECT_EQ(state().food(), a.food);
+    EXPECT_EQ(state().firewood(), a.firewood);
+    EXPECT_EQ(w->AmmusLabel->caption(), QString::number(a.shells));
+    EXPECT_EQ(w->AmmusLabel->width(), 73);
+    EXPECT_EQ(w->RahaPanel->caption(), QStringLiteral("%1 mk").arg(a.money));
+    const bool bought = a.money != c.before.money;
+    if (bought)
+        EXPECT_EQ(summaryAfter, QStringLiteral("Sinulla on %1, %2% ruokaa, %3% polttopuita ja %4 ammusta.")
+                                    .arg(QString::fromUtf8(a.tool))
+                                    .arg(a.food)
+                                    .arg(a.firewood)
+                                    .arg(a.shells));
+    else
+        EXPECT_EQ(summaryAfter, "-") << "left alone after a refusal or \"Ei\"";
+    EXPECT_EQ(KauppaFormi->KauppaRahaLabel->caption(), QStringLiteral("Rahat: %1 mk").arg(a.money));
+    EXPECT_FALSE(clocksWhileOpen);
+    EXPECT_TRUE(clocksRunning()) << "\"Poistu\" restarts the clocks";
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Trade, Shop,
+    testing::Values(
+        ShopCase{"tool for all the money", 8, {"Perussaha", 50, 50, 15, 600}, {"Kyllä"},
+                 {"? Iso saha maksaa 600 mk. Oletko varma?"}, {"Iso saha", 50, 50, 15, 0}},
+        ShopCase{"tool one mark short", 8, {"Perussaha", 50, 50, 15, 599}, {"Kyllä"},
+                 {"? Iso saha maksaa 600 mk. Oletko varma?", "! Rahat ei riitä!"}, {"Perussaha", 50, 50, 15, 599}},
+        ShopCase{"tool already owned", 7, {"Perussaha", 50, 50, 15, 1000}, {},
+                 {"! Sinulla on jo Perussaha!"}, {"Perussaha", 50, 50, 15, 1000}},
+        ShopCase{"big axe replaces the big saw", 5, {"Iso saha", 50, 50, 15, 1000}, {"Kyllä"},
+                 {"? Iso kirves maksaa 700 mk. Oletko varma?"}, {"Iso kirves", 50, 50, 15, 300}},
+        ShopCase{"a cheaper tool at full price", 4, {"Iso kirves", 50, 50, 15, 500}, {"Kyllä"},
+                 {"? Peruskirves maksaa 500 mk. Oletko varma?"}, {"Peruskirves", 50, 50, 15, 0}},
+        ShopCase{"tool, Ei", 7, {"Iso saha", 50, 50, 15, 1000}, {"Ei"},
+                 {"? Perussaha maksaa 400 mk. Oletko varma?"}, {"Iso saha", 50, 50, 15, 1000}},
+        ShopCase{"tool, close box counts as yes", 7, {"Iso saha", 50, 50, 15, 1000}, {"close box"},
+                 {"? Perussaha maksaa 400 mk. Oletko varma?"}, {"Perussaha", 50, 50, 15, 600}},
+        ShopCase{"food at 89", 10, {"Perussaha", 89, 50, 15, 50}, {"Kyllä"},
+                 {"? Ruokavaraston täyttö maksaa 50 mk. Oletko varma?"}, {"Perussaha", 100, 50, 15, 0}},
+        ShopCase{"food at 90", 10, {"Perussaha", 90, 50, 15, 50}, {},
+                 {"! Sinulla on riittävästi ruokaa!"}, {"Perussaha", 90, 50, 15, 50}},
+        ShopCase{"food, 49 mk", 10, {"Perussaha", 10, 50, 15, 49}, {"Kyllä"},
+                 {"? Ruokavaraston täyttö maksaa 50 mk. Oletko varma?", "! Rahat ei riitä!"},
+                 {"Perussaha", 10, 50, 15, 49}},
+        ShopCase{"food, close box", 10, {"Perussaha", 0, 50, 15, 120}, {"close box"},
+                 {"? Ruokavaraston täyttö maksaa 50 mk. Oletko varma?"}, {"Perussaha", 100, 50, 15, 70}},
+        ShopCase{"firewood at 89", 11, {"Perussaha", 50, 89, 15, 50}, {"Kyllä"},
+                 {"? Polttopuuvaraston täyttö maksaa 50 mk. Oletko varma?"}, {"Perussaha", 50, 100, 15, 0}},
+        ShopCase{"firewood at 90", 11, {"Perussaha", 50, 90, 15, 50}, {},
+                 {"! Sinulla on riittävästi polttopuita!"}, {"Perussaha", 50, 90, 15, 50}},
+        ShopCase{"firewood, Ei", 11, {"Perussaha", 50, 20, 15, 500}, {"Ei"},
+                 {"? Polttopuuvaraston täyttö maksaa 50 mk. Oletko varma?"}, {"Perussaha", 50, 20, 15, 500}},
+        ShopCase{"shells from 95 to 100", 9, {"Perussaha", 50, 50, 95, 1}, {"Kyllä"},
+                 {"? Viisi patruunaa maksaa maksaa 1 mk. Oletko varma?"}, {"Perussaha", 50, 50, 100, 0}},
+        ShopCase{"shells at 96", 9, {"Perussaha", 50, 50, 96, 10}, {},
+                 {"! Sinulla on riittävästi ammuksia!"}, {"Perussaha", 50, 50, 96, 10}},
+        ShopCase{"shells with 0 mk: refused after the question", 9, {"Perussaha", 50, 50, 0, 0}, {"Kyllä"},
+                 {"? Viisi patruunaa maksaa maksaa 1 mk. Oletko varma?", "! Rahat ei riitä!"},
+                 {"Perussaha", 50, 50, 0, 0}},
+        ShopCase{"shells, close box", 9, {"Perussaha", 50, 50, 15, 3}, {"close box"},
+                 {"? Viisi patruunaa maksaa maksaa 1 mk. Oletko varma?"}, {"Perussaha", 50, 50, 20, 2}}));
+
+TEST_F(TradeTest, TheShopShowsWhatThePlayerHasWhenItOpens)
+{
+    QString line, money;
+    inside = [&](ui::Dialog &) {
+        line = KauppaFormi->MitaOnLabel->caption();
+        money = KauppaFormi->KauppaRahaLabel->caption();
+    };
+    w->Kauppa1Click();
+    EXPECT_EQ(line, "Sinulla on Perussaha, 100% ruokaa, 100% polttopuita ja 15 ammusta.");
+    EXPECT_EQ(money, "Rahat: 0 mk");
+    EXPECT_TRUE(clocksRunning()) << "the close box restarts the clocks";
+}
+
+// A caption that does not read as a number stops a purchase before it has changed anything, and the
+// shop can still be left.
+TEST_F(TradeTest, APurchaseThatCannotReadItsValuesChangesNothing)
+{
+    state().setFood(10);
+    state().setFirewood(10);
+    inside = [&](ui::Dialog &) {
+        w->RahaPanel->setCaption(QStringLiteral("sata mk"));
+        for (auto buy : {&TKauppaFormi::ExplorerButton10Click, &TKauppaFormi::ExplorerButton11Click,
+                         &TKauppaFormi::ExplorerButton9Click, &TKauppaFormi::ExplorerButton5Click}) {
+            answers = {kYes};
+            EXPECT_THROW((KauppaFormi->*buy)(), std::invalid_argument);
+        }
+        state().setMoney(500);
+        w->AmmusLabel->setCaption(QStringLiteral("x"));
+        EXPECT_THROW(KauppaFormi->ExplorerButton9Click(), std::invalid_argument);
+        QTest::mouseClick(KauppaFormi->Button2, Qt::LeftButton);
+    };
+    w->Kauppa1Click();
+    EXPECT_EQ(state().food(), 10);
+    EXPECT_EQ(state().firewood(), 10);
+    EXPECT_EQ(state().CurrentTool, "Perussaha");
+    EXPECT_EQ(w->RahaPanel->caption(), "500 mk");
+    EXPECT_EQ(w->AmmusLabel->caption(), "x");
+    EXPECT_FALSE(KauppaFormi->isVisible());
+    EXPECT_TRUE(clocksRunning());
+}
+
+// ----- The truck ---------------------------------------------------------------------------------
+
+struct TruckCase {
+    int logs, logPrice, money;
+    const char *offer;
+    const char *message; // "" when none
+    int moneyAfter, logsAfter, earned;
+};
+
+void PrintTo(const TruckCase &c, std::ostream *os)
+{
+    *os << c.logs << " logs at " << c.logPrice << ", " << c.money << " mk";
+}
+
+class Truck : public TradeTest, public testing::WithParamInterface<TruckCase> {};
+
+TEST_P(Truck, TheSaleTakesTheFeeAndTheWholePile)
+{
+    const TruckCase c = GetParam();
+    state().LogPrice = static_cast<qint16>(c.logPrice);
+    state().setLogs(c.logs);
+    w->forest().UpdateKaadetutKuva();
+    state().setMoney(c.money);
+    state().TotalEarned = 7;
+    QString offer;
+    int offerWidth = 0;
+    inside = [&](ui::Dialog &) {
+        offer = RekkaFormi->MaksuLabel->caption();
+        offerWidth = RekkaFormi->MaksuLabel->width();
+        w->KaadetutLabel->setWidth(5); // put back to 60 whatever the sale did
+        QTest::mouseClick(RekkaFormi->Button1, Qt::LeftButton);
+        EXPECT_FALSE(RekkaFormi->isVisible()) << "closes after the sale and after a refusal";
+    };
+    w->Button1Click();
+    EXPECT_EQ(offer, QString::fromUtf8(c.offer));
+    EXPECT_EQ(offerWidth, 200);
+    EXPECT_EQ(talk, *c.message ? QStringList{QStringLiteral("! ") + QString::fromUtf8(c.message)} : QStringList());
+    EXPECT_EQ(w->RahaPanel->caption(), QStringLiteral("%1 mk").arg(c.moneyAfter));
+    EXPECT_EQ(w->KaadetutLabel->caption(), QString::number(c.logsAfter));
+    EXPECT_EQ(w->KaadetutLabel->width(), 60);
+    EXPECT_EQ(w->TukkiImage->isVisibleTo(w), c.logsAfter > 0) << "the pile redrawn";
+    EXPECT_EQ(state().TotalEarned, 7 + c.earned);
+    EXPECT_FALSE(clocksWhileOpen);
+    EXPECT_TRUE(clocksRunning());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Trade, Truck,
+    testing::Values(TruckCase{0, 150, 250, "Sinulla ei ole tukkeja!", "", 0, 0, 0},
+                    TruckCase{0, 150, 249, "Sinulla ei ole tukkeja!", "Rahat ei riitä!", 249, 0, 0},
+                    TruckCase{1, 150, 100, "Maksan yhdestä tukistasi 150 mk.", "", 0, 0, 0},
+                    TruckCase{1, 150, 99, "Maksan yhdestä tukistasi 150 mk.", "Rahat ei riitä!", 99, 1, 0},
+                    TruckCase{1, 141, 500, "Maksan yhdestä tukistasi 141 mk.", "", 391, 0, 0},
+                    TruckCase{2, 141, 0, "Maksan kahdesta tukistasi 282 mk.", "", 32, 0, 282},
+                    TruckCase{3, 150, 10, "Maksan kolmesta tukistasi 450 mk.", "", 210, 0, 450},
+                    TruckCase{10, 160, 0, "Maksan kymmenestä tukistasi 1600 mk.", "", 1350, 0, 1600}));
+
+TEST_F(TradeTest, TheOfferNamesThePileInWords)
+{
+    const char *const words[] = {"yhdestä",  "kahdesta",    "kolmesta",    "neljästä",   "viidestä",
+                                 "kuudesta", "seitsemästä", "kahdeksasta", "yhdeksästä", "kymmenestä"};
+    state().LogPrice = 145;
+    for (int n = 1; n <= 11; ++n) {
+        state().setLogs(n);
+        QString offer;
+        inside = [&](ui::Dialog &) {
+            offer = RekkaFormi->MaksuLabel->caption();
+            QTest::mouseClick(RekkaFormi->Button2, Qt::LeftButton); // "Ei"
+        };
+        w->Tilaarekka1Click();
+        // No pile is bigger than ten; one that were is paid as ten.
+        const int paid = std::min(n, 10) * 145;
+        EXPECT_EQ(offer, QStringLiteral("Maksan %1 tukistasi %2 mk.").arg(QString::fromUtf8(words[std::min(n, 10) - 1])).arg(paid));
+        EXPECT_EQ(state().logs(), n) << "\"Ei\" leaves the pile";
+    }
+    EXPECT_EQ(w->RahaPanel->caption(), "0 mk");
+    EXPECT_TRUE(clocksRunning());
+}
+
+TEST_F(TradeTest, EveryShowingMakesANewOfferAndEarningsAddUp)
+{
+    state().setMoney(0);
+    state().TotalEarned = 0;
+    for (int price : {141, 160}) {
+        state().LogPrice = static_cast<qint16>(price);
+        state().setLogs(4);
+        inside = [&](ui::Dialog &) { QTest::mouseClick(RekkaFormi->Button1, Qt::LeftButton); };
+        w->Button1Click();
+    }
+    EXPECT_EQ(state().TotalEarned, 4 * 141 + 4 * 160);
+    EXPECT_EQ(state().money(), 4 * 141 - 250 + 4 * 160 - 250);
+    EXPECT_EQ(state().logs(), 0);
+}
+
+// A sale reads the money and the pile before writing either: a pile or money that does not read changes
+// nothing, and the window can still be left.
+TEST_F(TradeTest, ASaleThatCannotReadItsValuesChangesNothing)
+{
+    state().LogPrice = 150;
+    state().setLogs(3);
+    state().setMoney(40);
+    state().TotalEarned = 0;
+    inside = [&](ui::Dialog &) {
+        w->KaadetutLabel->setCaption(QStringLiteral("kolme"));
+        EXPECT_THROW(RekkaFormi->Button1Click(), std::invalid_argument);
+        EXPECT_EQ(w->RahaPanel->caption(), "40 mk");
+        w->KaadetutLabel->setCaption(QStringLiteral("3"));
+        w->RahaPanel->setCaption(QStringLiteral("neljäkymmentä mk"));
+        EXPECT_THROW(RekkaFormi->Button1Click(), std::invalid_argument);
+        EXPECT_TRUE(RekkaFormi->isVisible());
+        QTest::mouseClick(RekkaFormi->Button2, Qt::LeftButton);
+    };
+    w->Button1Click();
+    EXPECT_EQ(w->KaadetutLabel->caption(), "3");
+    EXPECT_EQ(w->RahaPanel->caption(), "neljäkymmentä mk");
+    EXPECT_EQ(state().TotalEarned, 0);
+    EXPECT_FALSE(RekkaFormi->isVisible());
+    EXPECT_TRUE(clocksRunning());
+}
+
+// ----- The nature protector ----------------------------------------------------------------------
+
+struct VerdictCase {
+    int money, days;
+    std::vector<int> draws; // Random(100) for the fine, then Random(5) for jail
+    const char *verdict;
+    int moneyAfter, daysAfter, fines, jail;
+};
+
+void PrintTo(const VerdictCase &c, std::ostream *os) { *os << c.money << " mk, " << c.days << " days"; }
+
+class Verdict : public TradeTest, public testing::WithParamInterface<VerdictCase> {};
+
+TEST_P(Verdict, AppliedAsTheWindowShows)
+{
+    const VerdictCase c = GetParam();
+    state().setMoney(c.money);
+    state().setDaysLeft(c.days);
+    std::vector<int> draws = c.draws;
+    draws.push_back(0); // one more, which no verdict may take
+    ui::Random::instance().script(draws);
+    QString shown;
+    inside = [&](ui::Dialog &) {
+        shown = SuojelijaFormi->SakkoLabel->caption();
+        EXPECT_EQ(w->RahaPanel->caption(), QStringLiteral("%1 mk").arg(c.moneyAfter)) << "before he is read";
+        QTest::mouseClick(SuojelijaFormi->Button1, Qt::LeftButton);
+    };
+    // Shown the way a shot shows him: with the clocks stopped.
+    w->PysaytaTimerit();
+    SuojelijaFormi->showModal();
+    EXPECT_EQ(shown, QString::fromUtf8(c.verdict));
+    EXPECT_EQ(ui::Random::instance().scriptedLeft(), 1u);
+    EXPECT_EQ(w->RahaPanel->caption(), QStringLiteral("%1 mk").arg(c.moneyAfter));
+    EXPECT_EQ(state().daysLeftText(), QString::number(c.daysAfter));
+    EXPECT_EQ(w->DaysLeftLabel->width(), 90);
+    EXPECT_EQ(SuojelijaFormi->SakkoLabel->width(), 200);
+    EXPECT_EQ(state().FinesPaid, c.fines);
+    EXPECT_EQ(state().JailDays, c.jail);
+    EXPECT_TRUE(clocksRunning()) << "\"Okei, okei!\" restarts the clocks";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Trade, Verdict,
+    testing::Values(VerdictCase{0, 50, {70, 2}, "Joudut lusimaan 3 päiväksi!", 0, 47, 0, 3},
+                    VerdictCase{45, 11, {70, 4}, "Joudut lusimaan 5 päiväksi!", 45, 6, 0, 5},
+                    VerdictCase{80, 50, {99}, "Joudut maksamaan 80 mk sakkoa!", 0, 50, 80, 0},
+                    VerdictCase{1000, 10, {5}, "... Mutta selviät pelkällä varoituksella.", 1000, 10, 0, 0},
+                    VerdictCase{1000, 40, {5, 0}, "Joudut lusimaan 1 päiväksi!", 1000, 39, 0, 1},
+                    VerdictCase{1000, 40, {20}, "Joudut maksamaan 50 mk sakkoa!", 950, 40, 50, 0},
+                    VerdictCase{1000, 40, {19, 1}, "Joudut lusimaan 2 päiväksi!", 1000, 38, 0, 2},
+                    VerdictCase{500, 3, {0}, "... Mutta selviät pelkällä varoituksella.", 500, 3, 0, 0}));
+
+TEST_F(TradeTest, JailNeverTakesTheLastDays)
+{
+    state().setMoney(0);
+    for (int days = 0; days <= 16; ++days)
+        for (int draw = 0; draw < 5; ++draw) {
+            state().setDaysLeft(days);
+            ui::Random::instance().script({0, draw});
+            SuojelijaFormi->showModal();
+            const int left = state().daysLeft();
+            if (days <= 10)
+                EXPECT_EQ(left, days) << "warned only";
+            else
+                EXPECT_EQ(left, days - draw - 1);
+            EXPECT_GE(left, days <= 10 ? days : 6);
+        }
+    EXPECT_EQ(state().JailDays, 6 * (1 + 2 + 3 + 4 + 5));
+}
+
+TEST_F(TradeTest, TheThreeWindowsRestartTheClocksHoweverTheyClose)
+{
+    struct Way {
+        const char *what;
+        std::function<void()> open;
+        std::function<void(ui::Dialog &)> close;
+    };
+    const Way ways[] = {
+        {"shop, close box", [this] { w->Kauppa1Click(); }, [](ui::Dialog &) {}},
+        {"truck, Ei", [this] { w->Tilaarekka1Click(); },
+         [](ui::Dialog &) { QTest::mouseClick(RekkaFormi->Button2, Qt::LeftButton); }},
+        {"truck, close box", [this] { w->Tilaarekka1Click(); }, [](ui::Dialog &) {}},
+        {"protector, close box",
+         [this] {
+             w->PysaytaTimerit();
+             SuojelijaFormi->showModal();
+         },
+         [](ui::Dialog &) {}},
+    };
+    state().setMoney(0);
+    for (const Way &way : ways) {
+        inside = way.close;
+        clocksWhileOpen = true;
+        way.open();
+        EXPECT_FALSE(clocksWhileOpen) << way.what;
+        EXPECT_TRUE(clocksRunning()) << way.what;
+    }
+    EXPECT_EQ(w->RahaPanel->caption(), "0 mk") << "no sale without \"Kyllä\"";
+}
+
+} // namespace

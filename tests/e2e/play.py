@@ -246,10 +246,14 @@ class Game:
         x, y = poll(seen, seconds, "the forest with the cabin, open")
         self.forest = (x - CABIN_AT[0], y - CABIN_AT[1])
 
-    def gauge_full(self, gauge):
+    def gauge_above(self, gauge, share):
+        """Whether the bar gauge is filled beyond the share of its width."""
         x, y, w, h = gauge
-        sx, sy = self.client(x + w - 3, y + h // 2)
+        sx, sy = self.client(x + 2 + int(share * (w - 4)), y + h // 2)
         return self.d.grab().at(sx, sy) == GREEN
+
+    def gauge_full(self, gauge):
+        return self.gauge_above(gauge, 0.99)
 
     def dialog(self, width, height, seconds=40):
         """A question or message window ("Kaatola", 354 × 170)."""
@@ -327,8 +331,8 @@ def play(args):
 
         def shop():
             # The stores run down a unit a second: below 90 they can be refilled.
-            poll(lambda: not game.gauge_full(FOOD_GAUGE) and not game.gauge_full(FIREWOOD_GAUGE), 40,
-                 "the stores below full")
+            poll(lambda: not game.gauge_above(FOOD_GAUGE, 0.85) and not game.gauge_above(FIREWOOD_GAUGE, 0.85), 60,
+                 "the stores below 85")
             display.click(*game.client(*SHOP_BUTTON))
             w = game.wait_window("Kaatola - Kauppa")
             for goods in ((8 + 16 + 32, 32 + 79 + 32), (8 + 96 + 32, 32 + 80 + 32)):  # food, firewood
@@ -340,7 +344,7 @@ def play(args):
                     raise StepFailed("the shop refused: " + "money or stores")
             display.click(w[2] + 352 + 60, w[3] + 160 + 12)  # "Poistu"
             game.wait_gone(w[0])
-            poll(lambda: game.gauge_full(FOOD_GAUGE), 10, "the food store full")
+            poll(lambda: game.gauge_full(FOOD_GAUGE) and game.gauge_full(FIREWOOD_GAUGE), 10, "both stores full")
         step("the shop sells food and firewood", shop, display, log)
 
         def question():
@@ -403,7 +407,8 @@ def main():
     ap.add_argument("art")
     ap.add_argument("out")
     ap.add_argument("--wm", default="none", help='a window manager to run, or "none"')
-    ap.add_argument("--seed", type=int, default=1)
+    # The first seed whose forest has three big birches in the open; the search goes on from it.
+    ap.add_argument("--seed", type=int, default=44)
     ap.add_argument("--tries", type=int, default=400)
     args = ap.parse_args()
     os.makedirs(args.out, exist_ok=True)

@@ -4,7 +4,8 @@
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
 KAATOLA_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev libsdl2-mixer-dev timgm6mb-soundfont
-                  fonts-liberation libgtest-dev libbenchmark-dev)
+                  fonts-liberation libgtest-dev libbenchmark-dev
+                  desktop-file-utils appstream)
 
 kaatola_install_packages() {
     local missing=() p

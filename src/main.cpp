@@ -14,6 +14,8 @@ int main(int argc, char **argv)
     }
     ui::Application application(argc, argv);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/art/KaatolaIcon.png")));
+    // Lets the desktop match the running game with its menu entry and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("kaatola"));
     app::createWindows();
     PeliFormi->show();
     const int result = application.exec();

@@ -35,6 +35,10 @@ void addInfoPictures(ArtSet &set);
 // the two logos and the icon.
 void addPortraitsAndGoods(ArtSet &set);
 
+// The desktop icon at each size of the icon theme (16, 32, 48, 64, 128, 256 pixels square), each drawn
+// for its own size, with alpha; the 32 one is the window icon.
+std::vector<QImage> makeDesktopIcons();
+
 // The three full-window pictures, 600 x 450 each: ALKU.BMP, KUOLEMA.BMP, LOPPU.BMP.
 QImage makeStartScreen();
 QImage makeDeathScreen();

@@ -29,12 +29,13 @@ int main(int argc, char **argv)
     // Text is drawn with installed fonts; no display is needed for that.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    if (argc != 5)
-        return fail(QStringLiteral("usage: artgen GAME_DIR ART_DIR ART_QRC PREVIEW_PNG"));
+    if (argc != 6)
+        return fail(QStringLiteral("usage: artgen GAME_DIR ART_DIR ART_QRC PREVIEW_PNG ICON_DIR"));
     const QString gameDir = QString::fromLocal8Bit(argv[1]);
     const QString artDir = QString::fromLocal8Bit(argv[2]);
     const QString qrcPath = QString::fromLocal8Bit(argv[3]);
     const QString previewPath = QString::fromLocal8Bit(argv[4]);
+    const QString iconDir = QString::fromLocal8Bit(argv[5]);
     QDir().mkpath(gameDir);
     QDir().mkpath(artDir);
 
@@ -77,6 +78,14 @@ int main(int argc, char **argv)
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(qrc.toUtf8()) < 0)
         return fail(QStringLiteral("cannot write %1").arg(qrcPath));
     out.close();
+
+    // The desktop icons, laid out as the icon theme wants them: ICON_DIR/16x16/apps/kaatola.png …
+    for (const QImage &icon : art::makeDesktopIcons()) {
+        const QString dir = iconDir + QStringLiteral("/%1x%1/apps").arg(icon.width());
+        QDir().mkpath(dir);
+        if (!icon.save(dir + QStringLiteral("/kaatola.png"), "PNG"))
+            return fail(QStringLiteral("cannot write %1/kaatola.png").arg(dir));
+    }
 
     if (!art::makePreview(set, files).save(previewPath, "PNG"))
         return fail(QStringLiteral("cannot write %1").arg(previewPath));

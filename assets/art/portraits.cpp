@@ -942,7 +942,173 @@ QImage drawIconLayer()
     return canvas;
 }
 
+// The icon drawn as shapes in a 256-unit square and rendered with hard edges at any size from 48 up.
+// Outlines and ring lines keep a whole number of pixels at every size, so each size is crisp.
+QImage drawIconShapes(int size)
+{
+    QImage canvas = clearCanvas(size, size);
+    QPainter p(&canvas);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    const double k = size / 256.0;
+    p.scale(k, k);
+    const int px = std::max(1, int(std::lround(size / 64.0))); // one line: 1 px at 48 and 64, 4 at 256
+    const double rim = 2.0 * (px + (size >= 128 ? 1 : 0)) / k; // an outline of px (+1) pixels, in units
+    const QColor barkDark(70, 50, 32), barkLight(130, 100, 65), faceLight(238, 212, 160), split(60, 40, 25);
+    auto cosmetic = [&](const QColor &c, int w) {
+        QPen pen(c, w, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+        pen.setCosmetic(true);
+        return pen;
+    };
+
+    // The stump: a short trunk widening to its roots.
+    QPainterPath trunk;
+    trunk.moveTo(44, 124);
+    trunk.lineTo(42, 196);
+    trunk.cubicTo(QPointF(40, 222), QPointF(70, 234), QPointF(128, 234));
+    trunk.cubicTo(QPointF(186, 234), QPointF(216, 222), QPointF(214, 196));
+    trunk.lineTo(212, 124);
+    trunk.closeSubpath();
+    QPainterPath body = trunk;
+    body = body.united(polyPath({QPointF(46, 176), QPointF(30, 222), QPointF(10, 244), QPointF(40, 246), QPointF(76, 228)}));
+    body = body.united(polyPath({QPointF(210, 176), QPointF(224, 218), QPointF(246, 242), QPointF(214, 246), QPointF(180, 228)}));
+    body = body.united(polyPath({QPointF(104, 226), QPointF(100, 250), QPointF(134, 250), QPointF(150, 226)}));
+    rimmed(p, body, bark, outline, rim);
+    p.save();
+    p.setClipPath(body);
+    // Lit from the left: a light band, the bark, a dark band towards the right edge.
+    p.fillRect(QRectF(0, 0, 74, 256), barkLight);
+    p.fillRect(QRectF(184, 0, 72, 256), barkDark);
+    // Furrows down the bark, a little crooked, and a few light ridges between them.
+    const double furrowX[] = {58, 86, 114, 146, 174, 200};
+    for (int i = 0; i < 6; ++i) {
+        const double x = furrowX[i], sway = (i % 2 ? 3 : -3);
+        p.setPen(cosmetic(i < 1 ? bark : barkDark, px));
+        p.setBrush(Qt::NoBrush);
+        QPainterPath f;
+        f.moveTo(x, 140 + (i % 3) * 6);
+        f.cubicTo(QPointF(x + sway, 170), QPointF(x - sway, 200), QPointF(x + (x - 128) * 0.25, 240));
+        p.drawPath(f);
+        if (i < 5 && size >= 64) {
+            p.setPen(cosmetic(i < 2 ? faceLight.darker(140) : barkLight, px));
+            QPainterPath r;
+            r.moveTo(x + 12, 160 + (i % 2) * 14);
+            r.lineTo(x + 12 + sway, 200 + (i % 3) * 8);
+            p.drawPath(r);
+        }
+    }
+    p.restore();
+
+    // The cut face: a bark rim, light wood, rings round a pith a little off the middle, one crack.
+    const QRectF faceOuter(40, 90, 176, 68), faceInner(50, 97, 156, 54);
+    p.setPen(Qt::NoPen);
+    rimmed(p, [&] { QPainterPath e; e.addEllipse(faceOuter); return e; }(), bark, outline, rim);
+    QPainterPath face;
+    face.addEllipse(faceInner);
+    fillPath(p, face, cutFace);
+    p.save();
+    p.setClipPath(face);
+    fillPath(p, [&] { QPainterPath e; e.addEllipse(QRectF(64, 103, 112, 34)); return e; }(), faceLight);
+    const int ringCount = size >= 256 ? 5 : size >= 128 ? 4 : size >= 64 ? 3 : 2;
+    p.setBrush(Qt::NoBrush);
+    p.setPen(cosmetic(rings, px));
+    const QPointF pith(122, 126);
+    for (int i = 1; i <= ringCount; ++i) {
+        const double f = double(i) / (ringCount + 0.6);
+        p.drawEllipse(pith, 74 * f, 25 * f);
+    }
+    fillPath(p, polyPath({pith, QPointF(190, 140), QPointF(188, 146)}), split);
+    p.restore();
+    p.setPen(Qt::NoPen);
+    fillPath(p, [&] { QPainterPath e; e.addEllipse(pith, 5, 3); return e; }(), rings.darker(130));
+
+    // The axe: the handle rises to the upper right; the head stands in the wood, its blade in a split.
+    const QPointF a(116, 102), b(234, 16);
+    const QPointF d = (b - a) / std::hypot(b.x() - a.x(), b.y() - a.y());
+    const QPointF n(-d.y() * 13, d.x() * 13); // half the handle's width, pointing down and right
+    // The handle swells a little into a knob at its end.
+    const QPainterPath handlePath = polyPath({a - n, b - d * 18 - n, b - d * 6 - n * 1.35, b - n * 1.35, b + n * 1.35,
+                                              b - d * 6 + n * 1.35, b - d * 18 + n, a + n});
+    rimmed(p, handlePath, woodMid, outline, rim);
+    p.save();
+    p.setClipPath(handlePath);
+    fillPath(p, polyPath({a - n * 2, b - n * 2, b - n * 0.35, a - n * 0.35}), woodLight);
+    fillPath(p, polyPath({a + n * 0.55, b + n * 0.55, b + n * 2, a + n * 2}), woodDark);
+    if (size >= 128) {
+        p.setPen(cosmetic(woodDark, px / 2 + 1));
+        p.drawLine(a - n * 0.1 + d * 60, b - n * 0.1 - d * 30);
+        p.setPen(Qt::NoPen);
+    }
+    p.restore();
+
+    fillPath(p, polyPath({QPointF(62, 128), QPointF(152, 128), QPointF(146, 136), QPointF(68, 136)}), split);
+    const QPainterPath head = polyPath({QPointF(72, 130), QPointF(80, 70), QPointF(136, 60), QPointF(154, 96), QPointF(138, 130)});
+    rimmed(p, head, steel, outline, rim);
+    p.save();
+    p.setClipPath(head);
+    fillPath(p, polyPath({QPointF(60, 140), QPointF(70, 60), QPointF(100, 56), QPointF(92, 140)}), steelHi);
+    fillPath(p, polyPath({QPointF(120, 140), QPointF(126, 96), QPointF(160, 90), QPointF(160, 140)}), steelDark);
+    // The eye where the handle goes through: a dark wedge of the handle's end.
+    fillPath(p, polyPath({QPointF(124, 66), QPointF(150, 62), QPointF(160, 98), QPointF(136, 96)}), steelDark);
+    p.restore();
+    p.end();
+    return canvas;
+}
+
+// The icon at 16 x 16, placed pixel by pixel: shapes give mush this small.
+QImage drawIcon16()
+{
+    static const char *const rows[16] = {
+        "..............o.",
+        ".............owo",
+        "............owWo",
+        "...........owWo.",
+        "....oooo..owWo..",
+        "...ohsSSoowWo...",
+        "...ohsSSSWWo....",
+        ".ooohsSSSWoooo..",
+        "offfhsSSSoffffo.",
+        "offfxxxxxxrrffo.",
+        "oofffffrrrfffoo.",
+        ".olbbbbbbbbbddo.",
+        ".olbdbbbdbbdbdo.",
+        ".olbdbbbdbbdbdo.",
+        "oolbdbbdbbbdbdoo",
+        "oooooooooooooooo"};
+    const std::pair<char, QColor> inks[] = {{'o', outline}, {'w', woodLight}, {'W', woodMid}, {'h', steelHi},
+                                            {'s', steel}, {'S', steelDark}, {'b', bark}, {'f', cutFace},
+                                            {'r', rings}, {'x', QColor(60, 40, 25)}, {'l', QColor(130, 100, 65)},
+                                            {'d', QColor(70, 50, 32)}};
+    QImage img = clearCanvas(16, 16);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            for (const auto &[ch, c] : inks)
+                if (rows[y][x] == ch)
+                    img.setPixel(x, y, c.rgb());
+    return img;
+}
+
+// An icon layer as a picture with alpha: every pixel opaque or clear, and the clear ones keep the
+// panel grey underneath for any reader that drops the alpha.
+QImage hardAlpha(const QImage &layer)
+{
+    QImage alpha = layer.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < alpha.height(); ++y)
+        for (int x = 0; x < alpha.width(); ++x) {
+            const QRgb v = alpha.pixel(x, y);
+            alpha.setPixel(x, y, qAlpha(v) >= 128 ? (v | 0xff000000u) : 0x00808080u);
+        }
+    return alpha;
+}
+
 } // namespace
+
+std::vector<QImage> makeDesktopIcons()
+{
+    std::vector<QImage> icons;
+    for (int size : {16, 32, 48, 64, 128, 256})
+        icons.push_back(hardAlpha(size == 16 ? drawIcon16() : size == 32 ? drawIconLayer() : drawIconShapes(size)));
+    return icons;
+}
 
 void addPortraitsAndGoods(ArtSet &set)
 {
@@ -974,14 +1140,7 @@ void addPortraitsAndGoods(ArtSet &set)
     QPainter(&icon).drawImage(0, 0, layer);
     clearKeys(icon);
     set.push_back({QStringLiteral("Kaatola"), icon, QColor()});
-    // Clear pixels keep the panel grey underneath, for any reader that drops the alpha.
-    QImage alpha = layer.convertToFormat(QImage::Format_ARGB32);
-    for (int y = 0; y < 32; ++y)
-        for (int x = 0; x < 32; ++x) {
-            const QRgb v = alpha.pixel(x, y);
-            alpha.setPixel(x, y, qAlpha(v) >= 128 ? (v | 0xff000000u) : 0x00808080u);
-        }
-    set.push_back({QStringLiteral("KaatolaIcon"), alpha, QColor()});
+    set.push_back({QStringLiteral("KaatolaIcon"), hardAlpha(layer), QColor()});
     // The about box holds the icon in 33 x 33 pictures; the extra row and column are panel grey.
     QImage about(33, 33, QImage::Format_RGB32);
     about.fill(grey);

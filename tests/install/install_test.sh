@@ -1,0 +1,120 @@
+#!/usr/bin/env bash
+# Installs the game into a temporary prefix and checks what a desktop and a player get from it:
+# the validators pass on the desktop entry and the metainfo, every icon has its size, the launcher
+# runs the game in the player's own folder, and the game finds its files from there, also after the
+# whole install has been moved.
+# usage: install_test.sh BUILD_DIR LOCATE_PROBE
+set -uo pipefail
+build=$1 probe=$2
+tmp=$(mktemp -d)
+pids=()
+cleanup() {
+    for p in "${pids[@]}"; do kill "$p" 2>/dev/null; wait "$p" 2>/dev/null; done
+    rm -rf "$tmp"
+}
+trap cleanup EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+prefix=$tmp/prefix
+cmake --install "$build" --prefix "$prefix" >"$tmp/install.log" 2>&1 || { cat "$tmp/install.log"; echo "FAIL: install"; exit 1; }
+
+data_files=(BACK.BMP ALKU.BMP KUOLEMA.BMP LOPPU.BMP MUSA.MID FIN.MID SAHA.WAV KIRVES.WAV HAULIKKO.WAV LINTU.WAV VARIS.WAV)
+desktop=$prefix/share/applications/kaatola.desktop
+metainfo=$prefix/share/metainfo/io.github.kaatola.Kaatola.metainfo.xml
+[ -x "$prefix/bin/kaatola" ] || fail "no launcher bin/kaatola"
+[ -x "$prefix/libexec/kaatola/kaatola" ] || fail "no program libexec/kaatola/kaatola"
+for f in "${data_files[@]}"; do [ -s "$prefix/share/kaatola/$f" ] || fail "share/kaatola/$f not installed"; done
+[ -e "$prefix/share/kaatola/HISCORES.DAT" ] && fail "a best-ten list was installed; it belongs to each player"
+
+echo "== desktop-file-validate $desktop"
+out=$(desktop-file-validate "$desktop" 2>&1); rc=$?
+[ -n "$out" ] && echo "$out"
+[ $rc -eq 0 ] && [ -z "$out" ] || fail "desktop-file-validate (rc $rc)"
+for key in 'Name=Kaatola' 'Name\[fi\]=Kaatola' 'Comment\[fi\]=.+' 'Categories=(.*;)?Game;.*' 'Icon=kaatola' 'Exec=kaatola'; do
+    grep -Eq "^$key\$" "$desktop" || fail "kaatola.desktop lacks ^$key\$"
+done
+
+echo "== appstreamcli validate --no-net $metainfo"
+appstreamcli validate --no-net "$metainfo" || fail "appstreamcli validate"
+echo "== appstreamcli validate-tree --no-net"
+appstreamcli validate-tree --no-net "$prefix" || fail "appstreamcli validate-tree"
+grep -q '<summary xml:lang="fi">' "$metainfo" || fail "no Finnish summary"
+grep -q '<p xml:lang="fi">' "$metainfo" || fail "no Finnish description"
+
+# Width, height and colour type straight from the PNG header (IHDR); 6 is RGB with alpha.
+for s in 16 32 48 64 128 256; do
+    icon=$prefix/share/icons/hicolor/${s}x${s}/apps/kaatola.png
+    if [ ! -s "$icon" ]; then fail "no ${s}x${s} icon"; continue; fi
+    read -r w0 w1 w2 w3 h0 h1 h2 h3 _ ctype < <(od -An -tu1 -j16 -N10 "$icon")
+    w=$(( (w0 << 24) | (w1 << 16) | (w2 << 8) | w3 )) h=$(( (h0 << 24) | (h1 << 16) | (h2 << 8) | h3 ))
+    [ "$w" = "$s" ] && [ "$h" = "$s" ] && [ "$ctype" = 6 ] || fail "${s}x${s} icon is ${w}x${h}, colour type $ctype"
+done
+# Each size is drawn for itself: no two sizes share their bytes.
+[ "$(md5sum "$prefix"/share/icons/hicolor/*/apps/kaatola.png | cut -d' ' -f1 | sort -u | wc -l)" = 6 ] || fail "icons repeat"
+
+# launch PREFIX HOME XDG_DATA_HOME: runs the launcher from another folder with no desktop; the game
+# then says so in Finnish and ends, and the launcher has made the player's folder on the way.
+launch() {
+    mkdir -p "$tmp/elsewhere"
+    (cd "$tmp/elsewhere" && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM XDG_RUNTIME_DIR="$tmp/elsewhere" \
+        HOME="$2" XDG_DATA_HOME="$3" "$1/bin/kaatola" 2>&1)
+}
+
+# Where the player's folder lands for each XDG_DATA_HOME: set, unset, relative (ignored).
+run_cases() {
+    local pre=$1 home=$tmp/home
+    local -a cases=("$tmp/xdg|$tmp/xdg/kaatola" "|$home/.local/share/kaatola" "relative/dir|$home/.local/share/kaatola")
+    for c in "${cases[@]}"; do
+        local xdg=${c%%|*} want=${c#*|}
+        rm -rf "$home" "$tmp/xdg" && mkdir -p "$home"
+        out=$(launch "$pre" "$home" "$xdg"); rc=$?
+        [ $rc -eq 1 ] && grep -q "graafisen työpöydän" <<<"$out" || fail "XDG_DATA_HOME='$xdg': the game did not run ($rc): $out"
+        [ -d "$want" ] || fail "XDG_DATA_HOME='$xdg': no folder $want"
+    done
+}
+
+# look PREFIX: the lookup from the player's folder, as the installed program sees it.
+look() {
+    local pre=$1 folder=$tmp/xdg/kaatola
+    cp "$probe" "$pre/libexec/kaatola/locate_probe"
+    mkdir -p "$folder" && printf x >"$folder/HISCORES.DAT"
+    out=$(cd "$folder" && "$pre/libexec/kaatola/locate_probe" ALKU.BMP MUSA.MID HISCORES.DAT NOTHERE.BMP)
+    for want in "ALKU.BMP $pre/share/kaatola/ALKU.BMP" "MUSA.MID $pre/share/kaatola/MUSA.MID" \
+                "HISCORES.DAT HISCORES.DAT" "NOTHERE.BMP NOTHERE.BMP"; do
+        grep -qxF "$want" <<<"$out" || fail "lookup in $pre: want '$want', got: $out"
+    done
+    rm -f "$pre/libexec/kaatola/locate_probe" "$folder/HISCORES.DAT"
+}
+
+# The real game started by the launcher, headless: its process works in the player's folder.
+working_folder() {
+    local pre=$1 home=$tmp/home
+    rm -rf "$home" && mkdir -p "$home"
+    (cd "$tmp/elsewhere" && HOME="$home" XDG_DATA_HOME= QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy \
+        exec "$pre/bin/kaatola" >/dev/null 2>&1) &
+    local pid=$!
+    pids+=("$pid")
+    local exe="" cwd="" i
+    for i in $(seq 200); do
+        exe=$(readlink "/proc/$pid/exe" 2>/dev/null)
+        [ "$exe" = "$pre/libexec/kaatola/kaatola" ] && break
+        sleep 0.05
+    done
+    cwd=$(readlink "/proc/$pid/cwd" 2>/dev/null)
+    [ "$exe" = "$pre/libexec/kaatola/kaatola" ] || fail "the launcher did not start the game (exe '$exe')"
+    [ "$cwd" = "$home/.local/share/kaatola" ] || fail "the game works in '$cwd'"
+    kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null
+}
+
+run_cases "$prefix"
+look "$prefix"
+working_folder "$prefix"
+# A moved install keeps working: launcher, program and data are found from where they lie.
+mv "$prefix" "$tmp/moved"
+run_cases "$tmp/moved"
+look "$tmp/moved"
+working_folder "$tmp/moved"
+
+[ $failures -eq 0 ] && echo "install: all checks passed" || echo "install: $failures check(s) failed"
+exit $((failures > 0))

@@ -6,5 +6,4 @@ cd "$(dirname "$0")"
 kaatola_install_packages
 kaatola_build
 cd build/game
-export OMP_NUM_THREADS=1
 exec ./kaatola "$@"

@@ -5,6 +5,6 @@ cd "$(dirname "$0")"
 . ./scripts/setup.sh
 kaatola_install_packages "${KAATOLA_PACKAGES[@]}" "${KAATOLA_TEST_PACKAGES[@]}"
 kaatola_build
-export QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy OMP_NUM_THREADS=1
+export QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy
 cd build
 ctest --output-on-failure -j"$(nproc)"

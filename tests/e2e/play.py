@@ -187,7 +187,7 @@ class Game:
         for stale in ("HISCORES.DAT",):
             if os.path.exists(os.path.join(self.folder, stale)):
                 os.remove(os.path.join(self.folder, stale))
-        env = dict(display.env, KAATOLA_SEED=str(seed), SDL_AUDIODRIVER="dummy", OMP_NUM_THREADS="1")
+        env = dict(display.env, KAATOLA_SEED=str(seed), SDL_AUDIODRIVER="dummy")
         self.proc = subprocess.Popen(["./kaatola"], cwd=self.folder, env=env, stdout=subprocess.DEVNULL,
                                      stderr=subprocess.PIPE)
         self.forest = None  # screen position of the forest panel's origin

@@ -38,9 +38,10 @@ void createWindows()
     MessageFormi = new TMessageFormi(PeliFormi);
     RekkaFormi = new TRekkaFormi(clocks, PeliFormi);
     SuojelijaFormi = new TSuojelijaFormi(clocks, PeliFormi);
-    StatsForm = new TStatsForm(clocks, PeliFormi);
-    ParhaatForm = new TParhaatForm(clocks, PeliFormi);
-    KymppiFormi = new TKymppiFormi(PeliFormi);
+    // The status window opens the name entry, which is made after it.
+    StatsForm = new TStatsForm(PeliFormi->state(), clocks, [] { if (KymppiFormi) KymppiFormi->showModal(); }, PeliFormi);
+    ParhaatForm = new TParhaatForm(PeliFormi->state(), clocks, PeliFormi);
+    KymppiFormi = new TKymppiFormi(PeliFormi->state(), *StatsForm, ParhaatForm, PeliFormi);
     KuvaFormi = new TKuvaFormi(PeliFormi);
     Ohjeformi = new TOhjeformi(clocks, PeliFormi);
 }

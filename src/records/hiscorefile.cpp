@@ -214,12 +214,18 @@ void HiscoreFile::write(const QStringList &lines) const
 {
     const QByteArray bytes = encode(lines);
     QSaveFile f(m_fileName);
-    if (!f.open(QIODevice::WriteOnly))
+    // Unbuffered and written until all is down: a buffered write that the disk cuts short can still
+    // be committed, and only the next write tells why it stopped.
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         throw writeError(m_fileName, reasonOf(f));
-    if (f.write(bytes) != bytes.size()) {
-        const QString reason = reasonOf(f);
-        f.cancelWriting();
-        throw writeError(m_fileName, reason);
+    for (qsizetype done = 0; done < bytes.size();) {
+        const qint64 n = f.write(bytes.constData() + done, bytes.size() - done);
+        if (n <= 0) {
+            const QString reason = reasonOf(f);
+            f.cancelWriting(); // the unfinished copy goes with f; the old file stays
+            throw writeError(m_fileName, reason);
+        }
+        done += n;
     }
     if (!f.commit())
         throw writeError(m_fileName, reasonOf(f));
@@ -258,7 +264,7 @@ qint32 HiscoreFile::score(const QStringList &lines, int entry) const
     const QString text = lines.value(line - 1);
     if (const std::optional<qint32> v = parseScore(text))
         return *v;
-    throw HiscoreError(QStringLiteral("Tiedoston %1 rivillä %2 oleva pistemäärä \"%3\" ei ole kokonaisluku.")
+    throw HiscoreError(QStringLiteral("Tiedoston %1 rivillä %2 oleva pistemäärä \"%3\" ei ole kelvollinen kokonaisluku.")
                            .arg(m_fileName, QString::number(line), printable(text)));
 }
 

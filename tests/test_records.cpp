@@ -306,6 +306,7 @@ struct TopTenCase {
     int score;
     bool made;
 };
+void PrintTo(const TopTenCase &c, std::ostream *os) { *os << (c.stored ? "stored" : "no file") << ", score " << c.score; }
 
 class TopTen : public RecordsTest, public testing::WithParamInterface<TopTenCase> {};
 
@@ -335,6 +336,7 @@ struct InsertCase {
     int position;
     std::vector<const char *> names; // the ten names afterwards
 };
+void PrintTo(const InsertCase &c, std::ostream *os) { *os << (c.stored ? "stored" : "no file") << ", score " << c.score; }
 
 class Insert : public RecordsTest, public testing::WithParamInterface<InsertCase> {};
 
@@ -744,6 +746,13 @@ TEST(Lines, PiecesOfAnySizeReadAlike)
     device.setData(bytes);
     device.open(QIODevice::ReadOnly);
     EXPECT_EQ(HiscoreFile::readFrom(device, kFile), whole);
+}
+
+TEST(Lines, WrittenOnlyAsLinesCanHoldThem)
+{
+    // Whatever reaches the writer (a date in some locale, say) cannot end a line or the file early.
+    EXPECT_EQ(HiscoreFile::encode({"a\rb", QString::fromUtf8("\xC4\x80\xE2\x82\xAC"), QString(300, 'z')}),
+              "a b\r\n?\x80\r\n" + QByteArray(255, 'z') + "\r\n");
 }
 
 TEST(Scores, AWholeDecimalNumberIn32Bits)

@@ -22,6 +22,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
 #include <QLocale>
 #include <gtest/gtest.h>
 
@@ -438,6 +439,11 @@ TEST_F(RecordsTest, TheCloseBoxStoresNothingButStillShowsTheList)
     EXPECT_EQ(opened, QStringList({"KymppiFormi", "ParhaatForm"}));
     EXPECT_EQ(fileBytes(), listWithScores(kStored));
     EXPECT_EQ(ParhaatForm->NimiLabel[3]->caption(), "E4");
+
+    QString offered = "?";
+    act["KymppiFormi"] = [&offered](ui::Dialog &d) { offered = static_cast<TKymppiFormi &>(d).Edit1->text(); };
+    KymppiFormi->showModal();
+    EXPECT_EQ(offered, "") << "every showing starts with an empty box";
 }
 
 TEST_F(RecordsTest, AfterAFileErrorTheNameEntryStaysOpenAndCanTryAgain)
@@ -486,6 +492,17 @@ TEST_F(RecordsTest, AFailedShowingKeepsTheTextsOfThePreviousOne)
     ASSERT_EQ(errors.size(), 1);
     EXPECT_EQ(listColumn(ParhaatForm->NimiLabel), QStringList({"E1", "E2", "E3", "E4", "E5", "E6", "E7", "E8", "E9", "E10"}));
     EXPECT_EQ(ParhaatForm->PisteetLabel[9]->caption(), "50");
+}
+
+TEST_F(RecordsTest, TheTopTitleIsReadWholeInItsColumn)
+{
+    putFile(crlf({"Pitk\xE4" + QByteArray(250, 'a'), "64001", "MAHDOTONTA!", "31.12.2026"}));
+    ParhaatForm->showModal();
+    const ui::Label *title = ParhaatForm->ArvonimiLabel[0];
+    EXPECT_EQ(title->caption(), "MAHDOTONTA!");
+    EXPECT_LE(QFontMetrics(title->font()).horizontalAdvance(title->caption()), title->width());
+    EXPECT_LE(title->x() + title->width(), ParhaatForm->PvmLabel[0]->x()) << "no text runs over the next column";
+    EXPECT_LE(ParhaatForm->NimiLabel[0]->x() + ParhaatForm->NimiLabel[0]->width(), ParhaatForm->PisteetLabel[0]->x());
 }
 
 // ----- The end of a game --------------------------------------------------------------------------

@@ -10,6 +10,10 @@
 #include "ui/fonts.h"
 #include "ui/label.h"
 
+#include <QFontMetrics>
+
+#include <algorithm>
+
 using records::HiscoreFile;
 
 namespace {
@@ -32,6 +36,21 @@ constexpr Column kColumns[] = {
     {224, 102, "Arvonimi", "-"},
     {328, 80, "Päivämäärä", "-"},
 };
+
+// Sets the text of an entry label; a text wider than its column is narrowed a little (the top title
+// "MAHDOTONTA!" is wider than the title column) and cut off only beyond that.
+void setEntry(ui::Label *l, const QString &text)
+{
+    QFont f = l->font();
+    f.setStretch(QFont::Unstretched);
+    const int natural = QFontMetrics(f).horizontalAdvance(text);
+    if (natural > l->width()) {
+        constexpr int kNarrowest = 80; // per cent of the natural width
+        f.setStretch(std::max(kNarrowest, 100 * l->width() / natural));
+    }
+    l->setFont(f);
+    l->setCaption(text);
+}
 
 ui::Label *boldLabel(QWidget *parent, const QString &name, const QString &caption, int x, int y, ui::TColor colour)
 {
@@ -95,10 +114,10 @@ void TParhaatForm::FormShow()
     // Shown exactly as stored; the score is not read as a number here.
     const QList<records::HiscoreEntry> list = HiscoreFile::entries(lines);
     for (int k = 0; k < HiscoreFile::kEntries; ++k) {
-        NimiLabel[k]->setCaption(list[k].name);
-        PisteetLabel[k]->setCaption(list[k].score);
-        ArvonimiLabel[k]->setCaption(list[k].title);
-        PvmLabel[k]->setCaption(list[k].date);
+        setEntry(NimiLabel[k], list[k].name);
+        setEntry(PisteetLabel[k], list[k].score);
+        setEntry(ArvonimiLabel[k], list[k].title);
+        setEntry(PvmLabel[k], list[k].date);
     }
 }
 

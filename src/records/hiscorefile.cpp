@@ -71,7 +71,7 @@ bool inCodePage(char32_t cp)
     return std::binary_search(table.begin(), table.end(), uint(cp));
 }
 
-// Replaces every code point with `keep` false by `blank`, and every one outside code page 1252 by "?".
+// Every code point for which `keep` is false becomes a blank, and every one outside code page 1252 a "?".
 template <typename Keep>
 QString mapCodePoints(const QString &text, Keep keep)
 {

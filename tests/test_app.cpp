@@ -668,7 +668,10 @@ TEST_F(ShellTest, TheGameEndsAtTheCloseOfTheDayThatBeganWithZero)
     ticks(60);
     EXPECT_TRUE(seen.empty());
     ticks(1);
-    ASSERT_EQ(seen.size(), 2u) << "no morning message, the end picture and the status window";
+    // No best-ten file yet, so any result reaches it: the name entry and the list follow the status window.
+    ASSERT_EQ(seen.size(), 4u) << "no morning message, the end picture, the status window, the name entry, the list";
+    EXPECT_EQ(seen[2].name, "KymppiFormi");
+    EXPECT_EQ(seen[3].name, "ParhaatForm");
     EXPECT_EQ(seen[0].name, "KuvaFormi");
     EXPECT_EQ(seen[0].caption, "Kaatola - Loppu");
     EXPECT_EQ(seen[0].music, "MUSA.MID") << "the closing piece waits until the picture is closed";
@@ -691,7 +694,7 @@ TEST_F(ShellTest, EndMusicThatCannotPlayIsReportedAndTheStatusWindowStillOpens)
 {
     startGame();
     w->PeliLoppui("Kuolema");
-    ASSERT_EQ(seen.size(), 3u);
+    ASSERT_EQ(seen.size(), 5u) << "the name entry and the list follow the status window";
     EXPECT_EQ(seen[0].caption, "Kaatola - Kuolema");
     EXPECT_EQ(seen[1].text, "Ongelma musiikin soittamisessa.");
     EXPECT_EQ(seen[2].name, "StatsForm");

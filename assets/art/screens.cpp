@@ -8,6 +8,7 @@
 #include <QPainterPath>
 #include <QPainterPathStroker>
 
+#include <algorithm>
 #include <cmath>
 
 namespace art {
@@ -473,6 +474,130 @@ QImage makeDeathScreen()
     return img;
 }
 
+// The old pine of the end picture, its foot at (528, 400).
+void pineTree(QPainter &p, Rng &rng)
+{
+    constexpr double baseY = 400, topY = 82;
+    const auto centreX = [](double y) {
+        const double t = (baseY - y) / (baseY - topY);
+        return 528 + 4 * std::sin(t * 3.2) - 4 * t;
+    };
+    const auto halfWidth = [](double y) { return 12.0 - 7.5 * (baseY - y) / (baseY - topY); };
+
+    // The crown's masses, drawn from the top down so the lower ones lie in front: centre, half width,
+    // height, and where the limb leaves the trunk.
+    struct Mass {
+        double x, y, w, h, fromY;
+    };
+    const Mass masses[] = {
+        {524, 72, 44, 17, 96},   {558, 88, 38, 17, 112}, {486, 96, 38, 16, 118},
+        {572, 124, 28, 13, 150}, {512, 120, 32, 14, 134}, {462, 140, 32, 13, 166},
+    };
+
+    // Limbs first: each leaves the trunk, crooks twice and ends under its mass.
+    for (const Mass &m : masses) {
+        const QPointF from(centreX(m.fromY), m.fromY);
+        const QPointF to(m.x + (m.x < from.x() ? 8 : -8), m.y + m.h * 0.2);
+        const QPointF d = to - from;
+        const QPointF bend1 = from + QPointF(d.x() * 0.35, d.y() * 0.15 + 3);
+        const QPointF bend2 = from + QPointF(d.x() * 0.7, d.y() * 0.75 - 2);
+        for (const auto &[pen, width] : {std::pair{ink, 5.0}, std::pair{QColor(150, 80, 42), 3.0}}) {
+            p.setPen(QPen(pen, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            p.drawPolyline(QPolygonF({from, bend1, bend2, to}));
+        }
+        p.setPen(Qt::NoPen);
+    }
+
+    // The trunk: lit on the sunset side, shaded on the other, rough grey-brown plates below.
+    QPolygonF outline;
+    for (double y = baseY; y >= topY; y -= 6)
+        outline << QPointF(centreX(y) - halfWidth(y), y);
+    for (double y = topY; y <= baseY; y += 6)
+        outline << QPointF(centreX(y) + halfWidth(y), y);
+    QPainterPath trunk;
+    trunk.addPolygon(outline);
+    trunk.closeSubpath();
+    inked(p, trunk, pal::pineTrunk0);
+    p.setClipPath(trunk);
+    for (int y = int(topY); y <= int(baseY); ++y) {
+        const double cx = centreX(y), hw = halfWidth(y);
+        p.fillRect(QRectF(cx + hw * 0.25, y, hw, 1), pal::pineTrunk1);
+        p.fillRect(QRectF(cx - hw * 0.75, y, hw * 0.45, 1), QColor(222, 138, 74));
+    }
+    // Thick bark at the foot: long plates split by deep furrows that run up the trunk.
+    const QColor plate(132, 100, 80), plateLit(165, 128, 100), furrow(62, 44, 32);
+    for (int k = 0; k < 7; ++k) {
+        const double along = -0.85 + k * 0.28 + (rng.unit() - 0.5) * 0.1; // across the trunk, -1..1
+        const double from = baseY - rng.range(40, 110);
+        for (double y = from; y < baseY; y += 1) {
+            const double cx = centreX(y), hw = halfWidth(y);
+            const double x = cx + along * hw;
+            const double f = (y - from) / (baseY - from);
+            if (rng.chance(0.85))
+                p.fillRect(QRectF(x, y, 1, 1), furrow);
+            if (f > 0.2 && rng.chance(0.6))
+                p.fillRect(QRectF(x + 1, y, std::min(3.0, hw * 0.25), 1), along < -0.3 ? plateLit : plate);
+        }
+    }
+    for (int i = 0; i < 40; ++i) {
+        const double y = rng.range(int(topY) + 10, 290), cx = centreX(y), hw = halfWidth(y);
+        p.fillRect(QRectF(cx - hw * 0.2 + rng.range(-2, int(hw * 0.6)), y, 2 + rng.range(0, 2), 1), pal::pineTrunk1);
+    }
+    p.setClipping(false);
+
+    // Each mass is a heap of flat needle tufts: a flat underside, a low dome on top, a ragged rim.
+    const QColor under(24, 50, 26);
+    const std::vector<QColor> crownShades = {under, QColor(32, 66, 32), pal::pineCrown0, pal::pineCrown1,
+                                             QColor(118, 140, 60)};
+    for (const Mass &m : masses) {
+        struct Tuft {
+            QPointF c;
+            double rx, ry;
+        };
+        std::vector<Tuft> tufts;
+        QPainterPath mass;
+        mass.setFillRule(Qt::WindingFill); // overlapping tufts are one solid mass, not holes
+        const int n = int(m.w * m.h / 22);
+        for (int i = 0; i < n; ++i) {
+            const double u = rng.unit() * 2 - 1;
+            const double top = m.y - m.h * std::pow(1 - u * u, 0.3), bottom = m.y + m.h * 0.45;
+            const double rx = 6 + rng.range(0, 4), ry = 4 + rng.range(0, 2);
+            const QPointF c(m.x + u * m.w, top + ry + rng.unit() * std::max(0.0, bottom - top - ry));
+            tufts.push_back({c, rx, ry});
+            mass.addEllipse(c, rx, ry);
+        }
+        mass = mass.simplified();
+        inked(p, mass, under);
+        // Lumps: the lower tufts lie in front, each lit on its top and dark beneath, the whole mass
+        // darker towards its underside and on the side away from the sunset.
+        std::sort(tufts.begin(), tufts.end(), [](const Tuft &a, const Tuft &b) { return a.c.y() < b.c.y(); });
+        const QRectF box = mass.boundingRect();
+        for (int y = int(box.top()); y <= int(box.bottom()); ++y)
+            for (int x = int(box.left()); x <= int(box.right()); ++x) {
+                const QPointF at(x + 0.5, y + 0.5);
+                if (!mass.contains(at))
+                    continue;
+                double v = 1.0;
+                for (const Tuft &t : tufts) {
+                    const QPointF d = at - t.c;
+                    if ((d.x() * d.x()) / (t.rx * t.rx) + (d.y() * d.y()) / (t.ry * t.ry) <= 1.0)
+                        v = (d.y() + t.ry) / (2 * t.ry);
+                }
+                const double g = (at.y() - box.top()) / box.height();
+                const double side = (at.x() - m.x) / m.w;
+                const double shade = 1.0 - 0.5 * g - 0.5 * v - 0.12 * side;
+                p.fillRect(QRect(x, y, 1, 1), ditherPick(crownShades, shade, x, y));
+            }
+        // Needles hanging from the underside.
+        for (double x = m.x - m.w * 0.8; x < m.x + m.w * 0.8; x += 4 + rng.range(0, 4)) {
+            const double y = m.y + m.h * 0.45 + 3;
+            if (mass.contains(QPointF(x, y - 3)))
+                fillPath(p, polyPath({QPointF(x - 2, y - 2), QPointF(x, y + rng.range(0, 1)), QPointF(x + 2, y - 2)}),
+                         under);
+        }
+    }
+}
+
 QImage makeEndScreen()
 {
     QImage img(W, H, QImage::Format_RGB32);
@@ -611,35 +736,10 @@ QImage makeEndScreen()
     for (const L &l : logs)
         logEnd(p, QPointF(l.x, l.y), 11, birchBark);
 
-    // A pine on the right: a tall orange-brown trunk, flat dark clumps of crown high up.
-    const QColor trunk0(170, 90, 48), trunk1(110, 58, 33);
-    struct Clump { double x, y, w; };
-    const Clump clumps[] = {{458, 150, 70}, {530, 136, 62}, {478, 112, 84}, {528, 92, 60}, {494, 72, 66}};
-    for (const Clump &c : clumps) {
-        const QPointF from(528, c.y + 22), to(c.x + c.w / 2, c.y + 6);
-        p.setPen(QPen(ink, 5));
-        p.drawLine(from, to);
-        p.setPen(QPen(trunk1, 3));
-        p.drawLine(from, to);
-        p.setPen(Qt::NoPen);
-    }
-    inked(p, polyPath({QPointF(516, 400), QPointF(523, 96), QPointF(533, 96), QPointF(540, 400)}), trunk0);
-    p.fillRect(QRectF(532, 100, 6, 298), trunk1);
-    p.fillRect(QRectF(519, 200, 3, 190), QColor(215, 130, 70));
-    for (const Clump &c : clumps) {
-        QPainterPath crown;
-        crown.moveTo(c.x, c.y + 12);
-        crown.cubicTo(c.x + 2, c.y - 12, c.x + c.w - 2, c.y - 14, c.x + c.w, c.y + 10);
-        crown.cubicTo(c.x + c.w * 0.7, c.y + 22, c.x + c.w * 0.3, c.y + 22, c.x, c.y + 12);
-        crown.closeSubpath();
-        inked(p, crown, pal::pineCrown0);
-        fillPath(p, crown.intersected(polyPath({QPointF(c.x - 5, c.y - 10), QPointF(c.x + c.w + 5, c.y - 10),
-                                            QPointF(c.x + c.w + 5, c.y), QPointF(c.x - 5, c.y + 2)})),
-             QColor(78, 104, 46));
-        // Tufts of needles along the lower edge.
-        for (double x = c.x + 6; x < c.x + c.w - 6; x += 9)
-            fillPath(p, polyPath({QPointF(x, c.y + 12), QPointF(x + 4, c.y + 19), QPointF(x + 8, c.y + 12)}), QColor(28, 60, 30));
-    }
+    // A pine on the right: a tall, slightly crooked orange-brown trunk with grey-brown plates of bark
+    // at its foot; high up, crooked limbs carry one broad, flat-topped crown of lumpy needle masses,
+    // lit from the sunset on the left, the sky showing between the lower ones.
+    pineTree(p, rng);
     p.end();
     clearKeys(img);
     return img;

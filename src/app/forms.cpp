@@ -42,9 +42,11 @@ void createWindows()
                                  [w = PeliFormi] { w->forest().UpdateKaadetutKuva(); }, PeliFormi);
     SuojelijaFormi = new TSuojelijaFormi(PeliFormi->state(), clocks, PeliFormi);
     PeliFormi->wildlife().setProtector(SuojelijaFormi); // a shot may bring the protector
-    StatsForm = new TStatsForm(clocks, PeliFormi);
-    ParhaatForm = new TParhaatForm(clocks, PeliFormi);
-    KymppiFormi = new TKymppiFormi(PeliFormi);
+    // The status window opens the name entry, which is made after it.
+    StatsForm = new TStatsForm(PeliFormi->state(), clocks, [] { if (KymppiFormi) KymppiFormi->showModal(); },
+                               PeliFormi);
+    ParhaatForm = new TParhaatForm(PeliFormi->state(), clocks, PeliFormi);
+    KymppiFormi = new TKymppiFormi(PeliFormi->state(), *StatsForm, ParhaatForm, PeliFormi);
     KuvaFormi = new TKuvaFormi(PeliFormi);
     Ohjeformi = new TOhjeformi(clocks, PeliFormi);
 }

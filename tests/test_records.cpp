@@ -1,0 +1,788 @@
+// Tests of the score and records: the status window's score and title, the best-ten file, the name
+// entry with its insertion rule, the best-ten list, and the end of a game through all three.
+#include "records/hiscorefile.h"
+#include "records/kymppiformi.h"
+#include "records/parhaatform.h"
+#include "records/statsform.h"
+
+#include "app/forms.h"
+#include "app/gamestate.h"
+#include "app/peliformi.h"
+#include "ui/application.h"
+#include "ui/buttons.h"
+#include "ui/dialog.h"
+#include "ui/label.h"
+#include "ui/lineedit.h"
+#include "ui/menu.h"
+#include "ui/timer.h"
+
+#include "fixtures.h"
+
+#include <QBuffer>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFontMetrics>
+#include <QLocale>
+#include <gtest/gtest.h>
+
+#include <linux/capability.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <functional>
+#include <map>
+#include <optional>
+#include <ostream>
+#include <vector>
+
+inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QStringList &l, std::ostream *os) { *os << '[' << l.join(" | ").toStdString() << ']'; }
+namespace records {
+inline void PrintTo(const HiscoreEntry &e, std::ostream *os)
+{
+    *os << '{' << QStringList({e.name, e.score, e.title, e.date}).join(" | ").toStdString() << '}';
+}
+} // namespace records
+
+using records::HiscoreFile;
+
+namespace {
+
+const QString kFile = QStringLiteral("HISCORES.DAT");
+
+// Lines of bytes, each followed by CR LF, as the file holds them.
+QByteArray crlf(const QList<QByteArray> &lines)
+{
+    QByteArray out;
+    for (const QByteArray &l : lines)
+        out += l + "\r\n";
+    return out;
+}
+
+// The default file, byte for byte ("Yrjö" in code page 1252).
+QByteArray defaultBytes()
+{
+    QList<QByteArray> lines;
+    for (const char *n : {"Aarne", "Veikko", "Onni", "Tapio", "Mikko", "Eino", "Hannes", "Ilmari", "Niilo", "Yrj\xF6"})
+        lines << n << "0" << "-" << "-";
+    return crlf(lines);
+}
+
+// Ten entries named E1..E10 with these scores, titles t1.., dates d1...
+QByteArray listWithScores(const std::vector<int> &scores)
+{
+    QList<QByteArray> lines;
+    for (size_t k = 1; k <= scores.size(); ++k)
+        lines << "E" + QByteArray::number(qulonglong(k)) << QByteArray::number(scores[k - 1])
+              << "t" + QByteArray::number(qulonglong(k)) << "d" + QByteArray::number(qulonglong(k));
+    return crlf(lines);
+}
+
+QByteArray fileBytes()
+{
+    QFile f(kFile);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void putFile(const QByteArray &bytes)
+{
+    QFile f(kFile);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+// Whatever stands under the file's name goes, file or folder.
+void clearFile()
+{
+    QFileInfo fi(kFile);
+    if (fi.isDir())
+        QDir(kFile).removeRecursively();
+    else
+        QFile::remove(kFile);
+}
+
+QString today() { return QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat); }
+
+// While one lives, file permissions bind this process even when it runs as root: the two
+// capabilities that let root read and write past them are dropped from its effective set.
+class PermissionsBind {
+public:
+    PermissionsBind()
+    {
+        if (geteuid() != 0)
+            return;
+        m_head.version = _LINUX_CAPABILITY_VERSION_3;
+        m_head.pid = 0;
+        if (syscall(SYS_capget, &m_head, m_saved) != 0)
+            return;
+        __user_cap_data_struct lowered[2] = {m_saved[0], m_saved[1]};
+        lowered[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+        m_active = syscall(SYS_capset, &m_head, lowered) == 0;
+    }
+    ~PermissionsBind()
+    {
+        if (m_active)
+            syscall(SYS_capset, &m_head, m_saved);
+    }
+    bool ok() const { return geteuid() != 0 || m_active; }
+
+private:
+    __user_cap_header_struct m_head{};
+    __user_cap_data_struct m_saved[2]{};
+    bool m_active = false;
+};
+
+// While one lives, no file of this process can grow beyond `bytes`: a disk that is full half-way.
+class DiskFullAfter {
+public:
+    explicit DiskFullAfter(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit low{bytes, m_old.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &low);
+    }
+    ~DiskFullAfter()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, SIG_DFL);
+    }
+
+private:
+    rlimit m_old{};
+};
+
+class RecordsTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        TPeliFormi::forestStepMs = 0;
+        ui::Application::setReporter([this](const QString &t) { errors << t; });
+        ui::Dialog::setResponder([this](ui::Dialog &d) {
+            opened << d.objectName();
+            const auto it = act.find(d.objectName());
+            if (it != act.end() && it->second)
+                it->second(d);
+        });
+        app::createWindows();
+        w = PeliFormi;
+        w->state().HiscoreFileName = kFile;
+        state().setMoney(0); // as a new game leaves it
+    }
+    void TearDown() override
+    {
+        app::destroyWindows();
+        ui::Dialog::setResponder(nullptr);
+        ui::Application::setReporter(nullptr);
+    }
+
+    app::GameState &state() { return w->state(); }
+    bool clocksRunning() const { return w->PaivaTimer->isEnabled() && w->KulutusTimer->isEnabled(); }
+
+    // The name entry types this and presses "Selvä se!".
+    void typeName(const QString &name)
+    {
+        act["KymppiFormi"] = [name](ui::Dialog &d) {
+            auto &k = static_cast<TKymppiFormi &>(d);
+            k.Edit1->setText(name);
+            k.Button1->click();
+        };
+    }
+    // The name entry for a result whose score and title the status window shows.
+    void enterResult(const QString &score, const QString &name)
+    {
+        StatsForm->PisteLabel->setCaption(score);
+        StatsForm->ArvonimiLabel->setCaption(QStringLiteral("Metsuri"));
+        typeName(name);
+        KymppiFormi->showModal();
+    }
+    QStringList listColumn(const QList<ui::Label *> &labels) const
+    {
+        QStringList out;
+        for (const ui::Label *l : labels)
+            out << l->caption();
+        return out;
+    }
+
+    TPeliFormi *w = nullptr;
+    QStringList errors;
+    QStringList opened;
+    std::map<QString, std::function<void(ui::Dialog &)>> act;
+};
+
+// ----- Score and title ----------------------------------------------------------------------------
+
+struct ScoreCase {
+    const char *what;
+    int birches, others, daysLeft, shot, earned, cash, fines, jail;
+    bool ended;
+    // PisteLabel, ArvonimiLabel, Puut1..3, Kuluneita, Ammuttuja, Tienatut, Maksetut, Raha, Sakko,
+    // Lusitut, Piste1..6
+    std::vector<const char *> shown;
+};
+void PrintTo(const ScoreCase &c, std::ostream *os) { *os << c.what; }
+
+class Score : public RecordsTest, public testing::WithParamInterface<ScoreCase> {};
+
+TEST_P(Score, EveryLabelFromTheGamesValues)
+{
+    const ScoreCase c = GetParam();
+    state().BirchesFelled = c.birches;
+    state().OtherTreesFelled = c.others;
+    state().setDaysLeft(c.daysLeft);
+    state().AnimalsShot = c.shot;
+    state().TotalEarned = c.earned;
+    state().setMoney(c.cash);
+    state().FinesPaid = c.fines;
+    state().JailDays = c.jail;
+    if (c.ended)
+        w->IsoKuvaPiiloon();
+    QString caption;
+    act["StatsForm"] = [&caption](ui::Dialog &d) { caption = d.windowTitle(); };
+    StatsForm->showModal();
+
+    const TStatsForm &s = *StatsForm;
+    const ui::Label *labels[] = {s.PisteLabel, s.ArvonimiLabel, s.Puut1Label, s.Puut2Label, s.Puut3Label,
+                                 s.KuluneitaLabel, s.AmmuttujaLabel, s.TienatutLabel, s.MaksetutLabel,
+                                 s.RahaLabel, s.SakkoLabel, s.LusitutLabel, s.Piste1, s.Piste2, s.Piste3,
+                                 s.Piste4, s.Piste5, s.Piste6};
+    QStringList got, want;
+    for (const ui::Label *l : labels)
+        got << l->caption();
+    for (const char *t : c.shown)
+        want << QString::fromUtf8(t);
+    EXPECT_EQ(got, want);
+    EXPECT_EQ(caption, c.ended ? "Kaatola - Tulos" : "Kaatola - Tilanne");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, Score,
+    testing::Values(
+        ScoreCase{"a new game", 0, 0, 100, 0, 0, 0, 0, 0, false,
+                  {"0", "Nolla", "0", "0", "0", "0", "0", "0 mk", "0 mk", "0 mk", "0 mk", "0", "0", "0", "0", "0", "-0", "-0"}},
+        ScoreCase{"a game under way", 12, 30, 40, 3, 5000, 1200, 100, 1, false,
+                  {"17810", "Kapteeni", "42", "12", "30", "60", "3", "5000 mk", "3800 mk", "1200 mk", "100 mk", "1",
+                   "210", "600", "15000", "2400", "-300", "-100"}},
+        ScoreCase{"losses above the gains", 0, 0, 0, 0, 0, 0, 50, 12, true,
+                  {"0", "Nolla", "0", "0", "0", "100", "0", "0 mk", "0 mk", "0 mk", "50 mk", "12", "0", "1000", "0", "0",
+                   "-150", "-1200"}},
+        ScoreCase{"earnings beyond 16 bits", 0, 0, 100, 0, 20000, 0, 0, 0, false,
+                  {"60000", "Keisari", "0", "0", "0", "0", "0", "20000 mk", "20000 mk", "0 mk", "0 mk", "0", "0", "0",
+                   "60000", "0", "-0", "-0"}},
+        ScoreCase{"counters beyond 16 bits", 20000, 20000, 0, 40000, 40000, 30000, 0, 0, true,
+                  {"381000", "MAHDOTONTA!", "40000", "20000", "20000", "100", "40000", "40000 mk", "10000 mk",
+                   "30000 mk", "0 mk", "0", "200000", "1000", "120000", "60000", "-0", "-0"}}));
+
+TEST(Title, EachRowFromItsBoundaryUp)
+{
+    const std::pair<int, const char *> table[] = {
+        {0, "Nolla"},           {500, "Nolla"},         {501, "Luuseri"},   {1000, "Luuseri"},
+        {1001, "Marjanpoimija"}, {2001, "Amatööri"},    {4001, "Mörökölli"}, {8000, "Mörökölli"},
+        {8001, "Metsuri"},       {16001, "Kapteeni"},   {20001, "Kone"},     {25001, "Tartsan"},
+        {32000, "Tartsan"},      {32001, "Keisari"},    {64000, "Keisari"},  {64001, "MAHDOTONTA!"},
+        {2147483647, "MAHDOTONTA!"},
+    };
+    for (const auto &[score, title] : table)
+        EXPECT_EQ(TStatsForm::Arvonimi(score), QString::fromUtf8(title)) << score;
+}
+
+TEST_F(RecordsTest, StatusDuringAGameRestartsTheClocksAndLeavesTheFileAlone)
+{
+    w->KaynnistaTimerit();
+    w->Tilanne1Click();
+    EXPECT_EQ(opened, QStringList{"StatsForm"});
+    EXPECT_TRUE(clocksRunning());
+    EXPECT_FALSE(QFileInfo::exists(kFile));
+    EXPECT_EQ(StatsForm->MadeTopTen, 0);
+}
+
+// ----- Does the result reach the best ten? --------------------------------------------------------
+
+struct TopTenCase {
+    std::optional<std::vector<int>> stored; // none: no file
+    int score;
+    bool made;
+};
+void PrintTo(const TopTenCase &c, std::ostream *os) { *os << (c.stored ? "stored" : "no file") << ", score " << c.score; }
+
+class TopTen : public RecordsTest, public testing::WithParamInterface<TopTenCase> {};
+
+TEST_P(TopTen, OnlyBeatingAStoredScoreCounts)
+{
+    const TopTenCase c = GetParam();
+    if (c.stored)
+        putFile(listWithScores(*c.stored));
+    StatsForm->TarkistaTop10(c.score);
+    EXPECT_EQ(StatsForm->MadeTopTen, c.made ? 1 : 0);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+    EXPECT_EQ(QFileInfo::exists(kFile), c.stored.has_value()) << "the check never creates the file";
+}
+
+const std::vector<int> kStored{900, 800, 700, 600, 500, 400, 300, 200, 100, 50};
+
+INSTANTIATE_TEST_SUITE_P(Records, TopTen,
+                         testing::Values(TopTenCase{std::nullopt, 0, true}, TopTenCase{kStored, 50, false},
+                                         TopTenCase{kStored, 51, true}, TopTenCase{kStored, 0, false},
+                                         TopTenCase{std::vector<int>{-5, 9, 9, 9, 9, 9, 9, 9, 9, 9}, -4, true}));
+
+// ----- The name entry -----------------------------------------------------------------------------
+
+struct InsertCase {
+    std::optional<std::vector<int>> stored; // none: no file
+    const char *score;
+    int position;
+    std::vector<const char *> names; // the ten names afterwards
+};
+void PrintTo(const InsertCase &c, std::ostream *os) { *os << (c.stored ? "stored" : "no file") << ", score " << c.score; }
+
+class Insert : public RecordsTest, public testing::WithParamInterface<InsertCase> {};
+
+TEST_P(Insert, TheNewResultTakesItsPlaceAndTheLastGoes)
+{
+    const InsertCase c = GetParam();
+    if (c.stored)
+        putFile(listWithScores(*c.stored));
+    enterResult(QString::fromLatin1(c.score), QStringLiteral("Uusi"));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+    EXPECT_EQ(KymppiFormi->InsertPosition, c.position);
+    EXPECT_EQ(opened, QStringList({"KymppiFormi", "ParhaatForm"}));
+
+    QStringList names;
+    for (const char *n : c.names)
+        names << QString::fromUtf8(n);
+    const QStringList lines = HiscoreFile(kFile).read();
+    EXPECT_EQ(HiscoreFile::entries(lines).size(), 10);
+    QStringList stored;
+    for (const records::HiscoreEntry &e : HiscoreFile::entries(lines))
+        stored << e.name;
+    EXPECT_EQ(stored, names);
+    const records::HiscoreEntry mine = HiscoreFile::entries(lines).at(c.position - 1);
+    EXPECT_EQ(mine, (records::HiscoreEntry{"Uusi", QString::fromLatin1(c.score), "Metsuri", today()}));
+    // The list that opened shows the file as it now is.
+    EXPECT_EQ(listColumn(ParhaatForm->NimiLabel), names);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, Insert,
+    testing::Values(
+        InsertCase{kStored, "650", 4, {"E1", "E2", "E3", "Uusi", "E4", "E5", "E6", "E7", "E8", "E9"}},
+        InsertCase{kStored, "800", 3, {"E1", "E2", "Uusi", "E3", "E4", "E5", "E6", "E7", "E8", "E9"}},
+        InsertCase{kStored, "60", 10, {"E1", "E2", "E3", "E4", "E5", "E6", "E7", "E8", "E9", "Uusi"}},
+        InsertCase{kStored, "901", 1, {"Uusi", "E1", "E2", "E3", "E4", "E5", "E6", "E7", "E8", "E9"}},
+        // Tenth place is taken even without beating it.
+        InsertCase{kStored, "10", 10, {"E1", "E2", "E3", "E4", "E5", "E6", "E7", "E8", "E9", "Uusi"}},
+        InsertCase{std::nullopt, "1500", 1, {"Uusi", "Aarne", "Veikko", "Onni", "Tapio", "Mikko", "Eino", "Hannes", "Ilmari", "Niilo"}},
+        InsertCase{std::nullopt, "0", 10, {"Aarne", "Veikko", "Onni", "Tapio", "Mikko", "Eino", "Hannes", "Ilmari", "Niilo", "Uusi"}}));
+
+TEST_F(RecordsTest, AWrittenFileIsTheFortyLinesInCodePage1252)
+{
+    putFile(defaultBytes());
+    enterResult(QStringLiteral("1500"), QStringLiteral("Äijä Öörö Åke"));
+    QList<QByteArray> lines{"\xC4ij\xE4 \xD6\xF6r\xF6 \xC5ke", "1500", "Metsuri", today().toLatin1()};
+    for (const char *n : {"Aarne", "Veikko", "Onni", "Tapio", "Mikko", "Eino", "Hannes", "Ilmari", "Niilo"})
+        lines << n << "0" << "-" << "-";
+    EXPECT_EQ(fileBytes(), crlf(lines));
+    EXPECT_EQ(ParhaatForm->NimiLabel[0]->caption(), "Äijä Öörö Åke") << "read back unchanged";
+}
+
+struct NameCase {
+    const char *what;
+    QString typed;
+    QByteArray stored;
+};
+void PrintTo(const NameCase &c, std::ostream *os) { *os << c.what; }
+
+class Names : public RecordsTest, public testing::WithParamInterface<NameCase> {};
+
+TEST_P(Names, StoredOnOneLineOfAtMost255Characters)
+{
+    const NameCase c = GetParam();
+    putFile(defaultBytes());
+    enterResult(QStringLiteral("1500"), c.typed);
+    const QByteArray bytes = fileBytes();
+    const QList<QByteArray> lines = bytes.split('\n');
+    ASSERT_EQ(lines.size(), 41) << "40 lines, CR LF after each";
+    EXPECT_EQ(bytes.count("\r\n"), 40);
+    EXPECT_EQ(lines[0], c.stored + '\r');
+    EXPECT_EQ(lines[1], "1500\r") << "the entry keeps its four-line shape";
+    EXPECT_EQ(lines[4], "Aarne\r");
+    EXPECT_FALSE(bytes.contains('\x1A'));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, Names,
+    testing::Values(NameCase{"300 characters", QString(300, QLatin1Char('a')), QByteArray(255, 'a')},
+                    NameCase{"empty", QString(), QByteArray()},
+                    NameCase{"blanks kept", QStringLiteral("  Eki  "), "  Eki  "},
+                    NameCase{"control characters", QStringLiteral("a\rb\nc\x1A" "d\te"), "a b c d e"},
+                    NameCase{"outside code page 1252", QString::fromUtf8("Ā\U0001F600x€"), "??x\x80"},
+                    NameCase{"300 after cleaning", QString(300, QChar(0x0100)), QByteArray(255, '?')}));
+
+TEST_F(RecordsTest, AnEmptyNameIsListedEmpty)
+{
+    putFile(defaultBytes());
+    enterResult(QStringLiteral("1500"), QString());
+    EXPECT_EQ(ParhaatForm->NimiLabel[0]->caption(), "");
+    EXPECT_EQ(ParhaatForm->PisteetLabel[0]->caption(), "1500");
+}
+
+TEST_F(RecordsTest, TheCloseBoxStoresNothingButStillShowsTheList)
+{
+    putFile(listWithScores(kStored));
+    StatsForm->PisteLabel->setCaption(QStringLiteral("650"));
+    act["KymppiFormi"] = [](ui::Dialog &d) { static_cast<TKymppiFormi &>(d).Edit1->setText("Uusi"); };
+    KymppiFormi->showModal();
+    EXPECT_EQ(opened, QStringList({"KymppiFormi", "ParhaatForm"}));
+    EXPECT_EQ(fileBytes(), listWithScores(kStored));
+    EXPECT_EQ(ParhaatForm->NimiLabel[3]->caption(), "E4");
+
+    QString offered = "?";
+    act["KymppiFormi"] = [&offered](ui::Dialog &d) { offered = static_cast<TKymppiFormi &>(d).Edit1->text(); };
+    KymppiFormi->showModal();
+    EXPECT_EQ(offered, "") << "every showing starts with an empty box";
+}
+
+TEST_F(RecordsTest, AfterAFileErrorTheNameEntryStaysOpenAndCanTryAgain)
+{
+    QDir().mkdir(kFile);
+    StatsForm->PisteLabel->setCaption(QStringLiteral("650"));
+    bool openAfterFirst = false;
+    act["KymppiFormi"] = [&](ui::Dialog &d) {
+        auto &k = static_cast<TKymppiFormi &>(d);
+        k.Edit1->setText(QStringLiteral("Sisu"));
+        k.Button1->click();
+        openAfterFirst = k.isVisible();
+        QDir(kFile).removeRecursively(); // the player clears the way and presses again
+        k.Button1->click();
+    };
+    KymppiFormi->showModal();
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].startsWith("Tiedostoa HISCORES.DAT ei voi lukea: ")) << errors[0].toStdString();
+    EXPECT_TRUE(openAfterFirst);
+    EXPECT_EQ(KymppiFormi->result(), QDialog::Accepted) << "the second press stored it and closed the window";
+    EXPECT_EQ(ParhaatForm->NimiLabel[0]->caption(), "Sisu");
+}
+
+// ----- The best-ten list --------------------------------------------------------------------------
+
+TEST_F(RecordsTest, F3InAFreshFolderWritesAndShowsTheTenDefaults)
+{
+    w->KaynnistaTimerit();
+    w->Parhaathakkaajat1Click();
+    EXPECT_EQ(fileBytes(), defaultBytes());
+    EXPECT_EQ(listColumn(ParhaatForm->NimiLabel), QStringList({"Aarne", "Veikko", "Onni", "Tapio", "Mikko", "Eino",
+                                                               "Hannes", "Ilmari", "Niilo", "Yrjö"}));
+    EXPECT_EQ(listColumn(ParhaatForm->PisteetLabel), QStringList(10, "0"));
+    EXPECT_EQ(listColumn(ParhaatForm->ArvonimiLabel), QStringList(10, "-"));
+    EXPECT_EQ(listColumn(ParhaatForm->PvmLabel), QStringList(10, "-"));
+    EXPECT_TRUE(clocksRunning()) << "opened during a game: the clocks run again";
+}
+
+TEST_F(RecordsTest, AFailedShowingKeepsTheTextsOfThePreviousOne)
+{
+    putFile(listWithScores(kStored));
+    ParhaatForm->showModal();
+    clearFile();
+    QDir().mkdir(kFile);
+    ParhaatForm->showModal();
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_EQ(listColumn(ParhaatForm->NimiLabel), QStringList({"E1", "E2", "E3", "E4", "E5", "E6", "E7", "E8", "E9", "E10"}));
+    EXPECT_EQ(ParhaatForm->PisteetLabel[9]->caption(), "50");
+}
+
+TEST_F(RecordsTest, TheTopTitleIsReadWholeInItsColumn)
+{
+    putFile(crlf({"Pitk\xE4" + QByteArray(250, 'a'), "64001", "MAHDOTONTA!", "31.12.2026"}));
+    ParhaatForm->showModal();
+    const ui::Label *title = ParhaatForm->ArvonimiLabel[0];
+    EXPECT_EQ(title->caption(), "MAHDOTONTA!");
+    EXPECT_LE(QFontMetrics(title->font()).horizontalAdvance(title->caption()), title->width());
+    EXPECT_LE(title->x() + title->width(), ParhaatForm->PvmLabel[0]->x()) << "no text runs over the next column";
+    EXPECT_LE(ParhaatForm->NimiLabel[0]->x() + ParhaatForm->NimiLabel[0]->width(), ParhaatForm->PisteetLabel[0]->x());
+}
+
+// ----- The end of a game --------------------------------------------------------------------------
+
+TEST_F(RecordsTest, AGameEndsInTheStatusTheNameEntryAndTheList)
+{
+    putFile(listWithScores(kStored));
+    state().setDaysLeft(35); // 65 days played: 650 points
+    w->KaynnistaTimerit();
+    QStringList shownNames;
+    act["StatsForm"] = [](ui::Dialog &d) { static_cast<TStatsForm &>(d).Button1->click(); };
+    typeName(QStringLiteral("Kössi Kääriäinen"));
+    act["ParhaatForm"] = [&](ui::Dialog &d) { shownNames = listColumn(static_cast<TParhaatForm &>(d).NimiLabel); };
+    w->PeliLoppui(QStringLiteral("Aika"));
+
+    EXPECT_EQ(opened.mid(opened.indexOf("StatsForm")), QStringList({"StatsForm", "KymppiFormi", "ParhaatForm"}));
+    EXPECT_EQ(StatsForm->windowTitle(), "Kaatola - Tulos");
+    EXPECT_EQ(StatsForm->PisteLabel->caption(), "650");
+    EXPECT_EQ(shownNames, QStringList({"E1", "E2", "E3", "Kössi Kääriäinen", "E4", "E5", "E6", "E7", "E8", "E9"}));
+    EXPECT_FALSE(StatsForm->isVisible());
+    // The game stays over.
+    EXPECT_FALSE(clocksRunning());
+    EXPECT_FALSE(w->state().gameInProgress());
+    EXPECT_FALSE(w->Peli1->isEnabled());
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
+TEST_F(RecordsTest, AResultEqualToTheLowestOpensNoNameEntry)
+{
+    putFile(listWithScores(kStored));
+    state().setDaysLeft(95); // 50 points
+    w->IsoKuvaPiiloon();
+    StatsForm->showModal();
+    EXPECT_EQ(opened, QStringList{"StatsForm"});
+}
+
+// ----- Bad input ----------------------------------------------------------------------------------
+
+struct BadCase {
+    const char *what;
+    std::function<void()> make; // leaves the file (or whatever stands in its place)
+    bool dropRights;            // file permissions must bind, also for root
+    bool diskFull;              // writing fails half-way
+    // nullptr: no error expected; otherwise the start of the error text.
+    const char *checkError, *listError, *entryError;
+    bool nameEntry;       // the status window's close opens it
+    QString listName1;    // what the list shows first
+    QByteArray kept;      // after a stored entry: the bytes of the old first name, now second
+};
+void PrintTo(const BadCase &c, std::ostream *os) { *os << c.what; }
+
+class BadFile : public RecordsTest, public testing::WithParamInterface<BadCase> {
+protected:
+    void TearDown() override
+    {
+        ::chmod(".", 0755);
+        ::chmod(qPrintable(kFile), 0644);
+        RecordsTest::TearDown();
+    }
+    void make(const BadCase &c)
+    {
+        ::chmod(".", 0755);
+        clearFile();
+        c.make();
+        m_before = fileBytes();
+        errors.clear();
+        opened.clear();
+    }
+    // `later`: reports that follow from the windows this step opens afterwards.
+    void expectError(const char *start, const char *step, int later = 0)
+    {
+        if (!start) {
+            EXPECT_TRUE(errors.isEmpty()) << step << ": " << errors.join('\n').toStdString();
+            return;
+        }
+        ASSERT_EQ(errors.size(), 1 + later) << step << ": " << errors.join('\n').toStdString();
+        EXPECT_TRUE(errors[0].startsWith(QString::fromUtf8(start))) << step << ": " << errors[0].toStdString();
+        EXPECT_TRUE(errors[0].contains("HISCORES.DAT")) << step;
+    }
+    QByteArray m_before;
+};
+
+TEST_P(BadFile, ReportedWhereItMattersAndTheFileIsNeverLost)
+{
+    const BadCase c = GetParam();
+    if (c.dropRights && !PermissionsBind().ok())
+        GTEST_SKIP() << "file permissions cannot be made to bind here";
+    const auto step = [&](auto body) {
+        std::optional<PermissionsBind> rights;
+        if (c.dropRights)
+            rights.emplace();
+        body();
+    };
+
+    // The end of a game with 1500 points: the status window's close checks the file.
+    make(c);
+    state().setDaysLeft(0);
+    state().setMoney(250);
+    w->IsoKuvaPiiloon();
+    step([&] { StatsForm->TarkistaTop10(1500); });
+    expectError(c.checkError, "check");
+    EXPECT_EQ(StatsForm->MadeTopTen, c.nameEntry ? 1 : 0);
+    EXPECT_EQ(fileBytes(), m_before);
+
+    // The same through the window: it closes normally whatever the file, and opens the name entry only
+    // when the check went through.
+    make(c);
+    step([&] { StatsForm->showModal(); });
+    EXPECT_FALSE(StatsForm->isVisible());
+    EXPECT_EQ(opened.value(1), c.nameEntry ? "KymppiFormi" : "");
+
+    // F3: the list.
+    make(c);
+    TParhaatForm list(state(), w->clocks());
+    step([&] { list.showModal(); });
+    expectError(c.listError, "list");
+    EXPECT_EQ(list.NimiLabel[0]->caption(), c.listName1);
+    if (c.listError) {
+        EXPECT_EQ(fileBytes(), m_before);
+    }
+
+    // The name entry stores 1500 points.
+    make(c);
+    StatsForm->PisteLabel->setCaption(QStringLiteral("1500"));
+    bool stayedOpen = false;
+    act["KymppiFormi"] = [&](ui::Dialog &d) {
+        auto &k = static_cast<TKymppiFormi &>(d);
+        k.Edit1->setText(QStringLiteral("Uusi"));
+        if (c.diskFull) {
+            DiskFullAfter full(100);
+            k.Button1->click();
+        } else {
+            k.Button1->click();
+        }
+        stayedOpen = k.isVisible();
+    };
+    step([&] { KymppiFormi->showModal(); });
+    // Left open after its error, the window is closed as by the close box and opens the list, which
+    // reports the same file again when it cannot read it either.
+    expectError(c.entryError, "entry", c.listError ? 1 : 0);
+    EXPECT_EQ(stayedOpen, c.entryError != nullptr);
+    if (c.entryError) {
+        EXPECT_EQ(fileBytes(), m_before) << "the old bytes stay";
+        EXPECT_EQ(QFileInfo(kFile).isDir(), QByteArray(c.what) == "a folder");
+    } else {
+        const QList<QByteArray> lines = fileBytes().split('\n');
+        ASSERT_EQ(lines.size(), 41) << "40 lines, CR LF after each";
+        EXPECT_EQ(lines[0], "Uusi\r");
+        EXPECT_EQ(lines[4], c.kept + '\r');
+    }
+    // Nothing of a failed or finished write is left lying beside it.
+    EXPECT_EQ(QDir(".").entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QFileInfo::exists(kFile) ? QStringList{kFile} : QStringList{});
+}
+
+QByteArray defaultsWith(int line, const QByteArray &text)
+{
+    QList<QByteArray> lines = defaultBytes().split('\n');
+    lines.removeLast();
+    for (QByteArray &l : lines)
+        l.chop(1);
+    lines[line - 1] = text;
+    return crlf(lines);
+}
+
+const char *const kNotNumber = "Tiedoston HISCORES.DAT rivillä";
+const char *const kCannotRead = "Tiedostoa HISCORES.DAT ei voi lukea: ";
+const char *const kCannotWrite = "Tiedostoon HISCORES.DAT ei voi kirjoittaa: ";
+
+// The first line of a file of these six bytes over and over, as code page 1252 reads it.
+QString binaryLine()
+{
+    const char16_t six[] = {0x0000, 0x0001, 0x00FF, 0x00FE, 0x007F, 0x20AC};
+    QString s;
+    while (s.size() < HiscoreFile::kMaxLineLength)
+        s += QChar(six[s.size() % 6]);
+    return s;
+}
+
+QByteArray lfOnly() { return QByteArray(defaultBytes()).replace("\r\n", "\n"); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, BadFile,
+    testing::Values(
+        BadCase{"missing", [] {}, false, false, nullptr, nullptr, nullptr, true, "Aarne", "Aarne"},
+        BadCase{"empty", [] { putFile(""); }, false, false, kNotNumber, nullptr, kNotNumber, false, "", ""},
+        BadCase{"shorter than 40 lines", [] { putFile("Eka\r\n100\r\n-\r\n-\r\nToka\r\n90\r\n"); }, false, false,
+                kNotNumber, nullptr, kNotNumber, false, "Eka", ""},
+        BadCase{"longer than 40 lines", [] { putFile(defaultBytes() + crlf({"Extra", "5", "-", "-"})); }, false,
+                false, nullptr, nullptr, nullptr, true, "Aarne", "Aarne"},
+        BadCase{"binary", [] { putFile(QByteArray("\x00\x01\xFF\xFE\x7F\x80", 6).repeated(100)); }, false, false,
+                kNotNumber, nullptr, kNotNumber, false, binaryLine(), ""},
+        BadCase{"LF-only line ends", [] { putFile(lfOnly()); }, false, false, kNotNumber, nullptr, kNotNumber, false,
+                QString::fromLatin1(lfOnly()), ""},
+        BadCase{"a 100,000-character line", [] { putFile(defaultsWith(1, QByteArray(100000, 'x'))); }, false, false,
+                nullptr, nullptr, nullptr, true, QString(255, QLatin1Char('x')), QByteArray(255, 'x')},
+        BadCase{"letters on a score line", [] { putFile(defaultsWith(10, "kymmenen")); }, false, false, kNotNumber,
+                nullptr, kNotNumber, false, "Aarne", ""},
+        BadCase{"an overflowing score", [] { putFile(defaultsWith(34, "2147483648")); }, false, false, kNotNumber,
+                nullptr, kNotNumber, false, "Aarne", ""},
+        BadCase{"UTF-8", [] { putFile(defaultsWith(1, "\xC3\x84ij\xC3\xA4")); }, false, false, nullptr, nullptr,
+                nullptr, true, QString::fromUtf8("\xC3\x83\xE2\x80\x9E" "ij\xC3\x83\xC2\xA4"), "\xC3\x84ij\xC3\xA4"},
+        BadCase{"unreadable",
+                [] {
+                    putFile(defaultBytes());
+                    ::chmod(qPrintable(kFile), 0);
+                },
+                true, false, kCannotRead, kCannotRead, kCannotRead, false, "-", ""},
+        BadCase{"unwritable",
+                [] {
+                    putFile(defaultBytes());
+                    ::chmod(".", 0555);
+                },
+                true, false, nullptr, nullptr, kCannotWrite, true, "Aarne", ""},
+        BadCase{"a full disk", [] { putFile(defaultBytes()); }, false, true, nullptr, nullptr, kCannotWrite, true,
+                "Aarne", ""},
+        BadCase{"a folder", [] { QDir().mkdir(kFile); }, false, false, kCannotRead, kCannotRead, kCannotRead, false,
+                "-", ""}));
+
+// ----- Reading lines and scores -------------------------------------------------------------------
+
+TEST(Lines, OnlyCarriageReturnEndsALine)
+{
+    const std::pair<QByteArray, QStringList> table[] = {
+        {"a\rb\r\nc", {"a", "b", "c"}},
+        {"a\n\rb", {"a\n", "b"}},
+        {"a\r\n\nb", {"a", "\nb"}},
+        {"a\r\r\nb", {"a", "", "b"}},
+        {"a\x1A\rb", {"a", ""}},
+        {QByteArray(300, 'x') + "\rnext", {QString(255, 'x'), "next"}},
+        {"\xE4\xF6\xE5\x80", {"äöå€"}},
+        {QByteArray("n\0l\r", 4), {QString::fromLatin1("n\0l", 3), ""}},
+    };
+    for (const auto &[bytes, start] : table) {
+        const QStringList lines = HiscoreFile::decode(bytes);
+        ASSERT_EQ(lines.size(), 40);
+        EXPECT_EQ(lines.mid(0, start.size()), start) << bytes.toStdString();
+        EXPECT_TRUE(lines.mid(start.size()).join("").isEmpty()) << bytes.toStdString();
+    }
+    // The 41st line is never read.
+    QByteArray many;
+    for (int i = 1; i <= 41; ++i)
+        many += QByteArray::number(i) + "\r\n";
+    EXPECT_EQ(HiscoreFile::decode(many).last(), "40");
+}
+
+TEST(Lines, PiecesOfAnySizeReadAlike)
+{
+    const QByteArray bytes = QByteArray("ab\r\ncd\r") + QByteArray(260, 'y') + "\r\n\r\ne\x1A" "f";
+    const QStringList whole = HiscoreFile::decode(bytes);
+    for (qsizetype cut = 0; cut <= bytes.size(); ++cut) {
+        records::LineSplitter s;
+        s.feed(QByteArrayView(bytes).first(cut));
+        s.feed(QByteArrayView(bytes).sliced(cut));
+        EXPECT_EQ(s.lines(), whole) << cut;
+    }
+    QBuffer device;
+    device.setData(bytes);
+    device.open(QIODevice::ReadOnly);
+    EXPECT_EQ(HiscoreFile::readFrom(device, kFile), whole);
+}
+
+TEST(Lines, WrittenOnlyAsLinesCanHoldThem)
+{
+    // Whatever reaches the writer (a date in some locale, say) cannot end a line or the file early.
+    EXPECT_EQ(HiscoreFile::encode({"a\rb", QString::fromUtf8("\xC4\x80\xE2\x82\xAC"), QString(300, 'z')}),
+              "a b\r\n?\x80\r\n" + QByteArray(255, 'z') + "\r\n");
+}
+
+TEST(Scores, AWholeDecimalNumberIn32Bits)
+{
+    const std::pair<const char *, std::optional<qint32>> table[] = {
+        {"0", 0},           {"-0", 0},           {"650", 650},          {"007", 7},
+        {"2147483647", 2147483647}, {"-2147483648", -2147483647 - 1}, {"2147483648", std::nullopt},
+        {"-2147483649", std::nullopt}, {"99999999999999999999", std::nullopt}, {"", std::nullopt},
+        {"-", std::nullopt}, {" 5", std::nullopt}, {"5 ", std::nullopt}, {"+5", std::nullopt},
+        {"12a", std::nullopt}, {"\xD9\xA3", std::nullopt}, {"0x10", std::nullopt},
+    };
+    for (const auto &[text, value] : table)
+        EXPECT_EQ(HiscoreFile::parseScore(QString::fromUtf8(text)), value) << text;
+}
+
+} // namespace

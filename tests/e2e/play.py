@@ -71,14 +71,19 @@ class Display:
     def __init__(self, wm, out_dir):
         self.out_dir = out_dir
         self.procs = []
-        for n in range(140, 200):
-            if not os.path.exists(f"/tmp/.X{n}-lock") and not os.path.exists(f"/tmp/.X11-unix/X{n}"):
-                break
-        self.name = f":{n}"
+        # The server picks a free display itself and tells its number: runs side by side never meet.
+        rfd, wfd = os.pipe()
+        self.procs.append(subprocess.Popen(["Xvfb", "-displayfd", str(wfd), "-screen", "0", "1280x1024x24",
+                                            "-nolisten", "tcp"], pass_fds=(wfd,),
+                                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+        os.close(wfd)
+        with os.fdopen(rfd) as r:
+            number = r.readline().strip()
+        if not number:
+            raise StepFailed("the X server did not start")
+        self.name = ":" + number
         self.env = dict(os.environ, DISPLAY=self.name)
         self.env.pop("QT_QPA_PLATFORM", None)
-        self.procs.append(subprocess.Popen(["Xvfb", self.name, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
-                                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
         poll(lambda: subprocess.run(["xdpyinfo"], env=self.env, capture_output=True).returncode == 0, 20,
              "the X server starts")
         if wm:
@@ -114,8 +119,16 @@ class Display:
         out = []
         for wid in self.xdotool("search", "--onlyvisible", "--name", "Kaatola").split():
             title = self.xdotool("getwindowname", wid).strip()
-            geo = dict(line.split("=", 1) for line in self.xdotool("getwindowgeometry", "--shell", wid).split())
-            out.append((wid, title, int(geo["X"]), int(geo["Y"]), int(geo["WIDTH"]), int(geo["HEIGHT"])))
+            # xwininfo tells where the client area itself lies on the screen, frame or no frame.
+            info = subprocess.run(["xwininfo", "-id", wid], env=self.env, capture_output=True, text=True).stdout
+            geo = {}
+            for line in info.splitlines():
+                key, _, value = line.strip().partition(":")
+                if key in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height"):
+                    geo[key] = int(value)
+            if len(geo) == 4:
+                out.append((wid, title, geo["Absolute upper-left X"], geo["Absolute upper-left Y"], geo["Width"],
+                            geo["Height"]))
         return out
 
     def click(self, x, y, times=1):
@@ -255,6 +268,13 @@ class Game:
     def gauge_full(self, gauge):
         return self.gauge_above(gauge, 0.99)
 
+    def picture_window(self):
+        """The start, death or end picture: titled like the game, about 600 × 450 with its frame."""
+        for w in self.d.windows():
+            if w[1].startswith("Kaatola") and 500 <= w[4] <= 620 and 380 <= w[5] <= 460:
+                return w
+        return None
+
     def dialog(self, width, height, seconds=40):
         """A question or message window ("Kaatola", 354 × 170)."""
         return poll(lambda: self.window("Kaatola", width, height), seconds, "a question or message")
@@ -289,7 +309,7 @@ def play(args):
             nonlocal game, birches
             for seed in range(args.seed, args.seed + args.tries):
                 game = Game(display, args.game, args.art, seed)
-                pic = game.wait_window("Kaatola", 30, 600, 450) or game.wait_window("Kaatola", 5)
+                pic = poll(game.picture_window, 30, "the start picture")
                 game.d.click(pic[2] + pic[4] // 2, pic[3] + pic[5] // 2)
                 game.wait_gone(pic[0])
                 game.wait_forest()
@@ -353,7 +373,7 @@ def play(args):
             q = game.dialog(354, 170, 20)
             display.key(q[0], "space")  # the focus is on "Ei"
             game.wait_gone(q[0])
-            if game.window("Kaatola", 600, 450):
+            if game.picture_window():
                 raise StepFailed('"Ei" started a new game')
             game.wait_forest(10)
         step("Space answers the question", question, display, log)
@@ -383,7 +403,7 @@ def play(args):
                 raise StepFailed(f"HISCORES.DAT is not the ten default entries: {got[:120]!r}")
             w = poll(lambda: next((w for w in display.windows() if w[1].startswith("Kaatola - ")), None), 20,
                      "the best-ten list")
-            display.key(w[0], "Escape")
+            display.click(w[2] + 169 + 35, w[3] + 280 + 12)  # "OK"
             game.wait_gone(w[0])
         step("F3 in a fresh folder writes the ten default entries", best_ten, display, log)
 
@@ -392,7 +412,7 @@ def play(args):
             display.key(m[0], "F2")
             q = game.dialog(354, 170, 20)
             display.click(q[2] + 104 + 36, q[3] + 136 + 12)  # "Kyllä"
-            game.wait_window("Kaatola", 30, 600, 450)
+            poll(game.picture_window, 30, "the start picture of the new game")
         step('F2 "Uusi peli" and "Kyllä" start over', new_game, display, log)
     finally:
         if game:

@@ -74,6 +74,7 @@ bool TTranImage::PointOnImage(int x, int y) const
 
 void TTranImage::prepare()
 {
+    m_scaled.clear();
     if (m_bitmap.isNull()) {
         m_prepared = QImage();
         return;
@@ -100,7 +101,13 @@ void TTranImage::PaintTo(QPainter &painter, const QRegion &region) const
 {
     if (m_bitmap.height() > 0) {
         const QRect part = rect() & m_prepared.rect();
-        sprites::drawWithin(painter, region, m_prepared, part, part.topLeft());
+        if (const auto map = ui::scaledDeviceMap(painter)) {
+            // Cut at the control's edge before scaling, so a pixel beyond it never shows in part.
+            if (!part.isEmpty())
+                m_scaled.draw(painter, *map, region, m_prepared, {part.topLeft(), part.size()}, 0, part.topLeft());
+        } else {
+            sprites::drawWithin(painter, region, m_prepared, part, part.topLeft());
+        }
     } else {
         // The control's bounds in its parent, used unmoved: only the part that overlaps (0, 0, w, h) shows.
         sprites::fillWithin(painter, region, geometry() & rect(), Qt::white);

@@ -42,12 +42,28 @@ void Image::loadFromFile(const QString &fileName)
     setPicture(QPixmap::fromImage(img));
 }
 
-void Image::paintEvent(QPaintEvent *)
+void Image::paintEvent(QPaintEvent *e)
 {
     if (m_picture.isNull())
         return;
     QPainter p(this);
-    p.drawPixmap(0, 0, m_picture);
+    const auto map = scaledDeviceMap(p);
+    if (!map || m_picture.devicePixelRatio() != 1) {
+        p.drawPixmap(0, 0, m_picture);
+        return;
+    }
+    // A scaled display: the picture as pixel art, cut at the item's edges first.
+    const QRect part = rect() & m_picture.rect();
+    if (part.isEmpty())
+        return;
+    const ScaledPicture::Tiles tiles{part.topLeft(), part.size()};
+    if (!m_scaled.ready(m_picture.cacheKey(), tiles, map->scale)) {
+        const QImage img = m_picture.toImage();
+        m_scaled.prepare(img.convertToFormat(img.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                                   : QImage::Format_RGB32),
+                         m_picture.cacheKey(), tiles, map->scale);
+    }
+    m_scaled.draw(p, *map, e->region(), 0, QPoint());
 }
 
 void Image::mousePressEvent(QMouseEvent *e)

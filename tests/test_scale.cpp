@@ -109,8 +109,10 @@ TEST(ScaleTwo, EveryPixelIsATwoByTwoBlockOfItsColour)
 }
 
 // The pointer test reads the picture's own pixel at the logical point, and that is the pixel drawn
-// there: over a block that shows the sprite the pointer is on the image, over one that shows the
-// ground it is not.
+// under the pointer: on every device pixel of the sprite and of a margin round it that Qt gives to the
+// sprite, the pointer is on the image exactly where the device pixel shows the sprite, not the ground.
+// (Qt picks the widget by the point rounded to whole logical pixels, so the margin's left column and
+// top row go to the sprite and its own last column and row to what lies beside it.)
 TEST(ScaleTwo, ThePointerIsOnTheImageExactlyWhereItsPixelsAreDrawn)
 {
     Scene scene;
@@ -119,18 +121,26 @@ TEST(ScaleTwo, ThePointerIsOnTheImageExactlyWhereItsPixelsAreDrawn)
     const QImage out = grabbed(scene.panel);
     ASSERT_EQ(out.devicePixelRatio(), 2.0);
     TTranImage &sprite = *scene.sprite;
-    int on = 0, off = 0;
-    for (int y = 0; y < sprite.height(); ++y)
-        for (int x = 0; x < sprite.width(); ++x) {
-            const QPoint device = (sprite.pos() + QPoint(x, y)) * 2 + QPoint(1, 1);
-            const bool drawn = out.pixel(device) != groundAt(sprite.x() + x, sprite.y() + y);
-            // Through the window, so the point goes to device pixels and back as a real pointer's does.
-            QTest::mouseMove(scene.panel.windowHandle(), sprite.pos() + QPoint(x, y));
-            EXPECT_EQ(sprite.CursorOverImage(), drawn) << x << "," << y;
+    QWindow *window = scene.panel.windowHandle();
+    bool received = false;
+    sprite.OnMouseMove = [&](QWidget *, Qt::KeyboardModifiers, int, int) { received = true; };
+    int on = 0, off = 0, stamp = 1000;
+    const QRect area = QRect(sprite.pos() * 2, sprite.size() * 2).adjusted(-2, -2, 2, 2);
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const bool drawn = out.pixel(x, y) != groundAt(x / 2, y / 2);
+            // Through the window system, as the device pixel a real pointer reports.
+            received = false;
+            const QPointF at(x / 2.0, y / 2.0);
+            qt_handleMouseEvent(window, at, window->mapToGlobal(at), Qt::NoButton, Qt::NoButton, QEvent::MouseMove,
+                                Qt::NoModifier, stamp += 20);
+            if (!received)
+                continue;
+            EXPECT_EQ(sprite.CursorOverImage(), drawn) << "device pixel " << x << "," << y;
             (drawn ? on : off) += 1;
         }
-    EXPECT_GT(on, 0);
-    EXPECT_GT(off, 0);
+    EXPECT_GT(on, 20);
+    EXPECT_GT(off, 20);
 }
 
 struct ScaleCase {

@@ -8,14 +8,11 @@
 #include <QPainter>
 #include <QResizeEvent>
 #include <QTimer>
-#include <QtMath>
 
 namespace {
 
-QPoint eventPoint(const QMouseEvent *e)
-{
-    return QPoint(qFloor(e->position().x()), qFloor(e->position().y()));
-}
+// The pixel the pointer's device pixel shows, also on a scaled display.
+QPoint eventPoint(const QMouseEvent *e) { return ui::pointerPixel(e); }
 
 } // namespace
 

@@ -6,7 +6,6 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QtMath>
 
 namespace {
 
@@ -16,10 +15,8 @@ QRgb keyRgb(ui::TColor c)
     return qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF) & 0xFFFFFF;
 }
 
-QPoint eventPoint(const QMouseEvent *e)
-{
-    return QPoint(qFloor(e->position().x()), qFloor(e->position().y()));
-}
+// The pixel the pointer's device pixel shows, also on a scaled display.
+QPoint eventPoint(const QMouseEvent *e) { return ui::pointerPixel(e); }
 
 } // namespace
 

@@ -86,6 +86,17 @@ std::optional<DeviceMap> scaledDeviceMap(const QPainter &p)
     return DeviceMap{t.m11(), QPointF(t.dx(), t.dy())};
 }
 
+QPoint pointerPixel(const QMouseEvent *event)
+{
+    QPointF p = event->position();
+    const QPointF scene = event->scenePosition();
+    // A position in whole pixels may be a rounded one: add back what the rounding of the window's
+    // position took off (nothing when that position is whole too).
+    if (p.x() == std::round(p.x()) && p.y() == std::round(p.y()))
+        p += scene - QPointF(qRound(scene.x()), qRound(scene.y()));
+    return QPoint(qFloor(p.x()), qFloor(p.y()));
+}
+
 DeviceSpace::DeviceSpace(QPainter &p) : m_painter(p), m_world(p.worldTransform())
 {
     // The device transform is the world transform followed by the painter's own move and scale to the

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QImage>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QRect>
 #include <QRegion>
@@ -24,6 +25,13 @@ struct DeviceMap {
 // The map of a painter that scales (equally both ways, not by 1) and moves; none for a painter that
 // draws logical pixels one to one on device pixels, or turns or shears them: ordinary drawing suits those.
 std::optional<DeviceMap> scaledDeviceMap(const QPainter &p);
+
+// The logical pixel under the pointer, in the receiving widget's coordinates. Qt gives a widget the
+// pointer's position rounded to whole logical pixels; on a scaled display that moves the right and
+// lower half of each pixel into the next one (at scale 2, the second device column of a pixel). The
+// event's position in its window keeps the fraction, so the pixel is the one the pointer's device
+// pixel shows. Without a scale, and for events made with a position of their own, it is the position.
+QPoint pointerPixel(const QMouseEvent *event);
 
 // While it lives, the painter draws in device pixels from the device's own origin.
 class DeviceSpace {

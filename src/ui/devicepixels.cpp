@@ -229,6 +229,30 @@ void ScaledPicture::draw(QPainter &p, const DeviceMap &map, const QRegion &regio
     draw(p, map, region, index, to);
 }
 
+void drawPixelArt(QPainter &p, const QRegion &region, const QPixmap &pixmap, QPoint at, ScaledPicture &cache,
+                  const QRect &cut)
+{
+    const auto map = scaledDeviceMap(p);
+    if (!map || pixmap.devicePixelRatio() != 1) {
+        p.drawPixmap(at, pixmap);
+        return;
+    }
+    // Cut before scaling, so a pixel beyond the cut never shows in part.
+    QRect part = pixmap.rect();
+    if (cut.isValid())
+        part &= cut.translated(-at);
+    if (part.isEmpty())
+        return;
+    const ScaledPicture::Tiles tiles{part.topLeft(), part.size()};
+    if (!cache.ready(pixmap.cacheKey(), tiles, map->scale)) {
+        const QImage img = pixmap.toImage();
+        cache.prepare(img.convertToFormat(img.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                                 : QImage::Format_RGB32),
+                      pixmap.cacheKey(), tiles, map->scale);
+    }
+    cache.draw(p, *map, region, 0, at + part.topLeft());
+}
+
 void fillAligned(QPainter &p, const QRect &logical, const QColor &colour)
 {
     const auto map = scaledDeviceMap(p);

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QRect>
 #include <QRegion>
 
@@ -100,5 +101,10 @@ private:
     qreal m_scale = 0;
     QSize m_slot; // the device size of one scaled tile
 };
+
+// Draws a pixmap unscaled with its top-left at logical `at`, cut at logical `cut` when that is valid,
+// within region: as it is without a scale, as pixel art through `cache` on a scaled display.
+void drawPixelArt(QPainter &p, const QRegion &region, const QPixmap &pixmap, QPoint at, ScaledPicture &cache,
+                  const QRect &cut = QRect());
 
 } // namespace ui

@@ -47,23 +47,8 @@ void Image::paintEvent(QPaintEvent *e)
     if (m_picture.isNull())
         return;
     QPainter p(this);
-    const auto map = scaledDeviceMap(p);
-    if (!map || m_picture.devicePixelRatio() != 1) {
-        p.drawPixmap(0, 0, m_picture);
-        return;
-    }
-    // A scaled display: the picture as pixel art, cut at the item's edges first.
-    const QRect part = rect() & m_picture.rect();
-    if (part.isEmpty())
-        return;
-    const ScaledPicture::Tiles tiles{part.topLeft(), part.size()};
-    if (!m_scaled.ready(m_picture.cacheKey(), tiles, map->scale)) {
-        const QImage img = m_picture.toImage();
-        m_scaled.prepare(img.convertToFormat(img.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
-                                                                   : QImage::Format_RGB32),
-                         m_picture.cacheKey(), tiles, map->scale);
-    }
-    m_scaled.draw(p, *map, e->region(), 0, QPoint());
+    // On a scaled display the picture is pixel art, cut at the item's edges first.
+    drawPixelArt(p, e->region(), m_picture, QPoint(0, 0), m_scaled, rect());
 }
 
 void Image::mousePressEvent(QMouseEvent *e)

@@ -240,6 +240,9 @@ TEST(ScaleOneAndAHalf, APieceOfTheFloorAboveItMatchesItExactly)
         panel.render(&out);
         return out;
     };
+    // Drawn at the display's own scale first: the scaled forms must be made again for 1.5, as when the
+    // window moves to a screen of another scale.
+    ASSERT_EQ(grabbed(panel).devicePixelRatio(), 2.0);
     const QImage all = render();
     smoke->hide();
     piece->hide();

@@ -1,10 +1,11 @@
-// Time per frame of the forest scene: the background alone, our sprites, and the old mask method.
+// Time per frame of the forest scene: the background alone, our sprites, the old mask method, and scaled displays.
 #include "forest/placetable.h"
 #include "sprites/animimag.h"
 #include "sprites/tranimag.h"
 
 #include <QApplication>
 #include <QPainter>
+#include <QtMath>
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -331,6 +332,19 @@ void BM_MaskScene(benchmark::State &state)
     }
 }
 
+// The paint entry point on a display of a scale that is not 1, the background alone or the whole scene.
+// The scaled forms are made at the first paint and kept, so each paint after is the copy of a larger area.
+void paintScaled(benchmark::State &state, const std::vector<Layer> *layers, qreal scale)
+{
+    QImage out(qCeil(kW * scale), qCeil(kH * scale), QImage::Format_RGB32);
+    out.setDevicePixelRatio(scale);
+    paintLayers(out, *layers);
+    for (auto _ : state) {
+        paintLayers(out, *layers);
+        benchmark::DoNotOptimize(out.constBits());
+    }
+}
+
 BENCHMARK(BM_Background)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Scene)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BackgroundPaint)->Unit(benchmark::kMicrosecond);
@@ -402,6 +416,14 @@ int main(int argc, char **argv)
     if (mismatch != 0)
         return 1;
 
+    for (const qreal scale : {1.5, 2.0}) {
+        const std::string at = scale == 2.0 ? "2" : "1.5";
+        benchmark::RegisterBenchmark(("BM_BackgroundPaintAt" + at).c_str(), paintScaled, &g_floorLayers, scale)
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("BM_ScenePaintAt" + at).c_str(), paintScaled, &g_fullLayers, scale)
+            ->Unit(benchmark::kMicrosecond);
+    }
+
     Collector reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
@@ -420,5 +442,12 @@ int main(int argc, char **argv)
     // Through the paint entry point: the controls' own drawing, like for like with the mask method.
     std::printf("scene/background: %.2f\n", scPaint / bgPaint);
     std::printf("mask/scene: %.1f\n", mk / scPaint);
+    // On a scaled display the sprites' share should stay as small as without a scale.
+    for (const char *at : {"1.5", "2"}) {
+        const double b = reporter.perIteration(std::string("BM_BackgroundPaintAt") + at);
+        const double c = reporter.perIteration(std::string("BM_ScenePaintAt") + at);
+        if (b > 0 && c > 0)
+            std::printf("at scale %s: scene/background %.2f\n", at, c / b);
+    }
     return 0;
 }

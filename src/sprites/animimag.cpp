@@ -8,14 +8,11 @@
 #include <QPainter>
 #include <QResizeEvent>
 #include <QTimer>
-#include <QtMath>
 
 namespace {
 
-QPoint eventPoint(const QMouseEvent *e)
-{
-    return QPoint(qFloor(e->position().x()), qFloor(e->position().y()));
-}
+// The pixel the pointer's device pixel shows, also on a scaled display.
+QPoint eventPoint(const QMouseEvent *e) { return ui::pointerPixel(e); }
 
 } // namespace
 
@@ -33,6 +30,7 @@ void TAnimImage::SetPicture(const QImage &strip)
     m_picture = strip;
     // Frames are opaque; converting once here keeps every paint a plain copy.
     m_prepared = strip.isNull() ? QImage() : strip.convertToFormat(QImage::Format_RGB32);
+    m_scaled.clear();
     StripChanged();
 }
 
@@ -160,9 +158,18 @@ void TAnimImage::PaintTo(QPainter &painter, const QRegion &region) const
         sprites::fillWithin(painter, region, dest & rect(), Qt::black);
     if (dest.size() == source.size()) {
         const QRect shown = dest & rect();
-        sprites::drawWithin(painter, region, m_prepared, shown, source.topLeft() + (shown.topLeft() - dest.topLeft()));
+        const QPoint into = shown.topLeft() - dest.topLeft();
+        if (const auto map = ui::scaledDeviceMap(painter)) {
+            // Every frame scaled once, each on its own; a step only picks another one.
+            if (!shown.isEmpty())
+                m_scaled.draw(painter, *map, region, m_prepared, {into, shown.size(), fw, m_imageCount},
+                              m_currentFrame, shown.topLeft());
+            return;
+        }
+        sprites::drawWithin(painter, region, m_prepared, shown, source.topLeft() + into);
         return;
     }
+    // Stretched to the control (no strip of the game is): Qt's own scaling, at any display scale.
     const bool pieces = region.rectCount() > 1;
     if (pieces)
         painter.save();

@@ -1,6 +1,8 @@
 // TAnimImage: one frame of a horizontal strip, stepped by a timer of its own.
 #pragma once
 
+#include "ui/devicepixels.h"
+
 #include <QImage>
 #include <QWidget>
 
@@ -77,6 +79,7 @@ private:
 
     QImage m_picture;
     QImage m_prepared; // m_picture as opaque RGB32, so a paint never converts
+    mutable ui::ScaledPicture m_scaled; // every frame of m_prepared for a scaled display
     bool m_autoSize = false;
     bool m_stretch = false;
     bool m_center = false;

@@ -6,7 +6,6 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QtMath>
 
 namespace {
 
@@ -16,10 +15,8 @@ QRgb keyRgb(ui::TColor c)
     return qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF) & 0xFFFFFF;
 }
 
-QPoint eventPoint(const QMouseEvent *e)
-{
-    return QPoint(qFloor(e->position().x()), qFloor(e->position().y()));
-}
+// The pixel the pointer's device pixel shows, also on a scaled display.
+QPoint eventPoint(const QMouseEvent *e) { return ui::pointerPixel(e); }
 
 } // namespace
 
@@ -74,6 +71,7 @@ bool TTranImage::PointOnImage(int x, int y) const
 
 void TTranImage::prepare()
 {
+    m_scaled.clear();
     if (m_bitmap.isNull()) {
         m_prepared = QImage();
         return;
@@ -100,7 +98,13 @@ void TTranImage::PaintTo(QPainter &painter, const QRegion &region) const
 {
     if (m_bitmap.height() > 0) {
         const QRect part = rect() & m_prepared.rect();
-        sprites::drawWithin(painter, region, m_prepared, part, part.topLeft());
+        if (const auto map = ui::scaledDeviceMap(painter)) {
+            // Cut at the control's edge before scaling, so a pixel beyond it never shows in part.
+            if (!part.isEmpty())
+                m_scaled.draw(painter, *map, region, m_prepared, {part.topLeft(), part.size()}, 0, part.topLeft());
+        } else {
+            sprites::drawWithin(painter, region, m_prepared, part, part.topLeft());
+        }
     } else {
         // The control's bounds in its parent, used unmoved: only the part that overlaps (0, 0, w, h) shows.
         sprites::fillWithin(painter, region, geometry() & rect(), Qt::white);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "ui/colors.h"
+#include "ui/devicepixels.h"
 
 #include <QImage>
 #include <QWidget>
@@ -52,6 +53,7 @@ private:
 
     QImage m_bitmap;
     QImage m_prepared; // m_bitmap ready to draw: see-through pixels clear, or opaque for a system colour
+    mutable ui::ScaledPicture m_scaled; // m_prepared for a scaled display, made at its first paint there
     ui::TColor m_transparentColor = ui::clSilver;
     bool m_cursorOverImage = false;
 };

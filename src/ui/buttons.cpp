@@ -79,18 +79,19 @@ void PictureButton::leaveEvent(QEvent *e)
     QAbstractButton::leaveEvent(e);
 }
 
-void PictureButton::paintEvent(QPaintEvent *)
+void PictureButton::paintEvent(QPaintEvent *e)
 {
     QPainter p(this);
     const QRect r = rect();
     const bool over = m_hover && isEnabled();
-    const QPixmap &pic = (!over && !m_elsewhere.isNull()) ? m_elsewhere : m_picture;
+    const bool elsewhere = !over && !m_elsewhere.isNull();
+    const QPixmap &pic = elsewhere ? m_elsewhere : m_picture;
     if (!pic.isNull()) {
         const QSize s = pic.deviceIndependentSize().toSize();
         QPoint at((r.width() - s.width()) / 2, (r.height() - s.height()) / 2);
         if (over && isDown())
             at += QPoint(1, 1);
-        p.drawPixmap(at, pic);
+        drawPixelArt(p, e->region(), pic, at, elsewhere ? m_scaledElsewhere : m_scaledPicture);
     }
     if (over)
         drawBevel(p, r, !isDown());

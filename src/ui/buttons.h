@@ -1,6 +1,8 @@
 // Push buttons and the 65 × 65 picture button of the shop.
 #pragma once
 
+#include "devicepixels.h"
+
 #include <QAbstractButton>
 #include <QPixmap>
 #include <QPushButton>
@@ -67,6 +69,8 @@ protected:
 private:
     QPixmap m_picture;
     QPixmap m_elsewhere;
+    ScaledPicture m_scaledPicture; // the two pictures for a scaled display, made at their first paint there
+    ScaledPicture m_scaledElsewhere;
     bool m_hover = false;
     std::function<void()> m_onClick;
 };

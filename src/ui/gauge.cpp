@@ -1,6 +1,8 @@
 // Gauges: a progress indicator drawn as a bar or a pie, without text.
 #include "gauge.h"
 
+#include "devicepixels.h"
+
 #include <QPainter>
 
 namespace ui {
@@ -82,21 +84,25 @@ void Gauge::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     QRect r = rect();
+    // Logical rectangles filled as such, so on a scaled display the border, the bar and the items
+    // beside them meet without a gap.
     if (m_hasColor)
-        p.fillRect(r, toQColor(m_color));
+        fillAligned(p, r, toQColor(m_color));
     if (m_border && m_kind == Kind::Bar) {
-        p.setPen(Qt::black);
-        p.drawRect(r.adjusted(0, 0, -1, -1));
+        fillAligned(p, QRect(r.left(), r.top(), r.width(), 1), Qt::black);
+        fillAligned(p, QRect(r.left(), r.top(), 1, r.height()), Qt::black);
+        fillAligned(p, QRect(r.left(), r.bottom(), r.width(), 1), Qt::black);
+        fillAligned(p, QRect(r.right(), r.top(), 1, r.height()), Qt::black);
         r.adjust(1, 1, -1, -1);
     }
     if (r.isEmpty())
         return;
     const double share = fraction();
     if (m_kind == Kind::Bar) {
-        p.fillRect(r, toQColor(m_back));
+        fillAligned(p, r, toQColor(m_back));
         const int filled = int(r.width() * share);
         if (filled > 0)
-            p.fillRect(QRect(r.left(), r.top(), filled, r.height()), toQColor(m_fore));
+            fillAligned(p, QRect(r.left(), r.top(), filled, r.height()), toQColor(m_fore));
         return;
     }
     // Pie: the whole disc in the background colour, the share from 12 o'clock clockwise on top.

@@ -118,12 +118,13 @@ void Image::setPicture(const QPixmap &p)
 
 void Image::loadFromFile(const QString &fileName) { setPicture(QPixmap::fromImage(readPicture(fileName))); }
 
-void Image::paintEvent(QPaintEvent *)
+void Image::paintEvent(QPaintEvent *e)
 {
     if (m_picture.isNull())
         return;
     QPainter p(this);
-    p.drawPixmap(0, 0, m_picture);
+    // On a scaled display the picture is pixel art, cut at the item's edges first.
+    drawPixelArt(p, e->region(), m_picture, QPoint(0, 0), m_scaled, rect());
 }
 
 void Image::mousePressEvent(QMouseEvent *e)

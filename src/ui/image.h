@@ -1,6 +1,8 @@
 // Plain picture items: show a picture from the top-left corner, optionally sized to it.
 #pragma once
 
+#include "devicepixels.h"
+
 #include <QImage>
 #include <QPixmap>
 #include <QString>
@@ -50,6 +52,7 @@ protected:
 
 private:
     QPixmap m_picture;
+    ScaledPicture m_scaled; // m_picture for a scaled display, made at its first paint there
     bool m_autoSize = false;
     bool m_pressed = false;
     std::function<void()> m_onClick;

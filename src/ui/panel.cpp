@@ -2,6 +2,7 @@
 #include "panel.h"
 
 #include "bevel.h"
+#include "devicepixels.h"
 
 #include <QPainter>
 
@@ -48,7 +49,7 @@ void Panel::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     const QRect r = rect();
-    p.fillRect(r, toQColor(m_color));
+    fillAligned(p, r, toQColor(m_color));
     if (m_bevel != Bevel::None)
         drawBevel(p, r, m_bevel == Bevel::Raised);
     if (!m_caption.isEmpty()) {

@@ -59,7 +59,7 @@ struct Options {
     double shortMidiS = 2;         // length of the short MUSA.MID of the hitch runs
     double pingIntervalMs = 1;
     double stallMs = 5;            // a ping answered later than this is a stall
-    std::string noDeviceDriver = "none"; // an SDL audio driver that no build has: opening the device fails
+    std::string noDeviceDriver;    // empty: SDL's own choice, which fails on a machine without a sound card
     std::string keep;              // keep the work folder and logs here
     bool ompEnv = true;            // OMP_NUM_THREADS=1 as run.sh sets it; off: as a program started by hand
     bool verbose = false;
@@ -184,20 +184,24 @@ double median(std::vector<double> v)
 
 struct Child {
     pid_t pid = -1;
-    double execMs = 0; // taken just before fork
+    double execMs = 0;          // taken just before fork
+    mutable bool ended = false; // reaped: the pid is no longer ours
 
     bool alive() const
     {
-        if (pid <= 0)
+        if (pid <= 0 || ended)
             return false;
         int status = 0;
-        return waitpid(pid, &status, WNOHANG) == 0;
+        ended = waitpid(pid, &status, WNOHANG) != 0;
+        return !ended;
     }
 
     void stop()
     {
-        if (pid <= 0)
+        if (pid <= 0 || ended) {
+            pid = -1;
             return;
+        }
         kill(pid, SIGTERM);
         for (int i = 0; i < 300; ++i) {
             int status = 0;
@@ -723,6 +727,7 @@ struct RunResult {
     bool ok = false;
     std::string error;
     double startupMs = NAN;
+    double pollPeriodMs = NAN;
     double cpuPercent = NAN;
     double wakeupsPerS = NAN;
     double peakMiB = NAN;
@@ -770,13 +775,13 @@ public:
             // The disk driver runs SDL's real mixing path in real time and writes the sound away.
             env["SDL_AUDIODRIVER"] = "disk";
             env["SDL_DISKAUDIOFILE"] = m_listener ? m_runtime + "/audio.fifo" : "/dev/null";
-        } else {
+        } else if (!m_opt.noDeviceDriver.empty()) {
             env["SDL_AUDIODRIVER"] = m_opt.noDeviceDriver;
         }
         m_child = spawn({m_subject.exe}, m_subject.cwd, childEnvironment(env), m_log);
         Display *d = m_x->display();
         const double until = nowMs() + 30000;
-        while (nowMs() < until) {
+        for (m_polls = 1; nowMs() < until; ++m_polls) {
             if (!m_child.alive())
                 throw std::runtime_error(m_subject.label + " ended before its start picture (see " + m_log + ")");
             for (const TopWindow &w : viewableWindows(d)) {
@@ -786,6 +791,7 @@ public:
                     return;
                 }
                 if (m_subject.isGame && w.w == 354 && w.h == 170) { // a message: its OK button
+                    m_messages++;
                     click(m_x->name(), m_log, w.x + 176, w.y + 148);
                     sleepMs(100);
                 }
@@ -796,6 +802,8 @@ public:
     }
 
     double startupMs() const { return m_paintedMs - m_child.execMs; }
+    // The mean time between two looks at the screen: the resolution of startupMs.
+    double pollPeriodMs() const { return startupMs() / double(m_polls); }
 
     // Clicks the start picture away; the day begins when it has gone (the anchor's stays).
     void beginDay()
@@ -820,6 +828,10 @@ public:
 
     void day(RunResult &r, bool withMemory)
     {
+        // Without a device the game says so before its start picture; silence would mean it found one.
+        if (m_audio == Audio::NoDevice && m_subject.isGame && m_messages == 0)
+            throw std::runtime_error("the game opened a sound device, so this machine has one: pass "
+                                     "--no-device-driver none (a driver name that no SDL has)");
         sleepUntil(m_dayMs + m_opt.warmupS * 1e3);
         const auto a = alive(sample(m_child.pid));
         sleepUntil(a.atMs + m_opt.cpuS * 1e3);
@@ -936,6 +948,8 @@ private:
     Child m_child;
     TopWindow m_picture;
     double m_paintedMs = 0, m_dayMs = 0;
+    long m_polls = 0;
+    int m_messages = 0; // answered before the start picture
 };
 
 // Runs each job on a thread of its own and waits for all; a failed job keeps its error.
@@ -973,7 +987,7 @@ struct Figures {
     std::string text(const char *format, const char *unit) const
     {
         if (values.empty())
-            return "failed";
+            return "—"; // not run, or every run failed (said above)
         char a[64], lo[32], hi[32];
         std::snprintf(a, sizeof a, format, mid());
         std::snprintf(lo, sizeof lo, format, *std::min_element(values.begin(), values.end()));
@@ -1084,13 +1098,15 @@ int main(int argc, char **argv)
                 Run run(opt, *s, Audio::Music, logs, tag);
                 run.start(picture);
                 r.startupMs = run.startupMs();
+                r.pollPeriodMs = run.pollPeriodMs();
             });
             if (i < 0)
                 continue;
             report(tag.c_str(), i + 1, r);
             (s->isGame ? startGame : startAnchor).add(r.startupMs);
             if (opt.verbose)
-                std::printf("  %s: %.1f ms\n", tag.c_str(), r.startupMs);
+                std::printf("  %s: %.1f ms (the screen looked at every %.2f ms)\n", tag.c_str(), r.startupMs,
+                            r.pollPeriodMs);
         }
     }
 
@@ -1208,10 +1224,13 @@ int main(int argc, char **argv)
     std::printf("- peak memory: VmHWM %.0f s after the start picture closed (the game's night falls at 30.5 s).\n",
                 opt.memoryS);
     std::printf("- CPU: utime+stime of the whole process over %.0f s. With music: SDL_AUDIODRIVER=disk into "
-                "/dev/null (the real mixer path, in real time). No audio device: SDL_AUDIODRIVER=%s, a driver no "
-                "SDL has, so every open of the device fails as without a sound card (SDL's dummy driver would "
-                "still synthesise the music in real time).\n",
-                opt.cpuS, opt.noDeviceDriver.c_str());
+                "/dev/null (the real mixer path, in real time). No audio device: %s\n",
+                opt.cpuS,
+                opt.noDeviceDriver.empty()
+                    ? "SDL_AUDIODRIVER unset, as for a player: SDL tries its drivers and, with no sound card here, "
+                      "every open fails (the game said so before its start picture). SDL's dummy driver would "
+                      "still synthesise the music in real time."
+                    : ("SDL_AUDIODRIVER=" + opt.noDeviceDriver + " (as given).").c_str());
     std::printf("- wake-ups: voluntary+involuntary context switches of the main thread over the same %.0f s.\n",
                 opt.cpuS);
     std::printf("- hitch: MUSA.MID replaced by a %.1f s piece (one chord, then silence) in a copy of the folder. "

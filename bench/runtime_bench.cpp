@@ -52,10 +52,10 @@ struct Options {
     std::string gameDir;           // the game's folder (build/game)
     std::string anchor;            // the anchor program
     int runs = 5;
-    double warmupS = 3;            // after the start picture closes, before counting
-    double cpuS = 22;              // counting window; a day lasts 30.5 s
+    double warmupS = 2;            // after the start picture closes, before counting
+    double cpuS = 26;              // counting window; a day lasts 30.5 s
     double memoryS = 60;           // VmHWM is read this long after the day began
-    double hitchS = 22;            // the ping probe's window
+    double hitchS = 26;            // the ping probe's window
     double shortMidiS = 2;         // length of the short MUSA.MID of the hitch runs
     double pingIntervalMs = 1;
     double stallMs = 5;            // a ping answered later than this is a stall
@@ -996,16 +996,21 @@ struct Figures {
     }
 };
 
-std::string ratioText(double game, double anchor)
+// Game over anchor for each pair of runs made side by side, so that the machine's load of the moment
+// falls on both.
+void addRatio(Figures &ratios, double game, double anchor)
 {
-    if (std::isnan(game) || std::isnan(anchor) || anchor <= 0)
-        return "—";
-    char b[32];
-    std::snprintf(b, sizeof b, "%.2f ×", game / anchor);
-    return b;
+    if (!std::isnan(game) && !std::isnan(anchor) && anchor > 0)
+        ratios.add(game / anchor);
 }
 
-std::string verdict(bool met) { return met ? "met" : "NOT MET"; }
+// The goal and whether the median reaches it.
+std::string goal(const std::string &text, const Figures &f, double limit)
+{
+    if (f.values.empty())
+        return text + " (not measured)";
+    return text + (f.mid() <= limit ? " met" : " NOT MET");
+}
 
 // Column widths counted in characters, not bytes (the table has ×, ≤, → and –).
 size_t width(const std::string &s)
@@ -1020,7 +1025,7 @@ std::string pad(const std::string &s, size_t w) { return s + std::string(w > wid
 
 void printRow(const std::vector<std::string> &cells)
 {
-    static const size_t widths[] = {48, 24, 24, 9, 16};
+    static const size_t widths[] = {48, 22, 22, 20, 22};
     std::string line = "|";
     for (size_t i = 0; i < cells.size(); ++i) {
         line += ' ';
@@ -1089,9 +1094,10 @@ int main(int argc, char **argv)
 
     // 1. Start-up: one program at a time, game and anchor alternating, after one unmeasured start of
     //    each (the page cache then holds both programs and their files, as for a player's second start).
-    Figures startGame, startAnchor;
+    Figures startGame, startAnchor, startRatio;
     std::printf("start-up: %d runs of each, one at a time\n", opt.runs);
     for (int i = -1; opt.doStart && i < opt.runs; ++i) {
+        double pair[2] = {NAN, NAN};
         for (const Subject *s : {&gameS, &anchorS}) {
             const std::string tag = "start-" + s->label + "-" + std::to_string(i + 1);
             const RunResult r = guarded([&](RunResult &r) {
@@ -1104,15 +1110,19 @@ int main(int argc, char **argv)
                 continue;
             report(tag.c_str(), i + 1, r);
             (s->isGame ? startGame : startAnchor).add(r.startupMs);
+            pair[s->isGame ? 0 : 1] = r.startupMs;
             if (opt.verbose)
                 std::printf("  %s: %.1f ms (the screen looked at every %.2f ms)\n", tag.c_str(), r.startupMs,
                             r.pollPeriodMs);
         }
+        if (i >= 0)
+            addRatio(startRatio, pair[0], pair[1]);
     }
 
     // 2–4. A day with music and one without a sound device, game and anchor side by side, each
     //      on its own X server.
     Figures cpuGame, cpuAnchor, cpuGameQuiet, cpuAnchorQuiet, wakeGame, wakeAnchor, memGame, memAnchor;
+    Figures cpuRatio, memRatio;
     std::printf("a day: %d runs; CPU and wake-ups over %.0f s from %.0f s after the start picture closed, "
                 "peak memory at %.0f s\n", opt.runs, opt.cpuS, opt.warmupS, opt.memoryS);
     for (int i = 0; opt.doDay && i < opt.runs; ++i) {
@@ -1137,6 +1147,8 @@ int main(int argc, char **argv)
         report("day without a sound device (game)", i + 1, gq);
         report("day without a sound device (anchor)", i + 1, aq);
         cpuGame.add(g.cpuPercent), cpuAnchor.add(a.cpuPercent);
+        addRatio(cpuRatio, g.cpuPercent, a.cpuPercent);
+        addRatio(memRatio, g.peakMiB, a.peakMiB);
         cpuGameQuiet.add(gq.cpuPercent), cpuAnchorQuiet.add(aq.cpuPercent);
         wakeGame.add(g.wakeupsPerS), wakeAnchor.add(a.wakeupsPerS);
         memGame.add(g.peakMiB), memAnchor.add(a.peakMiB);
@@ -1203,22 +1215,21 @@ int main(int argc, char **argv)
     std::printf("\n");
     printRow({"figure", "game", "anchor", "ratio", "goal"});
     printRow({"---", "---", "---", "---", "---"});
-    const double su = startGame.mid() / startAnchor.mid();
     printRow({"exec → start picture mapped and painted", startGame.text("%.0f", " ms"), startAnchor.text("%.0f", " ms"),
-              ratioText(startGame.mid(), startAnchor.mid()), "≤ 1.2 × " + verdict(su <= 1.2)});
-    const double mr = memGame.mid() / memAnchor.mid();
+              startRatio.text("%.2f", " ×"), goal("≤ 1.2 ×", startRatio, 1.2)});
     printRow({"peak memory in the first minute of a day", memGame.text("%.1f", " MiB"), memAnchor.text("%.1f", " MiB"),
-              ratioText(memGame.mid(), memAnchor.mid()), "≤ 1.15 × " + verdict(mr <= 1.15)});
-    const double cr = cpuGame.mid() / cpuAnchor.mid();
+              memRatio.text("%.2f", " ×"), goal("≤ 1.15 ×", memRatio, 1.15)});
     printRow({"whole-process CPU while a day runs, with music", cpuGame.text("%.2f", " %"), cpuAnchor.text("%.2f", " %"),
-              ratioText(cpuGame.mid(), cpuAnchor.mid()), "≤ 1.05 × " + verdict(cr <= 1.05)});
+              cpuRatio.text("%.2f", " ×"), goal("≤ 1.05 ×", cpuRatio, 1.05)});
     printRow({"the same without music (no audio device)", cpuGameQuiet.text("%.2f", " %"),
-              cpuAnchorQuiet.text("%.2f", " %"), "—", "≤ 0.25 % " + verdict(cpuGameQuiet.mid() <= 0.25)});
+              cpuAnchorQuiet.text("%.2f", " %"), "—", goal("≤ 0.25 %", cpuGameQuiet, 0.25)});
     printRow({"main-thread wake-ups per second in a day", wakeGame.text("%.1f", ""), wakeAnchor.text("%.1f", ""), "—",
-              "≤ 12 " + verdict(wakeGame.mid() <= 12)});
+              goal("≤ 12", wakeGame, 12)});
     printRow({"hitch on the UI thread when MUSA.MID loops", hitchGame.text("%.1f", " ms"),
-              hitchAnchor.text("%.1f", " ms"), "—", "none over 5 ms " + verdict(hitchGame.mid() <= 5)});
+              hitchAnchor.text("%.1f", " ms"), "—", goal("none over 5 ms", hitchGame, 5)});
     std::printf("\n");
+    std::printf("- each figure: the median of the runs (lowest–highest); a ratio is the median of the game over "
+                "the anchor in each pair of runs made side by side.\n");
     std::printf("- start-up: fork → the first frame on the X screen whose rows match ALKU.BMP; the game and the "
                 "anchor alternate, one at a time.\n");
     std::printf("- peak memory: VmHWM %.0f s after the start picture closed (the game's night falls at 30.5 s).\n",
@@ -1238,11 +1249,13 @@ int main(int argc, char **argv)
                 "an onset heard in the mixer's output (disk driver into a FIFO); its hitch is the longest answer "
                 "from 300 ms before to 100 ms after it. The figure is each run's worst loop.\n",
                 opt.shortMidiS, opt.pingIntervalMs, opt.hitchS);
-    std::printf("  loops heard: game %d (%d over %.0f ms, median %.1f ms; soundfont read again %d times), "
+    if (opt.doLoop)
+        std::printf("  loops heard: game %d (%d over %.0f ms, median %.1f ms; soundfont read again %d times), "
                 "anchor %d (%d over %.0f ms, median %.1f ms).\n",
                 tallyGame.loops, tallyGame.over, opt.stallMs, median(tallyGame.all), tallyGame.reloads,
                 tallyAnchor.loops, tallyAnchor.over, opt.stallMs, median(tallyAnchor.all));
-    std::printf("  the longest wait away from the loops (the machine's own noise): game %s, anchor %s.\n",
+    if (opt.doLoop)
+        std::printf("  the longest wait away from the loops (the machine's own noise): game %s, anchor %s.\n",
                 elseGame.text("%.1f", " ms").c_str(), elseAnchor.text("%.1f", " ms").c_str());
     if (failures)
         std::printf("%d runs failed; their logs are in %s\n", failures, logs.c_str());

@@ -1,9 +1,9 @@
 // The truck window: its layout, the offer on every showing and the sale.
 #include "trade/rekkaformi.h"
 
+#include "trade/portraitpanel.h"
+
 #include "app/gamestate.h"
-#include "app/picturestore.h"
-#include "sprites/tranimag.h"
 #include "ui/buttons.h"
 #include "ui/colors.h"
 #include "ui/fonts.h"
@@ -11,16 +11,6 @@
 #include "ui/panel.h"
 
 namespace {
-
-ui::Label *label(QWidget *parent, const char *name, const QString &caption, int x, int y)
-{
-    auto *l = new ui::Label(parent, QString::fromLatin1(name));
-    l->setFont(ui::timesFont(16));
-    l->setFontColor(ui::clBlack);
-    l->setCaption(caption);
-    l->move(x, y);
-    return l;
-}
 
 ui::PushButton *button(QWidget *parent, const char *name, const QString &caption, int x, int y, int w, int h)
 {
@@ -44,22 +34,14 @@ TRekkaFormi::TRekkaFormi(app::GameState &state, const app::Talk &talk, const app
     setEscapeCloses(true);
 
     // The driver and his words on a lowered panel, the answers below it.
-    Panel1 = new ui::Panel(this, QStringLiteral("Panel1"));
-    Panel1->setGeometry(8, 8, 345, 137);
-    Panel1->setColor(ui::clGray);
-    Panel1->setBevel(ui::Panel::Bevel::Lowered);
-
-    TranImage2 = new TTranImage(Panel1);
-    TranImage2->setObjectName(QStringLiteral("TranImage2"));
-    TranImage2->SetTransparentColor(ui::clSilver);
-    TranImage2->setGeometry(8, 8, 120, 120);
-    TranImage2->LoadBitMap(app::builtInPicture(QStringLiteral("RekkaMies")));
-
-    Label1 = label(Panel1, "Label1", QStringLiteral("Haluatko tilata rekan?"), 136, 8);
-    Label2 = label(Panel1, "Label2", QStringLiteral("Se maksaa 250 mk."), 136, 24);
-    MaksuLabel = label(Panel1, "MaksuLabel", QString(), 136, 48);
-    MaksuLabel->setWordWrap(true);
-    MaksuLabel->setWidth(201);
+    const trade::PortraitPanel panel =
+        trade::buildPortraitPanel(this, QStringLiteral("RekkaMies"), QStringLiteral("Haluatko tilata rekan?"),
+                                  QStringLiteral("Se maksaa 250 mk."), QStringLiteral("MaksuLabel"));
+    Panel1 = panel.panel;
+    TranImage2 = panel.portrait;
+    Label1 = panel.line1;
+    Label2 = panel.line2;
+    MaksuLabel = panel.text;
 
     Button1 = button(this, "Button1", QStringLiteral("Kyllä"), 104, 152, 73, 25);
     Button2 = button(this, "Button2", QStringLiteral("Ei"), 184, 152, 73, 25);

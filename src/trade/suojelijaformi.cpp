@@ -1,30 +1,16 @@
 // The nature protector's window: its layout and the fine, jail or warning.
 #include "trade/suojelijaformi.h"
 
+#include "trade/portraitpanel.h"
+
 #include "app/dialogs.h"
 #include "app/gamestate.h"
-#include "app/picturestore.h"
-#include "sprites/tranimag.h"
 #include "ui/buttons.h"
 #include "ui/colors.h"
 #include "ui/fonts.h"
 #include "ui/label.h"
 #include "ui/panel.h"
 #include "ui/random.h"
-
-namespace {
-
-ui::Label *label(QWidget *parent, const char *name, const QString &caption, int x, int y)
-{
-    auto *l = new ui::Label(parent, QString::fromLatin1(name));
-    l->setFont(ui::timesFont(16));
-    l->setFontColor(ui::clBlack);
-    l->setCaption(caption);
-    l->move(x, y);
-    return l;
-}
-
-} // namespace
 
 TSuojelijaFormi::TSuojelijaFormi(app::GameState &state, const app::Clocks &clocks, QWidget *parent)
     : ui::Dialog(parent, QStringLiteral("SuojelijaFormi")), m_state(state), m_clocks(clocks)
@@ -33,22 +19,14 @@ TSuojelijaFormi::TSuojelijaFormi(app::GameState &state, const app::Clocks &clock
     // Escape leaves as the close box does: the clocks run again on the close.
     setEscapeCloses(true);
 
-    Panel1 = new ui::Panel(this, QStringLiteral("Panel1"));
-    Panel1->setGeometry(8, 8, 345, 137);
-    Panel1->setColor(ui::clGray);
-    Panel1->setBevel(ui::Panel::Bevel::Lowered);
-
-    TranImage2 = new TTranImage(Panel1);
-    TranImage2->setObjectName(QStringLiteral("TranImage2"));
-    TranImage2->SetTransparentColor(ui::clSilver);
-    TranImage2->setGeometry(8, 8, 120, 120);
-    TranImage2->LoadBitMap(app::builtInPicture(QStringLiteral("Suojelija")));
-
-    Label1 = label(Panel1, "Label1", QStringLiteral("Kuules äijä! Sinä ammut aivan"), 136, 8);
-    Label2 = label(Panel1, "Label2", QStringLiteral("liikaa eläimiä!"), 136, 24);
-    SakkoLabel = label(Panel1, "SakkoLabel", QString(), 136, 48);
-    SakkoLabel->setWordWrap(true);
-    SakkoLabel->setWidth(201);
+    const trade::PortraitPanel panel = trade::buildPortraitPanel(
+        this, QStringLiteral("Suojelija"), QStringLiteral("Kuules äijä! Sinä ammut aivan"),
+        QStringLiteral("liikaa eläimiä!"), QStringLiteral("SakkoLabel"));
+    Panel1 = panel.panel;
+    TranImage2 = panel.portrait;
+    Label1 = panel.line1;
+    Label2 = panel.line2;
+    SakkoLabel = panel.text;
 
     Button1 = new ui::PushButton(this, QStringLiteral("Button1"), QStringLiteral("Okei, okei!"));
     Button1->setGeometry(136, 152, 89, 25);

@@ -1,6 +1,7 @@
 // Start-up: the application title, the twelve windows in order, the event loop.
 #include "app/forms.h"
 #include "app/peliformi.h"
+#include "audio/mediaplayer.h"
 #include "ui/application.h"
 
 #include <cstdio>
@@ -12,6 +13,8 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "%s\n", qPrintable(ui::Application::noDesktopText()));
         return 1;
     }
+    // The soundfont loads beside the windows being built, not between them and the start picture.
+    audio::MediaPlayer::preloadMusic();
     ui::Application application(argc, argv);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/art/KaatolaIcon.png")));
     // Lets the desktop match the running game with its menu entry and icon.

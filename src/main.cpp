@@ -21,6 +21,7 @@ int main(int argc, char **argv)
     // The soundfont loads beside the windows being built, not between them and the start picture.
     audio::MediaPlayer::preloadMusic();
     ui::Application application(argc, argv);
+    TPeliFormi::preloadPictures();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/art/KaatolaIcon.png")));
     // Lets the desktop match the running game with its menu entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("kaatola"));

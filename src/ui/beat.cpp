@@ -9,7 +9,15 @@ namespace ui {
 namespace {
 
 constexpr qint64 kNsPerMs = 1000000;
-constexpr qint64 kGridNs = Beat::kGridMs * kNsPerMs;
+
+// The grid a period's ticks land on: 0 for none.
+qint64 gridFor(qint64 periodNs)
+{
+    for (const int step : {Beat::kCoarseGridMs, Beat::kFineGridMs})
+        if (periodNs % (step * kNsPerMs) == 0)
+            return step * kNsPerMs;
+    return 0;
+}
 
 } // namespace
 
@@ -36,8 +44,8 @@ int Beat::start(int periodMs, Handler handler)
 {
     const qint64 period = qint64(std::max(1, periodMs)) * kNsPerMs;
     qint64 due = nowNs() + period;
-    if (period % kGridNs == 0)
-        due = (due + kGridNs - 1) / kGridNs * kGridNs;
+    if (const qint64 grid = gridFor(period))
+        due = (due + grid - 1) / grid * grid;
     m_entries.push_back({++m_lastHandle, period, due, std::move(handler)});
     arm();
     return m_lastHandle;

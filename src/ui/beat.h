@@ -10,18 +10,21 @@
 namespace ui {
 
 // Every clock of the program ticks through here, so that ticks falling on the same instant wake the
-// thread once. A period that is a whole multiple of kGridMs ticks on instants that are multiples of
-// kGridMs on one steady clock: clocks of such periods meet wherever their periods allow, however
-// they were started (the game's day clock, upkeep, animals and birds, the smoke and the animals'
-// frames all do). Any other period ticks exactly a period after its start, and then every period.
+// thread once. A period of whole tenths of a second ticks on the tenths of one steady clock, one of
+// whole twentieths on its twentieths: clocks of such periods meet wherever their periods allow,
+// however and whenever they were started (the game's day clock, upkeep, animals and birds and the
+// smoke's frames on the tenths, the animals' frames on the twentieths). Any other period ticks
+// exactly a period after its start, and then every period.
 //
 // A tick never comes before its full period has passed: the first comes a period after start(),
-// or up to kGridMs later to land on the grid. Ticks missed while the thread was busy are not made up.
+// or up to a grid step later to land on the grid. Ticks missed while the thread was busy are not
+// made up.
 // Handlers run on the user-interface thread; one may open a modal window, and the beat goes on
 // ticking inside it (its own handler is then called again from within).
 class Beat {
 public:
-    static constexpr int kGridMs = 50;
+    static constexpr int kCoarseGridMs = 100;
+    static constexpr int kFineGridMs = 50;
     using Handler = std::function<void()>;
 
     static Beat &instance();

@@ -12,8 +12,9 @@ namespace ui {
 // Created disabled with an interval of 1000 ms. A disabled timer, or one with an interval of 0 or less,
 // never ticks. Enabling it, or changing the interval while it is enabled, starts a full interval from
 // that moment; setting the same value again changes nothing. The ticks come from the shared beat
-// (beat.h): an interval of whole multiples of 50 ms ticks on its grid, so the first tick may come up
-// to 50 ms after the full interval, and timers that meet there wake the thread once.
+// (beat.h): an interval of whole tenths (or twentieths) of a second ticks on its grid, so the first
+// tick may come up to 100 ms (50 ms) after the full interval, and timers that meet there wake the
+// thread once.
 //
 // The timer keeps ticking while its own tick handler waits in a modal window (as the day clock does
 // behind a message): each tick handler call may be entered again from inside a modal loop it opened.

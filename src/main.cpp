@@ -1,6 +1,7 @@
 // Start-up: the application title, the twelve windows in order, the event loop.
 #include "app/forms.h"
 #include "app/peliformi.h"
+#include "audio/mediaplayer.h"
 #include "ui/application.h"
 
 #include <cstdio>
@@ -12,7 +13,15 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "%s\n", qPrintable(ui::Application::noDesktopText()));
         return 1;
     }
+    // On X11 every repaint would otherwise go through a shared-memory image, and the next paint of the
+    // same pixels first waits for a round trip to the X server: ten times a second for the smoke
+    // alone. The sprites' frames are small enough to send with the request itself.
+    if (qEnvironmentVariableIsEmpty("QT_XCB_NO_MITSHM"))
+        qputenv("QT_XCB_NO_MITSHM", "1");
+    // The soundfont loads beside the windows being built, not between them and the start picture.
+    audio::MediaPlayer::preloadMusic();
     ui::Application application(argc, argv);
+    TPeliFormi::preloadPictures();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/art/KaatolaIcon.png")));
     // Lets the desktop match the running game with its menu entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("kaatola"));

@@ -287,6 +287,38 @@ TEST(MidiPlayer, RewindWhileStoppedStartsOverOnPlay)
     EXPECT_LE(p.positionMs(), since.elapsed());
 }
 
+// What the process has read from files so far.
+qint64 bytesRead()
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : io.readAll().split('\n'))
+        if (line.startsWith("rchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    return -1;
+}
+
+// The music loop opens the piece again every time it ends: that must not read the soundfont again.
+TEST(MidiPlayer, OpeningAgainAfterTheEndReadsOnlyThePiece)
+{
+    writeFile("tune.mid", midiFile(2, 24)); // two notes of 125 ms
+    MediaPlayer p(MediaPlayer::DeviceType::Sequencer);
+    p.setFileName("tune.mid");
+    p.open();
+    p.play();
+    ASSERT_TRUE(waitUntil([&] { return !p.isPlaying(); }, 3000));
+    const qint64 before = bytesRead();
+    ASSERT_GE(before, 0);
+    QElapsedTimer clock;
+    clock.start();
+    p.open();
+    p.play();
+    EXPECT_TRUE(p.isPlaying());
+    EXPECT_LE(p.positionMs(), clock.elapsed());
+    EXPECT_LT(bytesRead() - before, 1 << 20) << "the soundfont (5.8 MB) was read again";
+}
+
 struct BadFile {
     const char *name;
     MediaPlayer::DeviceType type;

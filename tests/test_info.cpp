@@ -23,9 +23,9 @@
 
 namespace {
 
-QPixmap picture(int w, int h)
+QImage picture(int w, int h)
 {
-    QPixmap p(w, h);
+    QImage p(w, h, QImage::Format_RGB32);
     p.fill(Qt::darkGreen);
     return p;
 }
@@ -88,7 +88,7 @@ TEST_F(PictureWindow, AClickOnThePictureOrTheCloseBoxClosesIt)
 
 TEST_F(PictureWindow, AnEmptyPictureGetsTheDesignSize)
 {
-    kuva.Show(QPixmap(), QStringLiteral("Kaatola - Loppu"));
+    kuva.Show(QImage(), QStringLiteral("Kaatola - Loppu"));
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].client, QSize(577, 445)) << "the area inside the frame, as laid out";
 }
@@ -103,12 +103,12 @@ TEST(PictureWindowEmpty, AClickInTheMiddleClosesIt)
         QTest::mouseClick(d.windowHandle(), Qt::LeftButton, {}, QPoint(d.width() / 2, d.height() / 2));
         closedByClick = !d.isVisible();
     });
-    for (const QPixmap &before : {QPixmap(), picture(200, 100)}) {
+    for (const QImage &before : {QImage(), picture(200, 100)}) {
         SCOPED_TRACE(before.isNull() ? "fresh window" : "after a 200 x 100 picture");
         if (!before.isNull())
             kuva.Show(before, QStringLiteral("Kaatola"));
         closedByClick = false;
-        kuva.Show(QPixmap(), QStringLiteral("Kaatola"));
+        kuva.Show(QImage(), QStringLiteral("Kaatola"));
         EXPECT_TRUE(closedByClick);
         EXPECT_EQ(kuva.result(), QDialog::Accepted);
     }

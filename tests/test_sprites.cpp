@@ -1,6 +1,7 @@
 // Tests of the sprite controls: sizing, the pointer test, painted pixels, the frame strip and its timer.
 #include "sprites/animimag.h"
 #include "sprites/tranimag.h"
+#include "ui/timer.h"
 
 #include "fixtures.h"
 
@@ -477,18 +478,17 @@ TEST(AnimImage, ImageCountBelowOneIsOneAndOneResetsTheFrame)
 TEST(AnimImage, ContinuousOwnsExactlyOneTimerWhileOn)
 {
     TAnimImage anim;
-    auto timers = [&] { return anim.findChildren<QTimer *>().size(); };
+    auto timers = [&] { return anim.findChildren<ui::Timer *>().size(); };
     anim.SetInterval(0);
     anim.SetInterval(-3);
     EXPECT_EQ(anim.Interval(), 10) << "0 and negative values are ignored";
 
     anim.SetContinuous(true);
-    QTimer *first = anim.FrameTimer();
+    ui::Timer *first = anim.FrameTimer();
     ASSERT_NE(first, nullptr);
     anim.SetContinuous(true);
     EXPECT_EQ(anim.FrameTimer(), first);
     EXPECT_EQ(timers(), 1);
-    EXPECT_TRUE(first->isActive());
     EXPECT_EQ(first->interval(), 10);
 
     anim.SetInterval(150);
@@ -509,6 +509,34 @@ TEST(AnimImage, ContinuousOwnsExactlyOneTimerWhileOn)
     ASSERT_NE(anim.FrameTimer(), nullptr);
     EXPECT_EQ(anim.FrameTimer()->interval(), 100) << "a fresh timer takes the stored interval";
     EXPECT_EQ(timers(), 1);
+}
+
+// A hidden sprite does not tick: its timer runs only while the control can be seen, hidden by
+// itself or with its window, and Continuous still tells whether the clocks run.
+TEST(AnimImage, TheFrameTimerRunsOnlyWhileTheControlIsVisible)
+{
+    Ground ground(60, 50);
+    TAnimImage anim(&ground);
+    anim.hide();
+    ASSERT_TRUE(shown(ground));
+    anim.SetContinuous(true);
+    ASSERT_NE(anim.FrameTimer(), nullptr);
+    EXPECT_TRUE(anim.Continuous());
+    EXPECT_FALSE(anim.FrameTimer()->isRunning());
+    anim.show();
+    EXPECT_TRUE(anim.FrameTimer()->isRunning());
+    anim.hide();
+    EXPECT_FALSE(anim.FrameTimer()->isRunning());
+    EXPECT_TRUE(anim.Continuous());
+    anim.show();
+    ground.hide();
+    EXPECT_FALSE(anim.FrameTimer()->isRunning());
+    ground.show();
+    EXPECT_TRUE(anim.FrameTimer()->isRunning());
+    anim.SetContinuous(false);
+    anim.hide();
+    anim.show();
+    EXPECT_EQ(anim.FrameTimer(), nullptr) << "showing starts no timer while the clocks are stopped";
 }
 
 // A step repaints the control alone, and a strip of one frame repaints nothing.
@@ -603,9 +631,10 @@ TEST(AnimImage, IgnoredIntervalLeavesTheRunningTimerAlone)
     anim.SetPicture(fourFrames());
     anim.SetImageCount(4);
     anim.SetInterval(100);
+    ASSERT_TRUE(shown(anim));
     anim.SetContinuous(true);
     int ticks = 0;
-    QObject::connect(anim.FrameTimer(), &QTimer::timeout, [&] { ++ticks; });
+    QObject::connect(anim.FrameTimer(), &ui::Timer::timeout, [&] { ++ticks; });
     QElapsedTimer clock;
     clock.start();
     while (clock.elapsed() < 600) {
@@ -624,6 +653,7 @@ TEST(AnimImage, TheTimerStepsTheFramesAndAStopKeepsTheFrame)
     anim.SetPicture(fourFrames());
     anim.SetImageCount(4);
     anim.SetInterval(1);
+    ASSERT_TRUE(shown(anim));
     anim.SetContinuous(true);
     ASSERT_TRUE(fixtures::waitUntil([&] { return anim.CurrentFrame() != 0; }, 2000));
     anim.SetContinuous(false);

@@ -917,7 +917,7 @@ TEST(Image, AnUnreadablePictureSaysWhy)
     write(bmp);
     ui::Image whole(nullptr, QStringLiteral("Image1"));
     EXPECT_NO_THROW(whole.loadFromFile(QStringLiteral("ALKU.BMP")));
-    EXPECT_EQ(whole.picture().toImage().pixel(10, 40), QColor(Qt::darkGreen).rgb());
+    EXPECT_EQ(whole.picture().pixel(10, 40), QColor(Qt::darkGreen).rgb());
 }
 
 // A picture not in the working folder is read from beside the program; the working folder comes first.

@@ -71,13 +71,29 @@ void TPeliFormi::loadPicture(ui::Image *into, const QString &fileName)
 
 // --- Start-up ---
 
+namespace {
+
+// The pictures read at start-up, in the order they are read and reported.
+const char *const kBack = "BACK.BMP";
+const char *const kDeath = "KUOLEMA.BMP";
+const char *const kStart = "ALKU.BMP";
+const char *const kEnd = "LOPPU.BMP";
+
+} // namespace
+
+void TPeliFormi::preloadPictures()
+{
+    ui::Image::preload({QString::fromLatin1(kBack), QString::fromLatin1(kDeath), QString::fromLatin1(kStart),
+                        QString::fromLatin1(kEnd)});
+}
+
 void TPeliFormi::FormShow()
 {
-    loadPicture(Image1, QStringLiteral("BACK.BMP"));
+    loadPicture(Image1, QString::fromLatin1(kBack));
     if (KuvaFormi) {
-        loadPicture(KuvaFormi->KuolemaImage, QStringLiteral("KUOLEMA.BMP"));
-        loadPicture(KuvaFormi->AlkuImage, QStringLiteral("ALKU.BMP"));
-        loadPicture(KuvaFormi->LoppuImage, QStringLiteral("LOPPU.BMP"));
+        loadPicture(KuvaFormi->KuolemaImage, QString::fromLatin1(kDeath));
+        loadPicture(KuvaFormi->AlkuImage, QString::fromLatin1(kStart));
+        loadPicture(KuvaFormi->LoppuImage, QString::fromLatin1(kEnd));
     }
     m_sound->openSounds();
     m_state.HiscoreFileName = QStringLiteral("HISCORES.DAT");

@@ -73,6 +73,8 @@ public:
     // Start-up (the show event of the first showing): pictures, sounds, the best-ten file name, a new
     // game. Runs once; later showings (after a minimise) do nothing.
     void FormShow();
+    // Starts reading the start-up's pictures ahead, while the windows are being built.
+    static void preloadPictures();
 
     // Lifecycle and day clock. A step that fails half-way leaves the forest and the clocks as the step
     // would have left them, and the error goes on to the error report.

@@ -1,4 +1,4 @@
-// Media players for MIDI music and wave sounds, on SDL2_mixer.
+// Media players for MIDI music and wave sounds: waves on SDL2_mixer's channels, MIDI through FluidSynth into the same device.
 #include "audio/mediaplayer.h"
 
 #include "audio/midilength.h"
@@ -9,12 +9,17 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <fluidsynth.h>
 
 #include <dlfcn.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 namespace audio {
@@ -25,8 +30,12 @@ constexpr int kRate = 44100;
 constexpr int kChannels = 2;
 constexpr qint64 kBytesPerSecond = kRate * kChannels * 2;
 constexpr const char *kSoundFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
-// FluidSynth at full mixer volume clips on dense chords; this leaves headroom for the game's pieces.
-constexpr int kMusicVolume = MIX_MAX_VOLUME / 2;
+// The music's level is the one SDL_mixer 2.6 gave FluidSynth at half its music volume (volume × 1.2 /
+// 128): FluidSynth at full gain clips on dense chords, and the game's pieces were balanced at this one.
+constexpr float kMusicGain = 0.6f;
+// After the sound device has failed to open it is tried again only this often: every attempt makes
+// SDL load and probe each of its drivers, which costs the user-interface thread over a millisecond.
+constexpr qint64 kDeviceRetryMs = 10000;
 
 MediaDeviceError deviceError(const char *what, const QString &file)
 {
@@ -48,6 +57,181 @@ void limitOpenMp()
         setThreads(1);
 }
 
+// FluidSynth's warnings as it prints them itself, except the ones a synthesiser gives while the
+// soundfont is taken out of it to pass to the next one: it looks again for every channel's instrument.
+std::atomic<bool> g_quietPresets{false};
+
+void printWarning(int, const char *message, void *)
+{
+    if (g_quietPresets && std::strncmp(message, "No preset found", 15) == 0)
+        return;
+    std::fprintf(stderr, "fluidsynth: warning: %s\n", message);
+}
+
+// The music: the soundfont is loaded once, on a thread of its own, and kept for the life of the
+// program. Every start of a piece gets a fresh synthesiser, as a freshly loaded piece always had one,
+// so a piece sounds exactly the same on every loop; only the loaded soundfont passes to the new one.
+// The mixer thread renders the piece into the device's buffer while it plays.
+class Music {
+public:
+    static Music &instance()
+    {
+        static Music *m = new Music; // never destroyed: the mixer thread may still call in at exit
+        return *m;
+    }
+
+    // Starts loading the soundfont, once.
+    void preload()
+    {
+        std::lock_guard<std::mutex> l(m_loadLock);
+        if (m_loadStarted)
+            return;
+        m_loadStarted = true;
+        m_loader = std::thread([this] { load(); });
+    }
+
+    // Waits for the soundfont; an empty text when it is there, else what went wrong.
+    QString ready()
+    {
+        preload();
+        std::lock_guard<std::mutex> l(m_loadLock);
+        if (m_loader.joinable())
+            m_loader.join();
+        return m_loadError;
+    }
+
+    // A fresh synthesiser with the soundfont, playing the piece from its start. False when
+    // FluidSynth cannot take the piece.
+    bool start(const QByteArray &midi)
+    {
+        halt();
+        if (m_synthUsed) {
+            // The old one is dropped first, so that two are never held at once.
+            g_quietPresets = true;
+            fluid_synth_remove_sfont(m_synth, m_font);
+            g_quietPresets = false;
+            delete_fluid_synth(m_synth);
+            m_synth = new_fluid_synth(m_settings);
+            if (!m_synth) {
+                // The soundfont has lost its home: the music fails from now on.
+                m_loadError = QStringLiteral("FluidSynth failed to start");
+                return false;
+            }
+            fluid_synth_add_sfont(m_synth, m_font);
+        }
+        m_synthUsed = true;
+        fluid_synth_set_gain(m_synth, kMusicGain);
+        fluid_player_t *player = new_fluid_player(m_synth);
+        if (!player)
+            return false;
+        if (fluid_player_add_mem(player, midi.constData(), size_t(midi.size())) != FLUID_OK) {
+            delete_fluid_player(player);
+            return false;
+        }
+        // Played once, as the mixer played a piece asked for once.
+        fluid_player_set_loop(player, 1);
+        fluid_player_play(player);
+        std::lock_guard<std::mutex> l(m_render);
+        m_player = player;
+        m_sounding = true;
+        m_active = true;
+        return true;
+    }
+
+    // Drops the piece: silence from the next buffer on.
+    void halt()
+    {
+        fluid_player_t *player = nullptr;
+        {
+            std::lock_guard<std::mutex> l(m_render);
+            player = m_player;
+            m_player = nullptr;
+            m_active = false;
+            m_sounding = false;
+        }
+        if (player)
+            delete_fluid_player(player);
+    }
+
+    // Pause and go on: a paused piece is not rendered, so it goes on exactly where it stopped.
+    void setActive(bool on)
+    {
+        std::lock_guard<std::mutex> l(m_render);
+        m_active = on && m_player && m_sounding;
+    }
+
+    // The piece has not come to its end yet (FluidSynth lets it ring on a while after its last event).
+    bool sounding() const { return m_sounding; }
+
+    // The mixer thread: the music goes into the buffer before the channels are mixed over it.
+    static void mix(void *, Uint8 *stream, int len)
+    {
+        Music &m = instance();
+        std::lock_guard<std::mutex> l(m.m_render);
+        if (!m.m_active)
+            return;
+        fluid_synth_write_s16(m.m_synth, len / (kChannels * 2), stream, 0, 2, stream, 1, 2);
+        if (fluid_player_get_status(m.m_player) != FLUID_PLAYER_PLAYING) {
+            m.m_active = false;
+            m.m_sounding = false;
+        }
+    }
+
+    // At exit, once the device is closed.
+    void release()
+    {
+        {
+            std::lock_guard<std::mutex> l(m_loadLock);
+            if (m_loader.joinable())
+                m_loader.join();
+        }
+        halt();
+        if (m_synth)
+            delete_fluid_synth(m_synth); // the soundfont goes with it
+        m_synth = nullptr;
+        if (m_settings)
+            delete_fluid_settings(m_settings);
+        m_settings = nullptr;
+    }
+
+private:
+    void load()
+    {
+        limitOpenMp(); // the soundfont is loaded now, on this thread
+        fluid_set_log_function(FLUID_WARN, printWarning, nullptr);
+        m_settings = new_fluid_settings();
+        if (!m_settings) {
+            m_loadError = QStringLiteral("FluidSynth failed to start");
+            return;
+        }
+        fluid_settings_setnum(m_settings, "synth.sample-rate", kRate);
+        m_synth = new_fluid_synth(m_settings);
+        if (!m_synth) {
+            m_loadError = QStringLiteral("FluidSynth failed to start");
+            return;
+        }
+        const int id = fluid_synth_sfload(m_synth, kSoundFont, 1);
+        m_font = id == FLUID_FAILED ? nullptr : fluid_synth_get_sfont_by_id(m_synth, id);
+        if (!m_font)
+            m_loadError = QStringLiteral("Failed to load the SoundFont %1").arg(QString::fromLatin1(kSoundFont));
+    }
+
+    std::mutex m_loadLock;
+    bool m_loadStarted = false;
+    std::thread m_loader;
+    QString m_loadError;
+
+    fluid_settings_t *m_settings = nullptr;
+    fluid_synth_t *m_synth = nullptr; // the one that holds the soundfont now
+    bool m_synthUsed = false;         // it has played: the next piece needs a fresh one
+    fluid_sfont_t *m_font = nullptr;
+
+    std::mutex m_render; // held by the mixer thread while it renders
+    fluid_player_t *m_player = nullptr;
+    bool m_active = false;
+    std::atomic<bool> m_sounding{false};
+};
+
 } // namespace
 
 namespace detail {
@@ -59,14 +243,16 @@ struct PlayerState {
     bool fromStart = true;
     std::atomic<qint64> bytesPlayed{0}; // written by the mixer thread
 
-    // Sequencer: the mixer's one music stream, timed here because FluidSynth tells no position.
-    Mix_Music *music = nullptr;
+    // Sequencer: the piece itself, played by the one music stream, timed here because FluidSynth
+    // tells no position.
+    QByteArray midi;
     qint64 lengthMs = 0;
     qint64 playedMs = 0;     // before the current run
     QElapsedTimer runClock;  // valid while running
     bool running = false;
     bool started = false;    // holds a position (running or paused)
 
+    bool hasMusic() const { return !midi.isEmpty(); }
     qint64 musicElapsedMs() const { return playedMs + (running ? runClock.elapsed() : 0); }
 };
 
@@ -83,6 +269,10 @@ struct Device {
     std::vector<bool> channelTaken;
     std::vector<PlayerState *> players;
     const PlayerState *musicOwner = nullptr;
+    // The last failure to open, and when: later opens within kDeviceRetryMs report it again.
+    QElapsedTimer failedAt;
+    const char *failedWhat = nullptr;
+    QString failedWhy;
 };
 
 Device &device()
@@ -96,7 +286,8 @@ void closeDevice()
     Device &d = device();
     if (!d.open)
         return;
-    Mix_HaltMusic();
+    Mix_HookMusic(nullptr, nullptr);
+    Music::instance().halt();
     Mix_HaltChannel(-1);
     Mix_CloseAudio();
     Mix_Quit();
@@ -115,7 +306,26 @@ void shutDownAtExit()
     for (PlayerState *p : d.players)
         releasePlayer(p);
     closeDevice();
+    Music::instance().release();
     d.shutDown = true;
+}
+
+void hookExit()
+{
+    static bool hooked = false;
+    if (!hooked) {
+        std::atexit(shutDownAtExit);
+        hooked = true;
+    }
+}
+
+[[noreturn]] void failOpening(const char *what, const QString &file)
+{
+    Device &d = device();
+    d.failedAt.start();
+    d.failedWhat = what;
+    d.failedWhy = QString::fromUtf8(SDL_GetError());
+    throw deviceError(what, file);
 }
 
 void openDevice(const QString &file)
@@ -125,29 +335,27 @@ void openDevice(const QString &file)
         return;
     if (d.shutDown)
         throw MediaDeviceError(QStringLiteral("Sound device already closed at exit (%1)").arg(file).toStdString());
+    if (d.failedAt.isValid() && d.failedAt.elapsed() < kDeviceRetryMs)
+        throw MediaDeviceError(
+            QStringLiteral("%1 (%2): %3").arg(QString::fromUtf8(d.failedWhat), file, d.failedWhy).toStdString());
     // SDL would otherwise catch SIGINT and SIGTERM for an event queue nobody reads, and the game
     // could no longer be ended by its session or a plain kill.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
-        throw deviceError("No sound device", file);
-    Mix_Init(MIX_INIT_MID); // without MIDI support only the music fails, when it is loaded
+        failOpening("No sound device", file);
     // No format changes allowed: SDL converts for the hardware, and positions can count bytes.
     if (Mix_OpenAudioDevice(kRate, AUDIO_S16SYS, kChannels, 1024, nullptr, 0) != 0) {
-        MediaDeviceError e = deviceError("Sound device could not be opened", file);
-        Mix_Quit();
+        const QString why = QString::fromUtf8(SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        throw e;
+        SDL_SetError("%s", why.toUtf8().constData());
+        failOpening("Sound device could not be opened", file);
     }
-    Mix_AllocateChannels(16);
-    d.channelTaken.assign(16, false);
-    Mix_SetSoundFonts(kSoundFont);
-    Mix_VolumeMusic(kMusicVolume);
+    d.failedAt.invalidate();
+    Mix_AllocateChannels(8);
+    d.channelTaken.assign(8, false);
+    Mix_HookMusic(Music::mix, nullptr);
     d.open = true;
-    static bool hooked = false;
-    if (!hooked) {
-        std::atexit(shutDownAtExit);
-        hooked = true;
-    }
+    hookExit();
 }
 
 int takeChannel()
@@ -170,6 +378,28 @@ void countPlayed(int, void *, int len, void *udata)
     static_cast<PlayerState *>(udata)->bytesPlayed.fetch_add(len, std::memory_order_relaxed);
 }
 
+// The sound as the mixer converted it, in a buffer of its own size: the mixer keeps the larger one it
+// converted in (four times the file's samples for a mono file), and five sounds are held all game.
+Mix_Chunk *loadWave(const QByteArray &path)
+{
+    Mix_Chunk *loaded = Mix_LoadWAV(path.constData());
+    if (!loaded || loaded->alen == 0)
+        return loaded;
+    auto *exact = static_cast<Uint8 *>(SDL_malloc(loaded->alen));
+    if (!exact)
+        return loaded;
+    std::memcpy(exact, loaded->abuf, loaded->alen);
+    Mix_Chunk *chunk = Mix_QuickLoad_RAW(exact, loaded->alen);
+    if (!chunk) {
+        SDL_free(exact);
+        return loaded;
+    }
+    chunk->allocated = 1; // the mixer frees the buffer with the chunk
+    chunk->volume = loaded->volume;
+    Mix_FreeChunk(loaded);
+    return chunk;
+}
+
 void releasePlayer(PlayerState *p)
 {
     Device &d = device();
@@ -181,13 +411,12 @@ void releasePlayer(PlayerState *p)
             d.channelTaken[size_t(p->channel)] = false;
         p->channel = -1;
     }
-    if (p->music) {
+    if (p->hasMusic()) {
         if (d.musicOwner == p) {
-            Mix_HaltMusic();
+            Music::instance().halt();
             d.musicOwner = nullptr;
         }
-        Mix_FreeMusic(p->music);
-        p->music = nullptr;
+        p->midi.clear();
     }
     p->running = p->started = false;
     p->playedMs = 0;
@@ -212,6 +441,12 @@ MediaPlayer::~MediaPlayer()
         closeDevice();
 }
 
+void MediaPlayer::preloadMusic()
+{
+    Music::instance().preload();
+    hookExit(); // the loading thread is joined at exit
+}
+
 MediaPlayer::DeviceType MediaPlayer::deviceType() const { return m_type; }
 void MediaPlayer::setFileName(const QString &name) { m_fileName = name; }
 QString MediaPlayer::fileName() const { return m_fileName; }
@@ -223,27 +458,33 @@ void MediaPlayer::open()
     const QString file = files::locate(m_fileName);
     const QByteArray path = QFile::encodeName(file);
     if (m_type == DeviceType::WaveAudio) {
-        Mix_Chunk *chunk = Mix_LoadWAV(path.constData());
+        Mix_Chunk *chunk = loadWave(path);
         if (!chunk)
             throw deviceError("Sound file could not be opened", m_fileName);
         m_impl->chunk = chunk;
         m_impl->channel = takeChannel();
         return;
     }
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        throw MediaDeviceError(
+            QStringLiteral("Music file could not be opened (%1): %2").arg(m_fileName, f.errorString()).toStdString());
+    const QByteArray midi = f.readAll();
     QString why;
     int notes = 0;
-    const qint64 length = midiLengthMs(file, &why, &notes);
+    const qint64 length = midiLengthMs(midi, &why, &notes);
     if (length < 0)
         throw MediaDeviceError(QStringLiteral("Music file could not be opened (%1): %2").arg(m_fileName, why).toStdString());
     // A piece that sounds nothing would end at once, and the music loop would load it again and
     // again: it fails like any other music that cannot play.
     if (notes == 0 || length <= 0)
         throw MediaDeviceError(QStringLiteral("Music file has nothing to play (%1)").arg(m_fileName).toStdString());
-    limitOpenMp(); // the soundfont is loaded now, on this thread
-    Mix_Music *music = Mix_LoadMUS(path.constData());
-    if (!music)
-        throw deviceError("Music file could not be opened", m_fileName);
-    m_impl->music = music;
+    preloadMusic();
+    const QString soundFont = Music::instance().ready();
+    if (!soundFont.isEmpty())
+        throw MediaDeviceError(
+            QStringLiteral("Music file could not be opened (%1): %2").arg(m_fileName, soundFont).toStdString());
+    m_impl->midi = midi;
     m_impl->lengthMs = length;
 }
 
@@ -253,7 +494,7 @@ void MediaPlayer::close()
         releasePlayer(m_impl);
 }
 
-bool MediaPlayer::isOpen() const { return m_impl->chunk || m_impl->music; }
+bool MediaPlayer::isOpen() const { return m_impl->chunk || m_impl->hasMusic(); }
 
 void MediaPlayer::play()
 {
@@ -279,21 +520,25 @@ void MediaPlayer::play()
         p.fromStart = false;
         return;
     }
-    if (!p.music)
+    if (!p.hasMusic())
         return;
     Device &d = device();
-    const bool ended = !Mix_PlayingMusic() || p.musicElapsedMs() >= p.lengthMs;
+    Music &music = Music::instance();
+    const bool ended = !music.sounding() || p.musicElapsedMs() >= p.lengthMs;
     if (d.musicOwner == &p && p.started && !ended) {
         if (!p.running) {
-            Mix_ResumeMusic();
+            music.setActive(true);
             p.runClock.start();
             p.running = true;
         }
         return;
     }
-    if (Mix_PlayMusic(p.music, 0) != 0)
-        throw deviceError("Music could not be played", m_fileName);
     d.musicOwner = &p;
+    if (!music.start(p.midi)) {
+        d.musicOwner = nullptr;
+        p.running = p.started = false;
+        throw MediaDeviceError(QStringLiteral("Music could not be played (%1)").arg(m_fileName).toStdString());
+    }
     p.playedMs = 0;
     p.runClock.start();
     p.running = p.started = true;
@@ -308,9 +553,9 @@ void MediaPlayer::stop()
             Mix_Pause(p.channel);
         return;
     }
-    if (!p.music || device().musicOwner != &p || !p.running)
+    if (!p.hasMusic() || device().musicOwner != &p || !p.running)
         return;
-    Mix_PauseMusic();
+    Music::instance().setActive(false);
     p.playedMs += p.runClock.elapsed();
     p.running = false;
 }
@@ -328,8 +573,8 @@ void MediaPlayer::rewind()
     } else {
         if (device().musicOwner != &p)
             return;
-        // FluidSynth cannot seek: dropping the stream is the way back to the start.
-        Mix_HaltMusic();
+        // FluidSynth cannot seek back cleanly: dropping the piece is the way back to the start.
+        Music::instance().halt();
         p.running = p.started = false;
         p.playedMs = 0;
     }
@@ -344,7 +589,7 @@ bool MediaPlayer::isPlaying() const
         return Mix_Playing(p.channel) && !Mix_Paused(p.channel);
     // FluidSynth goes on reporting play for some three seconds after the last event; the piece
     // itself ends where its own time line does.
-    return p.music && device().musicOwner == &p && p.running && Mix_PlayingMusic() && !Mix_PausedMusic()
+    return p.hasMusic() && device().musicOwner == &p && p.running && Music::instance().sounding()
         && p.musicElapsedMs() < p.lengthMs;
 }
 
@@ -353,7 +598,7 @@ qint64 MediaPlayer::positionMs() const
     const PlayerState &p = *m_impl;
     if (p.chunk)
         return p.bytesPlayed.load(std::memory_order_relaxed) * 1000 / kBytesPerSecond;
-    if (!p.music)
+    if (!p.hasMusic())
         return -1;
     if (device().musicOwner != &p || !p.started)
         return 0;

@@ -1,4 +1,4 @@
-// Media players for MIDI music and wave sounds, on SDL2_mixer.
+// Media players for MIDI music and wave sounds, on SDL2_mixer and FluidSynth.
 #pragma once
 
 #include <QObject>
@@ -19,8 +19,8 @@ public:
 };
 
 // One player bound to one file. All players share one mixer device, opened on the first open();
-// a sequencer player plays through the mixer's single music stream, each wave player has a channel
-// of its own, so different players sound together.
+// a sequencer player plays through the single music stream (FluidSynth rendering into the mixer's
+// buffer), each wave player has a channel of its own, so different players sound together.
 class MediaPlayer : public QObject {
     Q_OBJECT
 public:
@@ -28,6 +28,10 @@ public:
 
     explicit MediaPlayer(DeviceType type, QObject *parent = nullptr);
     ~MediaPlayer() override;
+
+    // Starts loading the soundfont on a thread of its own, so that the first music to open finds it
+    // ready; a sequencer player's open() waits for it. Loaded once for the whole program.
+    static void preloadMusic();
 
     DeviceType deviceType() const;
     void setFileName(const QString &name);

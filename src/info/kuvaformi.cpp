@@ -29,7 +29,7 @@ TKuvaFormi::TKuvaFormi(QWidget *parent) : ui::Dialog(parent, QStringLiteral("Kuv
     LoppuImage = holder(this, "LoppuImage", 553, 56);
 }
 
-void TKuvaFormi::Show(const QPixmap &picture, const QString &caption)
+void TKuvaFormi::Show(const QImage &picture, const QString &caption)
 {
     Image1->setPicture(picture);
     setWindowTitle(caption);

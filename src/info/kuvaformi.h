@@ -3,7 +3,7 @@
 
 #include "ui/dialog.h"
 
-#include <QPixmap>
+#include <QImage>
 #include <QString>
 
 namespace ui {
@@ -22,7 +22,7 @@ public:
     // Shows the picture with the caption; the window's outer size, frame and title bar included, is
     // the picture's size, so the frame takes its room from the picture's right and bottom edges. An
     // empty picture gets the window's design size. Returns when the window has closed.
-    void Show(const QPixmap &picture, const QString &caption);
+    void Show(const QImage &picture, const QString &caption);
 
     void Image1Click();
 

@@ -2,12 +2,12 @@
 #include "sprites/animimag.h"
 
 #include "sprites/blit.h"
+#include "ui/timer.h"
 
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
-#include <QTimer>
 
 namespace {
 
@@ -67,8 +67,8 @@ void TAnimImage::SetInterval(int ms)
 {
     if (ms > 0)
         m_interval = ms;
-    // QTimer restarts on any assignment, even of its own period; an unchanged one keeps its beat.
-    if (m_frameTimer && m_frameTimer->interval() != m_interval)
+    // An unchanged interval leaves a running timer on its beat.
+    if (m_frameTimer)
         m_frameTimer->setInterval(m_interval);
 }
 
@@ -77,10 +77,9 @@ void TAnimImage::SetContinuous(bool on)
     if (on == Continuous())
         return;
     if (on) {
-        m_frameTimer = new QTimer(this);
-        m_frameTimer->setInterval(m_interval);
-        connect(m_frameTimer, &QTimer::timeout, this, &TAnimImage::StepFrame);
-        m_frameTimer->start();
+        m_frameTimer = new ui::Timer(this, QString(), m_interval);
+        m_frameTimer->setOnTimer([this] { StepFrame(); });
+        m_frameTimer->setEnabled(isVisible());
     } else {
         delete m_frameTimer;
         m_frameTimer = nullptr;
@@ -114,6 +113,21 @@ void TAnimImage::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     updateOpacity();
+}
+
+// Shown and hidden with itself or with its window; the frame it had stays until it is shown again.
+void TAnimImage::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_frameTimer)
+        m_frameTimer->setEnabled(isVisible());
+}
+
+void TAnimImage::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    if (m_frameTimer)
+        m_frameTimer->setEnabled(isVisible());
 }
 
 QRect TAnimImage::frameRect() const

@@ -1,4 +1,4 @@
-// TAnimImage: one frame of a horizontal strip, stepped by a timer of its own.
+// TAnimImage: one frame of a horizontal strip, stepped by a timer of its own while it can be seen.
 #pragma once
 
 #include "ui/devicepixels.h"
@@ -8,7 +8,9 @@
 
 #include <functional>
 
-class QTimer;
+namespace ui {
+class Timer;
+}
 
 enum DirectionSet { DForward = 0, DBackward = 1 };
 
@@ -45,8 +47,9 @@ public:
     int CurrentFrame() const { return m_currentFrame; }
     void SetCurrentFrame(int frame) { m_currentFrame = frame; }
 
-    // The frame timer; exists exactly while Continuous is on.
-    QTimer *FrameTimer() const { return m_frameTimer; }
+    // The frame timer; exists exactly while Continuous is on, and ticks only while the control is
+    // visible: a hidden sprite has no frame to show, and its ticks would only wake the program.
+    ui::Timer *FrameTimer() const { return m_frameTimer; }
 
     // Re-reads the frame size: AutoSize, opacity to the parent, repaint.
     void StripChanged();
@@ -70,6 +73,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     int frameWidth() const { return m_picture.width() / m_imageCount; }
@@ -86,7 +91,7 @@ private:
     int m_currentFrame = 0;
     int m_interval = 10;
     int m_imageCount = 1;
-    QTimer *m_frameTimer = nullptr;
+    ui::Timer *m_frameTimer = nullptr;
     DirectionSet m_direction = DForward;
     bool m_pressed = false;
 };

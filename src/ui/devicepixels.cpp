@@ -253,6 +253,27 @@ void drawPixelArt(QPainter &p, const QRegion &region, const QPixmap &pixmap, QPo
     cache.draw(p, *map, region, 0, at + part.topLeft());
 }
 
+void drawPixelArt(QPainter &p, const QRegion &region, const QImage &image, QPoint at, ScaledPicture &cache,
+                  const QRect &cut)
+{
+    const auto map = scaledDeviceMap(p);
+    if (!map || image.devicePixelRatio() != 1) {
+        p.drawImage(at, image);
+        return;
+    }
+    QRect part = image.rect();
+    if (cut.isValid())
+        part &= cut.translated(-at);
+    if (part.isEmpty())
+        return;
+    const ScaledPicture::Tiles tiles{part.topLeft(), part.size()};
+    if (!cache.ready(image.cacheKey(), tiles, map->scale))
+        cache.prepare(image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                                     : QImage::Format_RGB32),
+                      image.cacheKey(), tiles, map->scale);
+    cache.draw(p, *map, region, 0, at + part.topLeft());
+}
+
 void fillAligned(QPainter &p, const QRect &logical, const QColor &colour)
 {
     const auto map = scaledDeviceMap(p);

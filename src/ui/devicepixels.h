@@ -106,5 +106,8 @@ private:
 // within region: as it is without a scale, as pixel art through `cache` on a scaled display.
 void drawPixelArt(QPainter &p, const QRegion &region, const QPixmap &pixmap, QPoint at, ScaledPicture &cache,
                   const QRect &cut = QRect());
+// The same for a picture held as an image (of any format, a palette one too).
+void drawPixelArt(QPainter &p, const QRegion &region, const QImage &image, QPoint at, ScaledPicture &cache,
+                  const QRect &cut = QRect());
 
 } // namespace ui

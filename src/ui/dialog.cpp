@@ -2,6 +2,7 @@
 #include "dialog.h"
 
 #include "application.h"
+#include "timer.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -10,7 +11,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -56,18 +56,21 @@ void whenFramed(QWidget *w, std::function<void()> then)
         return;
     }
     // The frame arrives with a property of the window manager, with no event of its own; a short
-    // look every 50 ms for a few seconds finds it. Without a window manager it never comes.
-    auto *timer = new QTimer(w);
+    // look every tenth of a second for a few seconds finds it. Without a window manager it never
+    // comes. The looks go with the game's other clocks, so they wake the program no more often.
+    auto *timer = new Timer(w, QString(), 100);
     auto tries = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, w, [w, timer, tries, then = std::move(then)] {
+    timer->setOnTimer([w, timer, tries, then = std::move(then)] {
         if (frameKnown(w)) {
+            timer->setEnabled(false);
             timer->deleteLater();
             then();
-        } else if (++*tries >= 60 || !w->isVisible()) {
+        } else if (++*tries >= 30 || !w->isVisible()) {
+            timer->setEnabled(false);
             timer->deleteLater();
         }
     });
-    timer->start(50);
+    timer->setEnabled(true);
 }
 
 void centerOnScreenWithFrame(QWidget *w)

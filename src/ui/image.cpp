@@ -10,9 +10,14 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <map>
+#include <mutex>
 #include <stdexcept>
+#include <string>
+#include <thread>
 
 namespace ui {
 
@@ -94,6 +99,116 @@ QImage readPicture(const QString &fileName)
     return img;
 }
 
+// The smallest form that draws the same pixels. Pictures of the game's kind are pixel art of a few
+// dozen colours: with a palette they take a quarter of their 32-bit size.
+QImage compact(const QImage &img)
+{
+    if (img.isNull() || img.hasAlphaChannel() || img.depth() < 24)
+        return img;
+    const QImage rgb = img.convertToFormat(QImage::Format_RGB32);
+    QImage indexed(rgb.size(), QImage::Format_Indexed8);
+    QList<QRgb> table;
+    // Colour to palette index: open addressing over a table four times the largest palette.
+    constexpr uint32_t kSlots = 1024;
+    std::array<QRgb, kSlots> keys{};
+    std::array<int, kSlots> slot;
+    slot.fill(-1);
+    bool fits = true;
+    for (int y = 0; y < rgb.height() && fits; ++y) {
+        const auto *in = reinterpret_cast<const QRgb *>(rgb.constScanLine(y));
+        uchar *out = indexed.scanLine(y);
+        QRgb last = 0;
+        int lastIndex = -1;
+        for (int x = 0; x < rgb.width(); ++x) {
+            const QRgb c = in[x] | 0xff000000;
+            if (c != last || lastIndex < 0) {
+                uint32_t h = (c * 2654435761u) >> 22;
+                while (slot[h] >= 0 && keys[h] != c)
+                    h = (h + 1) % kSlots;
+                if (slot[h] < 0) {
+                    if (table.size() == 256) {
+                        fits = false;
+                        break;
+                    }
+                    keys[h] = c;
+                    slot[h] = int(table.size());
+                    table.append(c);
+                }
+                last = c;
+                lastIndex = slot[h];
+            }
+            out[x] = uchar(lastIndex);
+        }
+    }
+    if (!fits)
+        return rgb.convertToFormat(QImage::Format_RGB888);
+    indexed.setColorTable(table);
+    indexed.setDotsPerMeterX(img.dotsPerMeterX());
+    indexed.setDotsPerMeterY(img.dotsPerMeterY());
+    return indexed;
+}
+
+QImage readCompact(const QString &fileName) { return compact(readPicture(fileName)); }
+
+// Pictures read ahead on a thread of their own, by the name they were asked for.
+class Preloads {
+public:
+    static Preloads &instance()
+    {
+        static Preloads *p = new Preloads; // never destroyed: the thread is joined when a picture is taken
+        return *p;
+    }
+
+    void start(const QStringList &names)
+    {
+        std::lock_guard<std::mutex> l(m_lock);
+        if (m_thread.joinable())
+            return;
+        for (const QString &n : names)
+            m_results[n];
+        m_thread = std::thread([this, names] {
+            for (const QString &n : names) {
+                Result r;
+                try {
+                    r.picture = readCompact(n);
+                } catch (const std::exception &e) {
+                    r.error = e.what();
+                }
+                std::lock_guard<std::mutex> l(m_lock);
+                m_results[n] = std::move(r);
+            }
+        });
+    }
+
+    // What was read for the name, once; false when it was not read ahead.
+    bool take(const QString &name, QImage *picture, std::string *error)
+    {
+        std::lock_guard<std::mutex> l(m_lock);
+        const auto it = m_results.find(name);
+        if (it == m_results.end())
+            return false;
+        if (m_thread.joinable()) {
+            // Everything is read by then; the pictures are few and read in a few milliseconds.
+            m_lock.unlock();
+            m_thread.join();
+            m_lock.lock();
+        }
+        *picture = it->second.picture;
+        *error = it->second.error;
+        m_results.erase(it);
+        return true;
+    }
+
+private:
+    struct Result {
+        QImage picture;
+        std::string error;
+    };
+    std::mutex m_lock;
+    std::thread m_thread;
+    std::map<QString, Result> m_results;
+};
+
 } // namespace
 
 Image::Image(QWidget *parent, const QString &name) : QWidget(parent)
@@ -108,7 +223,7 @@ void Image::setAutoSize(bool on)
         resize(m_picture.deviceIndependentSize().toSize());
 }
 
-void Image::setPicture(const QPixmap &p)
+void Image::setPicture(const QImage &p)
 {
     m_picture = p;
     if (m_autoSize && !p.isNull())
@@ -116,7 +231,18 @@ void Image::setPicture(const QPixmap &p)
     update();
 }
 
-void Image::loadFromFile(const QString &fileName) { setPicture(QPixmap::fromImage(readPicture(fileName))); }
+void Image::loadFromFile(const QString &fileName)
+{
+    QImage picture;
+    std::string error;
+    if (!Preloads::instance().take(fileName, &picture, &error))
+        picture = readCompact(fileName);
+    else if (!error.empty())
+        throw std::runtime_error(error);
+    setPicture(picture);
+}
+
+void Image::preload(const QStringList &fileNames) { Preloads::instance().start(fileNames); }
 
 void Image::paintEvent(QPaintEvent *e)
 {

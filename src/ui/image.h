@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPixmap>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -22,16 +23,22 @@ public:
     void setAutoSize(bool on);
     bool autoSize() const { return m_autoSize; }
 
-    void setPicture(const QPixmap &p);
-    void setPicture(const QImage &p) { setPicture(QPixmap::fromImage(p)); }
-    QPixmap picture() const { return m_picture; }
-    void clear() { setPicture(QPixmap()); }
+    void setPicture(const QImage &p);
+    void setPicture(const QPixmap &p) { setPicture(p.toImage()); }
+    const QImage &picture() const { return m_picture; }
+    void clear() { setPicture(QImage()); }
 
     // Reads a picture file (BMP or any format Qt reads), from the working folder or else from beside
     // the program. When it cannot be read (missing, no permission, a folder, empty, not a picture,
     // cut short, broken) throws std::runtime_error with a Finnish text naming the file and the reason,
-    // and leaves the picture as it was.
+    // and leaves the picture as it was. The picture is held in the smallest form that draws the same
+    // pixels: with a palette when it has at most 256 colours, as 24-bit colour when it is opaque.
     void loadFromFile(const QString &fileName);
+
+    // Starts reading the named files on a thread of their own; a later loadFromFile of one of these
+    // names takes what was read (waiting for it if need be), with the same result or error it would
+    // have had. Each name is read ahead once.
+    static void preload(const QStringList &fileNames);
 
     // Handlers get the pointer position in the item's own coordinates.
     void setOnClick(std::function<void()> handler) { m_onClick = std::move(handler); }
@@ -51,7 +58,7 @@ protected:
     void mouseMoveEvent(QMouseEvent *e) override;
 
 private:
-    QPixmap m_picture;
+    QImage m_picture;
     ScaledPicture m_scaled; // m_picture for a scaled display, made at its first paint there
     bool m_autoSize = false;
     bool m_pressed = false;

@@ -2,6 +2,7 @@
 #include "timer.h"
 
 #include "application.h"
+#include "beat.h"
 
 #include <exception>
 
@@ -10,11 +11,13 @@ namespace ui {
 Timer::Timer(QObject *parent, const QString &name, int intervalMs) : QObject(parent), m_interval(intervalMs)
 {
     setObjectName(name);
-    // Precise: a tick never comes before its full interval has passed.
-    m_qtimer.setTimerType(Qt::PreciseTimer);
-    m_qtimer.setSingleShot(false);
-    connect(&m_qtimer, &QTimer::timeout, this, &Timer::onQtTimeout);
 }
+
+Timer::~Timer() { Beat::instance().stop(m_beat); }
+
+bool Timer::isRunning() const { return m_beat != 0 && Beat::instance().isActive(m_beat); }
+
+int Timer::remainingTime() const { return m_beat ? Beat::instance().remainingTime(m_beat) : -1; }
 
 void Timer::setInterval(int ms)
 {
@@ -34,10 +37,13 @@ void Timer::setEnabled(bool on)
 
 void Timer::update()
 {
+    Beat &beat = Beat::instance();
+    beat.stop(m_beat);
+    m_beat = 0;
+    // A fresh start: a full interval from now. The beat keeps it ticking at the same pace even
+    // while its own handler waits in a modal window.
     if (m_enabled && m_interval > 0)
-        m_qtimer.start(m_interval); // restarts: a full interval from now
-    else
-        m_qtimer.stop();
+        m_beat = beat.start(m_interval, [this] { tick(); });
 }
 
 void Timer::tick()
@@ -54,15 +60,6 @@ void Timer::tick()
         }
     }
     emit timeout();
-}
-
-void Timer::onQtTimeout()
-{
-    // Qt holds back a timer whose handler is still running; a fresh registration lets this one tick
-    // on inside a modal window its own handler opened, at the same pace.
-    if (m_qtimer.isActive())
-        m_qtimer.start(m_interval);
-    tick();
 }
 
 } // namespace ui

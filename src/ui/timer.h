@@ -4,7 +4,6 @@
 #include <QObject>
 #include <QSet>
 #include <QString>
-#include <QTimer>
 
 #include <functional>
 
@@ -12,7 +11,10 @@ namespace ui {
 
 // Created disabled with an interval of 1000 ms. A disabled timer, or one with an interval of 0 or less,
 // never ticks. Enabling it, or changing the interval while it is enabled, starts a full interval from
-// that moment; setting the same value again changes nothing.
+// that moment; setting the same value again changes nothing. The ticks come from the shared beat
+// (beat.h): an interval of whole tenths (or twentieths) of a second ticks on its grid, so the first
+// tick may come up to 100 ms (50 ms) after the full interval, and timers that meet there wake the
+// thread once.
 //
 // The timer keeps ticking while its own tick handler waits in a modal window (as the day clock does
 // behind a message): each tick handler call may be entered again from inside a modal loop it opened.
@@ -27,10 +29,12 @@ public:
     void setEnabled(bool on);
     bool isEnabled() const { return m_enabled; }
 
+    ~Timer() override;
+
     // Whether ticks are coming: enabled and a positive interval.
-    bool isRunning() const { return m_qtimer.isActive(); }
+    bool isRunning() const;
     // Milliseconds until the next tick, or -1 when none is coming.
-    int remainingTime() const { return m_qtimer.remainingTime(); }
+    int remainingTime() const;
 
     void setOnTimer(std::function<void()> handler) { m_onTimer = std::move(handler); }
 
@@ -47,9 +51,8 @@ signals:
 
 private:
     void update();
-    void onQtTimeout();
 
-    QTimer m_qtimer;
+    int m_beat = 0; // the handle of the tick on the beat, 0 while none is coming
     int m_interval;
     bool m_enabled = false;
     std::function<void()> m_onTimer;

@@ -13,11 +13,6 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "%s\n", qPrintable(ui::Application::noDesktopText()));
         return 1;
     }
-    // On X11 every repaint would otherwise go through a shared-memory image, and the next paint of the
-    // same pixels first waits for a round trip to the X server: ten times a second for the smoke
-    // alone. The sprites' frames are small enough to send with the request itself.
-    if (qEnvironmentVariableIsEmpty("QT_XCB_NO_MITSHM"))
-        qputenv("QT_XCB_NO_MITSHM", "1");
     // The soundfont loads beside the windows being built, not between them and the start picture.
     audio::MediaPlayer::preloadMusic();
     ui::Application application(argc, argv);

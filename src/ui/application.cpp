@@ -78,8 +78,19 @@ void holdMessage(QtMsgType type, const QMessageLogContext &context, const QStrin
     g_held.append({type, QByteArray(context.category ? context.category : ""), text});
 }
 
+// Settings the window system reads as the application starts.
+void prepareWindowSystem()
+{
+    // On X11 every repaint would otherwise go through a shared-memory image, and the next paint of the
+    // same pixels first waits for a round trip to the X server: ten times a second for the smoke
+    // alone. The sprites' frames are small enough to send with the request itself.
+    if (qEnvironmentVariableIsEmpty("QT_XCB_NO_MITSHM"))
+        qputenv("QT_XCB_NO_MITSHM", "1");
+}
+
 int &holdMessagesWhileStarting(int &argc)
 {
+    prepareWindowSystem();
     g_previousHandler = qInstallMessageHandler(holdMessage);
     return argc;
 }

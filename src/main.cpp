@@ -4,10 +4,21 @@
 #include "audio/mediaplayer.h"
 #include "ui/application.h"
 
+#include <QThreadPool>
+
+#include <malloc.h>
+
 #include <cstdio>
 
 int main(int argc, char **argv)
 {
+    // Large blocks (pictures being read, image conversions, big repaints) straight from the system and
+    // back to it when freed: by default the allocator raises that limit after the first such block is
+    // freed and keeps the later ones, several megabytes of a program this size. Threads share one
+    // pool beside the main one instead of a pool each.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 128 * 1024);
+    mallopt(M_ARENA_MAX, 2);
     ui::Application::setTitle(QStringLiteral("Kaatola"));
     if (!ui::Application::desktopAvailable()) {
         std::fprintf(stderr, "%s\n", qPrintable(ui::Application::noDesktopText()));
@@ -16,6 +27,9 @@ int main(int argc, char **argv)
     // The soundfont loads beside the windows being built, not between them and the start picture.
     audio::MediaPlayer::preloadMusic();
     ui::Application application(argc, argv);
+    // Qt splits large paints and image conversions across a thread for every core; the game's
+    // largest picture fills a fraction of the screen, and each of those threads holds memory.
+    QThreadPool::globalInstance()->setMaxThreadCount(2);
     TPeliFormi::preloadPictures();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/art/KaatolaIcon.png")));
     // Lets the desktop match the running game with its menu entry and icon.

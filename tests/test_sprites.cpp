@@ -598,6 +598,7 @@ TEST(AnimImage, StepFrameRedrawsNoMoreThanTheFrame)
 
 // The smoke is built at 105 x 105 and placed at 80 x 30 afterwards: one frame then covers it, so it
 // is opaque and its steps redraw nothing beneath; made larger than the frame, it lets the ground show.
+// A step redraws only the pixels where the next frame differs (here a small puff in each).
 TEST(AnimImage, OpacityFollowsTheControlSize)
 {
     Ground ground(120, 60);
@@ -605,7 +606,11 @@ TEST(AnimImage, OpacityFollowsTheControlSize)
     ASSERT_TRUE(shown(ground));
     smoke.SetImageCount(4);
     smoke.SetInterval(100);
-    smoke.SetPicture(solid(320, 30, kBlue));
+    QImage strip = solid(320, 30, kBlue);
+    for (int k = 0; k < 4; ++k)
+        for (int y = 5; y < 9; ++y)
+            strip.setPixel(80 * k + 40 + k, y, kRed);
+    smoke.SetPicture(strip);
     EXPECT_FALSE(smoke.testAttribute(Qt::WA_OpaquePaintEvent));
     smoke.setGeometry(10, 20, 80, 30);
     EXPECT_TRUE(smoke.testAttribute(Qt::WA_OpaquePaintEvent));
@@ -614,6 +619,7 @@ TEST(AnimImage, OpacityFollowsTheControlSize)
     smoke.StepFrame();
     ASSERT_TRUE(fixtures::waitUntil([&] { return own.count > 0; }, 1000));
     EXPECT_EQ(beneath.count, 0);
+    EXPECT_EQ(own.painted, QRegion(40, 5, 2, 4)) << "frame 0's puff at x 40, frame 1's at x 41";
 
     smoke.resize(90, 30);
     EXPECT_FALSE(smoke.testAttribute(Qt::WA_OpaquePaintEvent));

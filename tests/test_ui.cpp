@@ -920,6 +920,27 @@ TEST(Image, AnUnreadablePictureSaysWhy)
     EXPECT_EQ(whole.picture().pixel(10, 40), QColor(Qt::darkGreen).rgb());
 }
 
+// A picture is held in a smaller form only when that draws exactly the same pixels: a palette for a
+// few colours, never for more than 256 (a reduced palette would change the picture).
+TEST(Image, APictureIsHeldSmallerOnlyWhereItDrawsTheSame)
+{
+    for (const int colours : {3, 256, 300}) {
+        SCOPED_TRACE(colours);
+        QImage pic(60, 20, QImage::Format_RGB32);
+        for (int y = 0; y < pic.height(); ++y)
+            for (int x = 0; x < pic.width(); ++x) {
+                const int c = (y * pic.width() + x) % colours;
+                pic.setPixel(x, y, qRgb(c % 256, 255 - c / 2, (c * 7) % 256));
+            }
+        ASSERT_TRUE(pic.save(QStringLiteral("ALKU.BMP"), "BMP"));
+        ui::Image img(nullptr, QStringLiteral("Image1"));
+        img.loadFromFile(QStringLiteral("ALKU.BMP"));
+        EXPECT_EQ(img.picture().convertToFormat(QImage::Format_RGB32), pic);
+        EXPECT_LT(img.picture().sizeInBytes(), pic.sizeInBytes());
+        EXPECT_EQ(img.picture().format() == QImage::Format_Indexed8, colours <= 256);
+    }
+}
+
 // A picture not in the working folder is read from beside the program; the working folder comes first.
 TEST(Image, APictureMissingHereIsReadFromBesideTheProgram)
 {

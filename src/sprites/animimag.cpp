@@ -9,6 +9,9 @@
 #include <QPainter>
 #include <QResizeEvent>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 // The pixel the pointer's device pixel shows, also on a scaled display.
@@ -30,6 +33,7 @@ void TAnimImage::SetPicture(const QImage &strip)
     m_picture = strip;
     // Frames are opaque; converting once here keeps every paint a plain copy.
     m_prepared = strip.isNull() ? QImage() : strip.convertToFormat(QImage::Format_RGB32);
+    m_changes.clear();
     m_scaled.clear();
     StripChanged();
 }
@@ -57,6 +61,7 @@ void TAnimImage::SetCenter(bool on)
 void TAnimImage::SetImageCount(int count)
 {
     m_imageCount = count < 1 ? 1 : count;
+    m_changes.clear();
     if (m_imageCount == 1)
         m_currentFrame = 0;
     StripChanged();
@@ -144,17 +149,63 @@ QRect TAnimImage::frameRect() const
     return dest;
 }
 
+QRect TAnimImage::changeBetween(int from, int to) const
+{
+    const int fw = frameWidth();
+    const int fh = m_picture.height();
+    const QRect whole(0, 0, fw, fh);
+    if (from == to)
+        return QRect();
+    if (from < 0 || to < 0 || from >= m_imageCount || to >= m_imageCount || fw * m_imageCount > m_prepared.width())
+        return whole;
+    // Remembered for every pair of frames met so far; the strip's frames are few.
+    const int key = from * m_imageCount + to;
+    if (m_changes.size() != size_t(m_imageCount * m_imageCount))
+        m_changes.assign(size_t(m_imageCount * m_imageCount), std::nullopt);
+    if (m_changes[size_t(key)])
+        return *m_changes[size_t(key)];
+    int left = fw, top = fh, right = -1, bottom = -1;
+    for (int y = 0; y < fh; ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(m_prepared.constScanLine(y));
+        for (int x = 0; x < fw; ++x)
+            if (line[from * fw + x] != line[to * fw + x]) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    }
+    const QRect changed = right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+    m_changes[size_t(key)] = changed;
+    return changed;
+}
+
 void TAnimImage::StepFrame()
 {
     if (m_imageCount <= 1)
         return;
+    const int old = m_currentFrame;
     m_currentFrame += m_direction == DForward ? 1 : -1;
     if (m_currentFrame >= m_imageCount)
         m_currentFrame = 0;
     if (m_currentFrame < 0)
         m_currentFrame = m_imageCount - 1;
-    // The new frame overwrites the old one in the same place; nothing else needs drawing.
-    const QRect changed = frameRect() & rect();
+    // The new frame overwrites the old one in the same place; nothing else needs drawing, and of the
+    // frame only the pixels that differ from the old one (the smoke's frames share their edges, the
+    // part the cabin covers among them).
+    const QRect dest = frameRect();
+    if (dest.isEmpty())
+        return;
+    QRect changed = dest;
+    if (dest.size() == QSize(frameWidth(), m_picture.height())) {
+        changed = changeBetween(old, m_currentFrame).translated(dest.topLeft());
+        // On a display scaled by a fraction a device pixel can take in two pixels of the frame: one
+        // pixel more all round keeps the ones mixed with a changed pixel.
+        const qreal scale = devicePixelRatioF();
+        if (!changed.isEmpty() && scale != std::floor(scale))
+            changed = changed.adjusted(-1, -1, 1, 1) & dest;
+    }
+    changed &= rect();
     if (!changed.isEmpty())
         update(changed);
 }

@@ -7,6 +7,8 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
+#include <vector>
 
 namespace ui {
 class Timer;
@@ -81,10 +83,14 @@ private:
     // Where the current frame goes in the control's own coordinates; empty when there is no frame.
     QRect frameRect() const;
     void updateOpacity();
+    // The pixels (within a frame) where frame `to` differs from frame `from`; the whole frame when
+    // either lies beyond the strip.
+    QRect changeBetween(int from, int to) const;
 
     QImage m_picture;
     QImage m_prepared; // m_picture as opaque RGB32, so a paint never converts
     mutable ui::ScaledPicture m_scaled; // every frame of m_prepared for a scaled display
+    mutable std::vector<std::optional<QRect>> m_changes; // changeBetween, by from * count + to
     bool m_autoSize = false;
     bool m_stretch = false;
     bool m_center = false;

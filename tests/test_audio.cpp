@@ -1,5 +1,5 @@
 // Tests of the media players: playing, stopping, rewinding, errors and a missing device.
-#include "audio/midilength.h"
+#include "audio/midifile.h"
 #include "audio/mediaplayer.h"
 #include "fixtures.h"
 
@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <memory>
 #include <ostream>
+#include <vector>
 
 using audio::MediaDeviceError;
 using audio::MediaPlayer;
@@ -106,6 +107,40 @@ QByteArray midiFile(int notes, int ticks, int tempoAt = -1, uint32_t tempo = 500
     return b + t;
 }
 
+// A format-1 MIDI file of the given tracks, each its events as bytes (delta times included), at 96
+// ticks a quarter; every track gets its end.
+QByteArray midiTracks(const std::vector<QByteArray> &tracks)
+{
+    QByteArray b("MThd");
+    putBe(b, 6, 4);
+    putBe(b, 1, 2);
+    putBe(b, uint32_t(tracks.size()), 2);
+    putBe(b, 96, 2);
+    for (const QByteArray &events : tracks) {
+        const QByteArray t = events + QByteArray("\x00\xff\x2f\x00", 4);
+        b.append("MTrk");
+        putBe(b, uint32_t(t.size()), 4);
+        b.append(t);
+    }
+    return b;
+}
+
+QByteArray bytes(std::initializer_list<int> values)
+{
+    QByteArray b;
+    for (int v : values)
+        b.append(char(v));
+    return b;
+}
+
+// A piece on three instruments: strings after a bank select, a flute, and drums on the tenth channel.
+QByteArray threeInstrumentPiece()
+{
+    return midiTracks({bytes({0, 0xb0, 0, 8, 0, 0xc0, 48, 0, 0x90, 60, 90, 96, 0x80, 60, 0}),
+                       bytes({0, 0xc1, 73, 0, 0x91, 72, 90, 96, 0x81, 72, 0}),
+                       bytes({0, 0xc9, 0, 0, 0x99, 36, 100, 48, 0x89, 36, 0})});
+}
+
 void pause(int ms) { waitUntil([] { return false; }, ms); }
 
 std::unique_ptr<MediaPlayer> openWave(const QString &name, int ms = kToneMs)
@@ -128,6 +163,49 @@ TEST(MidiLength, FollowsTempoChangesAndTheEndOfTrack)
     EXPECT_FALSE(why.isEmpty());
     EXPECT_EQ(audio::midiLengthMs(QByteArray("RIFF....WAVEfmt "), &why), -1);
 }
+
+} // namespace
+
+namespace audio {
+void PrintTo(const MidiInstrument &i, std::ostream *os)
+{
+    *os << (i.drums ? "drums " : "") << i.bank << ':' << i.program;
+}
+} // namespace audio
+
+namespace {
+
+struct InstrumentCase {
+    const char *what;
+    QByteArray midi;
+    std::vector<audio::MidiInstrument> expected;
+};
+
+void PrintTo(const InstrumentCase &c, std::ostream *os) { *os << c.what; }
+
+class MidiInstruments : public testing::TestWithParam<InstrumentCase> {};
+
+TEST_P(MidiInstruments, AreThoseTheProgramChangesChoose)
+{
+    EXPECT_EQ(audio::midiInstruments(GetParam().midi), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pieces, MidiInstruments,
+    testing::Values(
+        InstrumentCase{"no program change", midiFile(4, 96), {}},
+        InstrumentCase{"a bank, a flute, drums", threeInstrumentPiece(), {{8, 48, false}, {0, 73, false}, {128, 0, true}}},
+        InstrumentCase{"running status, each once",
+                       midiTracks({bytes({0, 0xc2, 5, 10, 6, 10, 5})}),
+                       {{0, 5, false}, {0, 6, false}}},
+        // The bank of one track reaches the program change of another at the same tick, but not
+        // one made before it.
+        InstrumentCase{"a bank from another track",
+                       midiTracks({bytes({0, 0xb3, 0, 2, 96, 0xb3, 0, 4}), bytes({0, 0xc3, 10, 95, 0xc3, 10, 2, 0xc3, 11})}),
+                       {{2, 10, false}, {4, 11, false}}},
+        InstrumentCase{"drums ignore the bank", midiTracks({bytes({0, 0xb9, 0, 3, 0, 0xc9, 25})}), {{128, 25, true}}},
+        InstrumentCase{"a broken track after a good one", midiTracks({bytes({0, 0xc0, 1}), bytes({0, 0x40, 0})}), {{0, 1, false}}},
+        InstrumentCase{"not a MIDI file", QByteArray("RIFF....WAVEfmt "), {}}));
 
 TEST(WavePlayer, PlayWhilePlayingGoesOnWithoutASecondCopy)
 {
@@ -299,10 +377,11 @@ qint64 bytesRead()
     return -1;
 }
 
-// The music loop opens the piece again every time it ends: that must not read the soundfont again.
+// The music loop opens the piece again every time it ends: that must read no sample of the
+// soundfont again, not even of the instruments the piece changes to.
 TEST(MidiPlayer, OpeningAgainAfterTheEndReadsOnlyThePiece)
 {
-    writeFile("tune.mid", midiFile(2, 24)); // two notes of 125 ms
+    writeFile("tune.mid", threeInstrumentPiece()); // half a second
     MediaPlayer p(MediaPlayer::DeviceType::Sequencer);
     p.setFileName("tune.mid");
     p.open();
@@ -316,7 +395,8 @@ TEST(MidiPlayer, OpeningAgainAfterTheEndReadsOnlyThePiece)
     p.play();
     EXPECT_TRUE(p.isPlaying());
     EXPECT_LE(p.positionMs(), clock.elapsed());
-    EXPECT_LT(bytesRead() - before, 1 << 20) << "the soundfont (5.8 MB) was read again";
+    ASSERT_TRUE(waitUntil([&] { return !p.isPlaying(); }, 3000));
+    EXPECT_LT(bytesRead() - before, 16 * 1024) << "samples of the soundfont were read again";
 }
 
 struct BadFile {

@@ -1,7 +1,7 @@
 // Media players for MIDI music and wave sounds: waves on SDL2_mixer's channels, MIDI through FluidSynth into the same device.
 #include "audio/mediaplayer.h"
 
-#include "audio/midilength.h"
+#include "audio/midifile.h"
 #include "files/gamefiles.h"
 
 #include <QElapsedTimer>
@@ -33,6 +33,9 @@ constexpr const char *kSoundFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
 // The music's level is the one SDL_mixer 2.6 gave FluidSynth at half its music volume (volume × 1.2 /
 // 128): FluidSynth at full gain clips on dense chords, and the game's pieces were balanced at this one.
 constexpr float kMusicGain = 0.6f;
+// Voices FluidSynth may play at once: twice what the densest of the game's pieces needs, so no voice
+// is ever cut short to make room.
+constexpr int kVoices = 128;
 // After the sound device has failed to open it is tried again only this often: every attempt makes
 // SDL load and probe each of its drivers, which costs the user-interface thread over a millisecond.
 constexpr qint64 kDeviceRetryMs = 10000;
@@ -57,21 +60,10 @@ void limitOpenMp()
         setThreads(1);
 }
 
-// FluidSynth's warnings as it prints them itself, except the ones a synthesiser gives while the
-// soundfont is taken out of it to pass to the next one: it looks again for every channel's instrument.
-std::atomic<bool> g_quietPresets{false};
-
-void printWarning(int, const char *message, void *)
-{
-    if (g_quietPresets && std::strncmp(message, "No preset found", 15) == 0)
-        return;
-    std::fprintf(stderr, "fluidsynth: warning: %s\n", message);
-}
-
-// The music: the soundfont is loaded once, on a thread of its own, and kept for the life of the
-// program. Every start of a piece gets a fresh synthesiser, as a freshly loaded piece always had one,
-// so a piece sounds exactly the same on every loop; only the loaded soundfont passes to the new one.
-// The mixer thread renders the piece into the device's buffer while it plays.
+// The music: one synthesiser with the soundfont, made once on a thread of its own and kept for the
+// life of the program. Every start of a piece resets it to the state it was made in, so a piece
+// sounds the same on every loop. The mixer thread renders the piece into the device's buffer while
+// it plays.
 class Music {
 public:
     static Music &instance()
@@ -100,26 +92,17 @@ public:
         return m_loadError;
     }
 
-    // A fresh synthesiser with the soundfont, playing the piece from its start. False when
-    // FluidSynth cannot take the piece.
+    // The synthesiser as it was made, playing the piece from its start. False when FluidSynth
+    // cannot take the piece.
     bool start(const QByteArray &midi)
     {
         halt();
-        if (m_synthUsed) {
-            // The old one is dropped first, so that two are never held at once.
-            g_quietPresets = true;
-            fluid_synth_remove_sfont(m_synth, m_font);
-            g_quietPresets = false;
-            delete_fluid_synth(m_synth);
-            m_synth = new_fluid_synth(m_settings);
-            if (!m_synth) {
-                // The soundfont has lost its home: the music fails from now on.
-                m_loadError = QStringLiteral("FluidSynth failed to start");
-                return false;
-            }
-            fluid_synth_add_sfont(m_synth, m_font);
-        }
+        // No voice, controller, program or echo of the last piece is left: the channels, the voices
+        // and the reverb and chorus start again from silence.
+        if (m_synthUsed)
+            fluid_synth_system_reset(m_synth);
         m_synthUsed = true;
+        keepInstruments(midi);
         fluid_synth_set_gain(m_synth, kMusicGain);
         fluid_player_t *player = new_fluid_player(m_synth);
         if (!player)
@@ -195,16 +178,44 @@ public:
     }
 
 private:
+    // The soundfont's samples are read when an instrument is first chosen, and let go when no channel
+    // has it any more. The ones the piece chooses, and the ones every channel starts with, are read
+    // here, before the piece plays, and kept for the life of the program: the mixer thread never waits
+    // for the disk when a program changes, and a reset or the next loop reads nothing again.
+    void keepInstruments(const QByteArray &midi)
+    {
+        std::vector<MidiInstrument> wanted = midiInstruments(midi);
+        wanted.push_back({0, 0, false});
+        wanted.push_back({128, 0, true});
+        const int id = fluid_sfont_get_id(m_font);
+        for (const MidiInstrument &i : wanted) {
+            // Where the soundfont lacks the instrument, FluidSynth plays the same program of the first
+            // bank, and a missing drum kit as the standard one.
+            MidiInstrument played = i;
+            if (!fluid_sfont_get_preset(m_font, played.bank, played.program))
+                played.bank = i.drums ? 128 : 0;
+            if (!fluid_sfont_get_preset(m_font, played.bank, played.program) && i.drums)
+                played.program = 0;
+            if (fluid_sfont_get_preset(m_font, played.bank, played.program))
+                fluid_synth_pin_preset(m_synth, id, played.bank, played.program);
+        }
+    }
+
     void load()
     {
         limitOpenMp(); // the soundfont is loaded now, on this thread
-        fluid_set_log_function(FLUID_WARN, printWarning, nullptr);
         m_settings = new_fluid_settings();
         if (!m_settings) {
             m_loadError = QStringLiteral("FluidSynth failed to start");
             return;
         }
         fluid_settings_setnum(m_settings, "synth.sample-rate", kRate);
+        // Only the samples of the instruments in use are held: the game's pieces choose a few of the
+        // soundfont's instruments, and its samples are most of its size.
+        fluid_settings_setint(m_settings, "synth.dynamic-sample-loading", 1);
+        // The game's pieces sound at most 65 voices at once; FluidSynth sets aside memory for every
+        // voice it may play.
+        fluid_settings_setint(m_settings, "synth.polyphony", kVoices);
         m_synth = new_fluid_synth(m_settings);
         if (!m_synth) {
             m_loadError = QStringLiteral("FluidSynth failed to start");
@@ -222,8 +233,8 @@ private:
     QString m_loadError;
 
     fluid_settings_t *m_settings = nullptr;
-    fluid_synth_t *m_synth = nullptr; // the one that holds the soundfont now
-    bool m_synthUsed = false;         // it has played: the next piece needs a fresh one
+    fluid_synth_t *m_synth = nullptr;
+    bool m_synthUsed = false; // it has played: the next piece needs it reset
     fluid_sfont_t *m_font = nullptr;
 
     std::mutex m_render; // held by the mixer thread while it renders

@@ -31,7 +31,9 @@
 
 #include "fixtures.h"
 
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -375,6 +377,26 @@ TEST_F(ShellTest, TheTwelveWindowsExistWithTheirCaptionsAndClientSizes)
         EXPECT_EQ(x.window->size(), QSize(x.w, x.h)) << x.name;
         EXPECT_FALSE(x.window->isVisible()) << x.name;
     }
+}
+
+// Every built-in picture is held with a palette, and draws exactly the pixels of its file.
+TEST(BuiltInPictures, AreHeldSmallerAndDrawTheSame)
+{
+    app::registerBuiltInPictures();
+    int seen = 0;
+    for (QDirIterator it(QStringLiteral(":/art"), {QStringLiteral("*.png")}); it.hasNext();) {
+        const QString path = it.next();
+        const QString name = QFileInfo(path).completeBaseName();
+        if (name == QStringLiteral("KaatolaIcon"))
+            continue; // the window icon, with an alpha channel, goes to the window system as it is
+        SCOPED_TRACE(name.toStdString());
+        const QImage file(path);
+        const QImage held = app::builtInPicture(name);
+        EXPECT_EQ(held.format(), QImage::Format_Indexed8);
+        EXPECT_EQ(held.convertToFormat(QImage::Format_RGB32), file.convertToFormat(QImage::Format_RGB32));
+        ++seen;
+    }
+    EXPECT_GT(seen, 0) << "no built-in picture found";
 }
 
 // ----- Game state -------------------------------------------------------------------------------

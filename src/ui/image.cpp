@@ -99,56 +99,8 @@ QImage readPicture(const QString &fileName)
     return img;
 }
 
-// The smallest form that draws the same pixels. Pictures of the game's kind are pixel art of a few
-// dozen colours: with a palette they take a quarter of their 32-bit size.
-QImage compact(const QImage &img)
-{
-    if (img.isNull() || img.hasAlphaChannel() || img.depth() < 24)
-        return img;
-    const QImage rgb = img.convertToFormat(QImage::Format_RGB32);
-    QImage indexed(rgb.size(), QImage::Format_Indexed8);
-    QList<QRgb> table;
-    // Colour to palette index: open addressing over a table four times the largest palette.
-    constexpr uint32_t kSlots = 1024;
-    std::array<QRgb, kSlots> keys{};
-    std::array<int, kSlots> slot;
-    slot.fill(-1);
-    bool fits = true;
-    for (int y = 0; y < rgb.height() && fits; ++y) {
-        const auto *in = reinterpret_cast<const QRgb *>(rgb.constScanLine(y));
-        uchar *out = indexed.scanLine(y);
-        QRgb last = 0;
-        int lastIndex = -1;
-        for (int x = 0; x < rgb.width(); ++x) {
-            const QRgb c = in[x] | 0xff000000;
-            if (c != last || lastIndex < 0) {
-                uint32_t h = (c * 2654435761u) >> 22;
-                while (slot[h] >= 0 && keys[h] != c)
-                    h = (h + 1) % kSlots;
-                if (slot[h] < 0) {
-                    if (table.size() == 256) {
-                        fits = false;
-                        break;
-                    }
-                    keys[h] = c;
-                    slot[h] = int(table.size());
-                    table.append(c);
-                }
-                last = c;
-                lastIndex = slot[h];
-            }
-            out[x] = uchar(lastIndex);
-        }
-    }
-    if (!fits)
-        return rgb.convertToFormat(QImage::Format_RGB888);
-    indexed.setColorTable(table);
-    indexed.setDotsPerMeterX(img.dotsPerMeterX());
-    indexed.setDotsPerMeterY(img.dotsPerMeterY());
-    return indexed;
-}
 
-QImage readCompact(const QString &fileName) { return compact(readPicture(fileName)); }
+QImage readCompact(const QString &fileName) { return compactPicture(readPicture(fileName)); }
 
 // Pictures read ahead on a thread of their own, by the name they were asked for.
 class Preloads {
@@ -210,6 +162,55 @@ private:
 };
 
 } // namespace
+
+// The smallest form that draws the same pixels. Pictures of the game's kind are pixel art of a few
+// dozen colours: with a palette they take a quarter of their 32-bit size.
+QImage compactPicture(const QImage &img)
+{
+    if (img.isNull() || img.hasAlphaChannel() || img.depth() < 24)
+        return img;
+    const QImage rgb = img.convertToFormat(QImage::Format_RGB32);
+    QImage indexed(rgb.size(), QImage::Format_Indexed8);
+    QList<QRgb> table;
+    // Colour to palette index: open addressing over a table four times the largest palette.
+    constexpr uint32_t kSlots = 1024;
+    std::array<QRgb, kSlots> keys{};
+    std::array<int, kSlots> slot;
+    slot.fill(-1);
+    bool fits = true;
+    for (int y = 0; y < rgb.height() && fits; ++y) {
+        const auto *in = reinterpret_cast<const QRgb *>(rgb.constScanLine(y));
+        uchar *out = indexed.scanLine(y);
+        QRgb last = 0;
+        int lastIndex = -1;
+        for (int x = 0; x < rgb.width(); ++x) {
+            const QRgb c = in[x] | 0xff000000;
+            if (c != last || lastIndex < 0) {
+                uint32_t h = (c * 2654435761u) >> 22;
+                while (slot[h] >= 0 && keys[h] != c)
+                    h = (h + 1) % kSlots;
+                if (slot[h] < 0) {
+                    if (table.size() == 256) {
+                        fits = false;
+                        break;
+                    }
+                    keys[h] = c;
+                    slot[h] = int(table.size());
+                    table.append(c);
+                }
+                last = c;
+                lastIndex = slot[h];
+            }
+            out[x] = uchar(lastIndex);
+        }
+    }
+    if (!fits)
+        return rgb.convertToFormat(QImage::Format_RGB888);
+    indexed.setColorTable(table);
+    indexed.setDotsPerMeterX(img.dotsPerMeterX());
+    indexed.setDotsPerMeterY(img.dotsPerMeterY());
+    return indexed;
+}
 
 Image::Image(QWidget *parent, const QString &name) : QWidget(parent)
 {

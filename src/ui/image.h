@@ -13,6 +13,10 @@
 
 namespace ui {
 
+// The smallest form that draws the same pixels: with a palette when the picture has at most 256
+// colours, else as 24-bit colour when it is opaque; a picture with alpha stays as it is.
+QImage compactPicture(const QImage &picture);
+
 // Draws its picture unscaled from the top-left corner, cut at its own edges; the rest is transparent.
 class Image : public QWidget {
     Q_OBJECT

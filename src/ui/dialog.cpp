@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -189,8 +190,16 @@ void Dialog::showEvent(QShowEvent *e)
 void Dialog::hideEvent(QHideEvent *e)
 {
     // hide() from code bypasses done(); the close handler still runs.
-    if (!e->spontaneous())
+    if (!e->spontaneous()) {
         runClose();
+        // A closed window gives back the pixels it was drawn in, four bytes for each of its pixels
+        // (over a megabyte for the start picture): the game's windows are shown now and then, most
+        // of them only briefly. The next showing makes the window anew, where this one last stood.
+        QTimer::singleShot(0, this, [this] {
+            if (!isVisible() && windowHandle())
+                destroy();
+        });
+    }
     QDialog::hideEvent(e);
 }
 

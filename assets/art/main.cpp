@@ -11,6 +11,18 @@
 
 namespace {
 
+// A built-in opaque picture of at most 256 colours is stored with a palette, as the game holds it:
+// it is read without a conversion. Anything else keeps its full colour.
+QImage storedForm(const QImage &img)
+{
+    if (img.hasAlphaChannel())
+        return img.convertToFormat(QImage::Format_ARGB32);
+    const QImage rgb = img.convertToFormat(QImage::Format_RGB32);
+    const QImage indexed = rgb.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither | Qt::AvoidDither);
+    return indexed.convertToFormat(QImage::Format_RGB32) == rgb ? indexed : rgb;
+}
+
+// The full-window pictures are 24-bit bitmaps.
 bool saveBmp(const QImage &img, const QString &path)
 {
     return img.convertToFormat(QImage::Format_RGB888).save(path, "BMP");
@@ -65,9 +77,7 @@ int main(int argc, char **argv)
         seen.insert(p.name);
         const QString file = artDir + QLatin1Char('/') + p.name + QStringLiteral(".png");
         // Opaque pictures are stored without alpha unless they carry one on purpose (the window icon).
-        const QImage img = p.image.hasAlphaChannel() ? p.image.convertToFormat(QImage::Format_ARGB32)
-                                                     : p.image.convertToFormat(QImage::Format_RGB32);
-        if (!img.save(file, "PNG"))
+        if (!storedForm(p.image).save(file, "PNG"))
             return fail(QStringLiteral("cannot write %1").arg(file));
         q << "  <file alias=\"" << p.name << ".png\">" << file << "</file>\n";
     }

@@ -1,6 +1,7 @@
 // Start-up: the application title, the twelve windows in order, the event loop.
 #include "app/forms.h"
 #include "app/peliformi.h"
+#include "app/sound.h"
 #include "audio/mediaplayer.h"
 #include "ui/application.h"
 
@@ -27,6 +28,8 @@ int main(int argc, char **argv)
     // The soundfont loads beside the windows being built, not between them and the start picture.
     audio::MediaPlayer::preloadMusic();
     ui::Application application(argc, argv);
+    // The sound device and the sounds too; they need the application to find their files.
+    app::Sound::preloadSounds();
     // Qt splits large paints and image conversions across a thread for every core; the game's
     // largest picture fills a fraction of the screen, and each of those threads holds memory.
     QThreadPool::globalInstance()->setMaxThreadCount(2);

@@ -464,6 +464,28 @@ TEST(Players, AFileMissingHereIsOpenedFromBesideTheProgram)
     }
 }
 
+// Sounds loaded ahead at start-up open as they would have: one that is there plays, a missing one
+// fails naming itself.
+TEST(Players, PreloadedSoundsOpenAsTheyWouldHave)
+{
+    writeFile("ahead.wav", toneWav(200));
+    MediaPlayer::preloadSounds({"ahead.wav", "missing.wav"});
+    MediaPlayer ahead(MediaPlayer::DeviceType::WaveAudio);
+    ahead.setFileName("ahead.wav");
+    ASSERT_NO_THROW(ahead.open());
+    ahead.play();
+    EXPECT_TRUE(ahead.isPlaying());
+    MediaPlayer missing(MediaPlayer::DeviceType::WaveAudio);
+    missing.setFileName("missing.wav");
+    try {
+        missing.open();
+        FAIL() << "opened a missing file";
+    } catch (const MediaDeviceError &e) {
+        EXPECT_NE(std::string(e.what()).find("missing.wav"), std::string::npos) << e.what();
+    }
+    EXPECT_FALSE(missing.isOpen());
+}
+
 TEST(Players, UnopenedOrClosedPlayersDoNothing)
 {
     for (auto type : {MediaPlayer::DeviceType::WaveAudio, MediaPlayer::DeviceType::Sequencer}) {

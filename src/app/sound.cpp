@@ -10,6 +10,14 @@ Sound::Sound(audio::MediaPlayer *midPlayer, const std::array<audio::MediaPlayer 
 {
 }
 
+void Sound::preloadSounds()
+{
+    QStringList waves;
+    for (const char *f : kWaveFiles)
+        waves << QString::fromLatin1(f);
+    audio::MediaPlayer::preloadSounds(waves);
+}
+
 bool Sound::openSounds()
 {
     try {

@@ -26,6 +26,10 @@ public:
     // say shows a message (the message window); it may wait until the player closes it.
     Sound(audio::MediaPlayer *midPlayer, const std::array<audio::MediaPlayer *, 5> &wavePlayers, Say say);
 
+    // Starts opening the sound device and loading the five sounds on a thread of its own while the
+    // windows are built; openSounds then finds them ready and reports any failure as it would have.
+    static void preloadSounds();
+
     // Start-up: the five wave players in order as one group; the first failure skips the rest and is
     // reported once. Returns whether all five opened.
     bool openSounds();

@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -292,6 +293,33 @@ Device &device()
     return *d;
 }
 
+// Sounds loaded ahead, with the device, on a thread of their own. Every open() first waits for that
+// thread, so the device and the chunks are only ever touched by one thread at a time.
+struct Preloaded {
+    Mix_Chunk *chunk = nullptr;
+    QString error; // SDL's words when the file could not be loaded
+};
+
+struct SoundPreload {
+    std::mutex lock;
+    std::thread thread;
+    std::map<QString, Preloaded> sounds; // by the name open() is asked for
+};
+
+SoundPreload &soundPreload()
+{
+    static SoundPreload *p = new SoundPreload; // never destroyed: joined by the first open() or at exit
+    return *p;
+}
+
+void finishPreload()
+{
+    SoundPreload &p = soundPreload();
+    std::lock_guard<std::mutex> l(p.lock);
+    if (p.thread.joinable())
+        p.thread.join();
+}
+
 void closeDevice()
 {
     Device &d = device();
@@ -313,6 +341,11 @@ void releasePlayer(PlayerState *p);
 // Players still alive when the program exits are released here, so the device closes cleanly.
 void shutDownAtExit()
 {
+    finishPreload();
+    for (auto &[name, sound] : soundPreload().sounds)
+        if (sound.chunk)
+            Mix_FreeChunk(sound.chunk);
+    soundPreload().sounds.clear();
     Device &d = device();
     for (PlayerState *p : d.players)
         releasePlayer(p);
@@ -458,18 +491,59 @@ void MediaPlayer::preloadMusic()
     hookExit(); // the loading thread is joined at exit
 }
 
+void MediaPlayer::preloadSounds(const QStringList &waveFiles)
+{
+    SoundPreload &p = soundPreload();
+    std::lock_guard<std::mutex> l(p.lock);
+    if (p.thread.joinable() || !p.sounds.empty() || device().open || waveFiles.isEmpty())
+        return;
+    hookExit();
+    // The paths are found here: the lookup asks the application for the program's folder.
+    std::vector<std::pair<QString, QByteArray>> files;
+    for (const QString &name : waveFiles)
+        files.emplace_back(name, QFile::encodeName(files::locate(name)));
+    p.thread = std::thread([files] {
+        SoundPreload &p = soundPreload();
+        try {
+            openDevice(files.front().first);
+        } catch (const MediaDeviceError &) {
+            return; // remembered: every open() reports it as its own
+        }
+        for (const auto &[name, path] : files) {
+            Preloaded sound;
+            sound.chunk = loadWave(path);
+            if (!sound.chunk)
+                sound.error = QString::fromUtf8(SDL_GetError());
+            p.sounds[name] = sound;
+        }
+    });
+}
+
 MediaPlayer::DeviceType MediaPlayer::deviceType() const { return m_type; }
 void MediaPlayer::setFileName(const QString &name) { m_fileName = name; }
 QString MediaPlayer::fileName() const { return m_fileName; }
 
 void MediaPlayer::open()
 {
+    finishPreload();
     close();
     openDevice(m_fileName);
     const QString file = files::locate(m_fileName);
     const QByteArray path = QFile::encodeName(file);
     if (m_type == DeviceType::WaveAudio) {
-        Mix_Chunk *chunk = loadWave(path);
+        Mix_Chunk *chunk = nullptr;
+        auto &preloaded = soundPreload().sounds;
+        if (const auto it = preloaded.find(m_fileName); it != preloaded.end()) {
+            const Preloaded sound = it->second;
+            preloaded.erase(it);
+            if (!sound.chunk)
+                throw MediaDeviceError(QStringLiteral("Sound file could not be opened (%1): %2")
+                                           .arg(m_fileName, sound.error)
+                                           .toStdString());
+            chunk = sound.chunk;
+        } else {
+            chunk = loadWave(path);
+        }
         if (!chunk)
             throw deviceError("Sound file could not be opened", m_fileName);
         m_impl->chunk = chunk;
@@ -501,6 +575,7 @@ void MediaPlayer::open()
 
 void MediaPlayer::close()
 {
+    finishPreload();
     if (!device().shutDown)
         releasePlayer(m_impl);
 }

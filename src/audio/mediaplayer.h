@@ -3,6 +3,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <stdexcept>
 
@@ -32,6 +33,10 @@ public:
     // Starts loading the soundfont on a thread of its own, so that the first music to open finds it
     // ready; a sequencer player's open() waits for it. Loaded once for the whole program.
     static void preloadMusic();
+    // Opens the sound device and loads the named wave files on a thread of their own; a later open()
+    // of a wave player with one of these names takes its sound from there, with the same result or
+    // error it would have had. Every open() first waits for that thread.
+    static void preloadSounds(const QStringList &waveFiles);
 
     DeviceType deviceType() const;
     void setFileName(const QString &name);

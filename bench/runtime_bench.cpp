@@ -299,7 +299,28 @@ struct Sample {
     double atMs = 0;
     long long cpuTicks = 0;  // utime + stime of the whole process, threads gone included
     long long mainSwitches = 0; // voluntary + involuntary context switches of the main thread
+    long long soundTicks = 0;   // utime + stime of SDL's audio threads, where the music is synthesised
 };
+
+// utime + stime of the threads whose name starts with the prefix.
+long long threadTicks(pid_t pid, const std::string &prefix)
+{
+    long long ticks = 0;
+    std::error_code ec;
+    for (const auto &t : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec)) {
+        const std::string stat = readText(t.path().string() + "/stat");
+        const size_t open = stat.find('('), close = stat.rfind(')');
+        if (open == std::string::npos || close == std::string::npos || stat.compare(open + 1, prefix.size(), prefix) != 0)
+            continue;
+        std::istringstream fields(stat.substr(close + 2));
+        std::vector<std::string> f;
+        for (std::string x; fields >> x;)
+            f.push_back(x);
+        if (f.size() >= 13)
+            ticks += std::atoll(f[11].c_str()) + std::atoll(f[12].c_str());
+    }
+    return ticks;
+}
 
 std::optional<Sample> sample(pid_t pid)
 {
@@ -322,6 +343,7 @@ std::optional<Sample> sample(pid_t pid)
     if (v < 0 || n < 0)
         return std::nullopt;
     s.mainSwitches = v + n;
+    s.soundTicks = threadTicks(pid, "SDLAudio");
     return s;
 }
 
@@ -729,6 +751,7 @@ struct RunResult {
     double startupMs = NAN;
     double pollPeriodMs = NAN;
     double cpuPercent = NAN;
+    double soundCpuPercent = NAN; // of cpuPercent, SDL's audio threads
     double wakeupsPerS = NAN;
     double peakMiB = NAN;
     // the loop runs
@@ -838,6 +861,7 @@ public:
         const auto b = alive(sample(m_child.pid));
         const double s = (b.atMs - a.atMs) / 1e3;
         r.cpuPercent = double(b.cpuTicks - a.cpuTicks) / double(sysconf(_SC_CLK_TCK)) / s * 100;
+        r.soundCpuPercent = double(b.soundTicks - a.soundTicks) / double(sysconf(_SC_CLK_TCK)) / s * 100;
         r.wakeupsPerS = double(b.mainSwitches - a.mainSwitches) / s;
         if (withMemory) {
             sleepUntil(m_dayMs + m_opt.memoryS * 1e3);
@@ -1123,6 +1147,7 @@ int main(int argc, char **argv)
     //      on its own X server.
     Figures cpuGame, cpuAnchor, cpuGameQuiet, cpuAnchorQuiet, wakeGame, wakeAnchor, memGame, memAnchor;
     Figures cpuRatio, memRatio;
+    Figures soundGame, soundAnchor, soundRatio, restGame, restAnchor; // the with-music CPU split by thread
     std::printf("a day: %d runs; CPU and wake-ups over %.0f s from %.0f s after the start picture closed, "
                 "peak memory at %.0f s\n", opt.runs, opt.cpuS, opt.warmupS, opt.memoryS);
     for (int i = 0; opt.doDay && i < opt.runs; ++i) {
@@ -1148,6 +1173,9 @@ int main(int argc, char **argv)
         report("day without a sound device (anchor)", i + 1, aq);
         cpuGame.add(g.cpuPercent), cpuAnchor.add(a.cpuPercent);
         addRatio(cpuRatio, g.cpuPercent, a.cpuPercent);
+        soundGame.add(g.soundCpuPercent), soundAnchor.add(a.soundCpuPercent);
+        addRatio(soundRatio, g.soundCpuPercent, a.soundCpuPercent);
+        restGame.add(g.cpuPercent - g.soundCpuPercent), restAnchor.add(a.cpuPercent - a.soundCpuPercent);
         addRatio(memRatio, g.peakMiB, a.peakMiB);
         cpuGameQuiet.add(gq.cpuPercent), cpuAnchorQuiet.add(aq.cpuPercent);
         wakeGame.add(g.wakeupsPerS), wakeAnchor.add(a.wakeupsPerS);
@@ -1221,6 +1249,9 @@ int main(int argc, char **argv)
               memRatio.text("%.2f", " ×"), goal("≤ 1.15 ×", memRatio, 1.15)});
     printRow({"whole-process CPU while a day runs, with music", cpuGame.text("%.2f", " %"), cpuAnchor.text("%.2f", " %"),
               cpuRatio.text("%.2f", " ×"), goal("≤ 1.05 ×", cpuRatio, 1.05)});
+    printRow({"· of it, the sound thread (the music)", soundGame.text("%.2f", " %"), soundAnchor.text("%.2f", " %"),
+              soundRatio.text("%.2f", " ×"), "—"});
+    printRow({"· of it, all the other threads", restGame.text("%.2f", " %"), restAnchor.text("%.2f", " %"), "—", "—"});
     printRow({"the same without music (no audio device)", cpuGameQuiet.text("%.2f", " %"),
               cpuAnchorQuiet.text("%.2f", " %"), "—", goal("≤ 0.25 %", cpuGameQuiet, 0.25)});
     printRow({"main-thread wake-ups per second in a day", wakeGame.text("%.1f", ""), wakeAnchor.text("%.1f", ""), "—",
@@ -1242,6 +1273,9 @@ int main(int argc, char **argv)
                       "every open fails (the game said so before its start picture). SDL's dummy driver would "
                       "still synthesise the music in real time."
                     : ("SDL_AUDIODRIVER=" + opt.noDeviceDriver + " (as given).").c_str());
+    std::printf("- the sound thread: SDL's audio threads (SDLAudio…), where FluidSynth renders the music in both "
+                "programs; the other threads are the rest of the whole-process figure: the window, the clocks and "
+                "the sprites in the game.\n");
     std::printf("- wake-ups: voluntary+involuntary context switches of the main thread over the same %.0f s.\n",
                 opt.cpuS);
     std::printf("- hitch: MUSA.MID replaced by a %.1f s piece (one chord, then silence) in a copy of the folder. "

@@ -62,9 +62,10 @@ void limitOpenMp()
 }
 
 // The music: one synthesiser with the soundfont, made once on a thread of its own and kept for the
-// life of the program. Every start of a piece resets it to the state it was made in, so a piece
-// sounds the same on every loop. The mixer thread renders the piece into the device's buffer while
-// it plays.
+// life of the program. Every start of a piece resets it: the piece starts from silence with its own
+// instruments and controllers, as it did the first time; only the slow sweeps of the chorus and the
+// reverb go on from where they were, which no ear tells apart. The mixer thread renders the piece
+// into the device's buffer while it plays.
 class Music {
 public:
     static Music &instance()

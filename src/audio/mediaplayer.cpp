@@ -357,11 +357,9 @@ void shutDownAtExit()
 
 void hookExit()
 {
-    static bool hooked = false;
-    if (!hooked) {
-        std::atexit(shutDownAtExit);
-        hooked = true;
-    }
+    // Once, whichever thread comes first: the loading threads open the device too.
+    static const bool hooked = (std::atexit(shutDownAtExit), true);
+    (void)hooked;
 }
 
 [[noreturn]] void failOpening(const char *what, const QString &file)

@@ -63,9 +63,9 @@ void limitOpenMp()
 
 // The music: one synthesiser with the soundfont, made once on a thread of its own and kept for the
 // life of the program. Every start of a piece resets it: the piece starts from silence with its own
-// instruments and controllers, as it did the first time; only the slow sweeps of the chorus and the
-// reverb go on from where they were, which no ear tells apart. The mixer thread renders the piece
-// into the device's buffer while it plays.
+// instruments and controllers, as it did the first time. What goes on from where it was, as on a real
+// sequencer, is the slow sweep of the chorus and the reverb and where the notes fall on FluidSynth's
+// 1.45 ms processing grid. The mixer thread renders the piece into the device's buffer while it plays.
 class Music {
 public:
     static Music &instance()

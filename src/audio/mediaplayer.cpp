@@ -502,6 +502,10 @@ void MediaPlayer::preloadSounds(const QStringList &waveFiles)
     for (const QString &name : waveFiles)
         files.emplace_back(name, QFile::encodeName(files::locate(name)));
     p.thread = std::thread([files] {
+        // SDL keeps its error text for each thread; a thread it did not start frees it itself.
+        struct ThreadEnd {
+            ~ThreadEnd() { SDL_TLSCleanup(); }
+        } end;
         SoundPreload &p = soundPreload();
         try {
             openDevice(files.front().first);

@@ -229,49 +229,52 @@ void ScaledPicture::draw(QPainter &p, const DeviceMap &map, const QRegion &regio
     draw(p, map, region, index, to);
 }
 
-void drawPixelArt(QPainter &p, const QRegion &region, const QPixmap &pixmap, QPoint at, ScaledPicture &cache,
-                  const QRect &cut)
+namespace {
+
+void drawUnscaled(QPainter &p, QPoint at, const QPixmap &pixmap) { p.drawPixmap(at, pixmap); }
+void drawUnscaled(QPainter &p, QPoint at, const QImage &image) { p.drawImage(at, image); }
+QImage asImage(const QPixmap &pixmap) { return pixmap.toImage(); }
+const QImage &asImage(const QImage &image) { return image; }
+
+// Both kinds of picture alike: the cache is keyed by the picture's own cache key, and the picture is
+// converted only when the cache is made.
+template <typename Picture>
+void drawPixelArtOf(QPainter &p, const QRegion &region, const Picture &picture, QPoint at, ScaledPicture &cache,
+                    const QRect &cut)
 {
     const auto map = scaledDeviceMap(p);
-    if (!map || pixmap.devicePixelRatio() != 1) {
-        p.drawPixmap(at, pixmap);
+    if (!map || picture.devicePixelRatio() != 1) {
+        drawUnscaled(p, at, picture);
         return;
     }
     // Cut before scaling, so a pixel beyond the cut never shows in part.
-    QRect part = pixmap.rect();
+    QRect part = picture.rect();
     if (cut.isValid())
         part &= cut.translated(-at);
     if (part.isEmpty())
         return;
     const ScaledPicture::Tiles tiles{part.topLeft(), part.size()};
-    if (!cache.ready(pixmap.cacheKey(), tiles, map->scale)) {
-        const QImage img = pixmap.toImage();
+    if (!cache.ready(picture.cacheKey(), tiles, map->scale)) {
+        const QImage &img = asImage(picture);
         cache.prepare(img.convertToFormat(img.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
                                                                  : QImage::Format_RGB32),
-                      pixmap.cacheKey(), tiles, map->scale);
+                      picture.cacheKey(), tiles, map->scale);
     }
     cache.draw(p, *map, region, 0, at + part.topLeft());
+}
+
+} // namespace
+
+void drawPixelArt(QPainter &p, const QRegion &region, const QPixmap &pixmap, QPoint at, ScaledPicture &cache,
+                  const QRect &cut)
+{
+    drawPixelArtOf(p, region, pixmap, at, cache, cut);
 }
 
 void drawPixelArt(QPainter &p, const QRegion &region, const QImage &image, QPoint at, ScaledPicture &cache,
                   const QRect &cut)
 {
-    const auto map = scaledDeviceMap(p);
-    if (!map || image.devicePixelRatio() != 1) {
-        p.drawImage(at, image);
-        return;
-    }
-    QRect part = image.rect();
-    if (cut.isValid())
-        part &= cut.translated(-at);
-    if (part.isEmpty())
-        return;
-    const ScaledPicture::Tiles tiles{part.topLeft(), part.size()};
-    if (!cache.ready(image.cacheKey(), tiles, map->scale))
-        cache.prepare(image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
-                                                                     : QImage::Format_RGB32),
-                      image.cacheKey(), tiles, map->scale);
-    cache.draw(p, *map, region, 0, at + part.topLeft());
+    drawPixelArtOf(p, region, image, at, cache, cut);
 }
 
 void fillAligned(QPainter &p, const QRect &logical, const QColor &colour)

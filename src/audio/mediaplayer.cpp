@@ -295,16 +295,12 @@ Device &device()
 }
 
 // Sounds loaded ahead, with the device, on a thread of their own. Every open() first waits for that
-// thread, so the device and the chunks are only ever touched by one thread at a time.
-struct Preloaded {
-    Mix_Chunk *chunk = nullptr;
-    QString error; // SDL's words when the file could not be loaded
-};
-
+// thread, so the device and the chunks are only ever touched by one thread at a time. A sound that
+// did not load is not kept: open() loads it again and reports what went wrong then.
 struct SoundPreload {
     std::mutex lock;
     std::thread thread;
-    std::map<QString, Preloaded> sounds; // by the name open() is asked for
+    std::map<QString, Mix_Chunk *> sounds; // by the name open() is asked for
 };
 
 SoundPreload &soundPreload()
@@ -343,9 +339,8 @@ void releasePlayer(PlayerState *p);
 void shutDownAtExit()
 {
     finishPreload();
-    for (auto &[name, sound] : soundPreload().sounds)
-        if (sound.chunk)
-            Mix_FreeChunk(sound.chunk);
+    for (auto &[name, chunk] : soundPreload().sounds)
+        Mix_FreeChunk(chunk);
     soundPreload().sounds.clear();
     Device &d = device();
     for (PlayerState *p : d.players)
@@ -512,13 +507,9 @@ void MediaPlayer::preloadSounds(const QStringList &waveFiles)
         } catch (const MediaDeviceError &) {
             return; // remembered: every open() reports it as its own
         }
-        for (const auto &[name, path] : files) {
-            Preloaded sound;
-            sound.chunk = loadWave(path);
-            if (!sound.chunk)
-                sound.error = QString::fromUtf8(SDL_GetError());
-            p.sounds[name] = sound;
-        }
+        for (const auto &[name, path] : files)
+            if (Mix_Chunk *chunk = loadWave(path))
+                p.sounds[name] = chunk;
     });
 }
 
@@ -537,13 +528,8 @@ void MediaPlayer::open()
         Mix_Chunk *chunk = nullptr;
         auto &preloaded = soundPreload().sounds;
         if (const auto it = preloaded.find(m_fileName); it != preloaded.end()) {
-            const Preloaded sound = it->second;
+            chunk = it->second;
             preloaded.erase(it);
-            if (!sound.chunk)
-                throw MediaDeviceError(QStringLiteral("Sound file could not be opened (%1): %2")
-                                           .arg(m_fileName, sound.error)
-                                           .toStdString());
-            chunk = sound.chunk;
         } else {
             chunk = loadWave(path);
         }

@@ -99,7 +99,6 @@ QImage readPicture(const QString &fileName)
     return img;
 }
 
-
 QImage readCompact(const QString &fileName) { return compactPicture(readPicture(fileName)); }
 
 // Pictures read ahead on a thread of their own, by the name they were asked for.

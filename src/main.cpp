@@ -1,7 +1,7 @@
 // Start-up: the application title, the twelve windows in order, the event loop.
-#include "app/forms.h"
-#include "app/peliformi.h"
-#include "app/sound.h"
+#include "shell/forms.h"
+#include "shell/peliformi.h"
+#include "core/sound.h"
 #include "audio/mediaplayer.h"
 #include "ui/application.h"
 
@@ -29,7 +29,7 @@ int main(int argc, char **argv)
     audio::MediaPlayer::preloadMusic();
     ui::Application application(argc, argv);
     // The sound device and the sounds too; they need the application to find their files.
-    app::Sound::preloadSounds();
+    core::Sound::preloadSounds();
     // Qt splits large paints and image conversions across a thread for every core; the game's
     // largest picture fills a fraction of the screen, and each of those threads holds memory.
     QThreadPool::globalInstance()->setMaxThreadCount(2);
@@ -37,9 +37,9 @@ int main(int argc, char **argv)
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/art/KaatolaIcon.png")));
     // Lets the desktop match the running game with its menu entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("kaatola"));
-    app::createWindows();
+    shell::createWindows();
     PeliFormi->show();
     const int result = application.exec();
-    app::destroyWindows();
+    shell::destroyWindows();
     return result;
 }

@@ -1,10 +1,10 @@
 // Tests of the game shell: the main window's items, the game state's text rules, the course of a game,
 // the clocks around the windows, upkeep, the dialogs and the sounds.
-#include "app/dialogs.h"
-#include "app/forms.h"
-#include "app/gamestate.h"
-#include "app/peliformi.h"
-#include "app/picturestore.h"
+#include "core/dialogs.h"
+#include "shell/forms.h"
+#include "core/gamestate.h"
+#include "shell/peliformi.h"
+#include "core/picturestore.h"
 #include "audio/mediaplayer.h"
 #include "forest/forest.h"
 #include "forest/places.h"
@@ -26,7 +26,7 @@
 #include "ui/label.h"
 #include "ui/menu.h"
 #include "ui/panel.h"
-#include "ui/random.h"
+#include "core/random.h"
 #include "ui/timer.h"
 
 #include "fixtures.h"
@@ -67,15 +67,15 @@ protected:
         TPeliFormi::forestStepMs = 0;
         ui::Application::setReporter([this](const QString &t) { errors.append(t); });
         ui::Dialog::setResponder([this](ui::Dialog &d) { respond(d); });
-        app::createWindows();
+        shell::createWindows();
         w = PeliFormi;
     }
     void TearDown() override
     {
-        app::destroyWindows();
+        shell::destroyWindows();
         ui::Dialog::setResponder(nullptr);
         ui::Application::setReporter(nullptr);
-        ui::Random::instance().clearScript();
+        core::Random::instance().clearScript();
     }
 
     bool clocksRunning() const
@@ -141,7 +141,7 @@ protected:
     // Far too few animals for any night raid, however they grow: only the morning message is told.
     void noRaids()
     {
-        app::GameState &s = w->state();
+        core::GameState &s = w->state();
         s.HareCount = s.MooseCount = s.BearCount = -1000;
     }
     void ticks(int n)
@@ -210,7 +210,7 @@ QStringList expectedItemNames()
 // The kind of an item as the rules that walk the list tell it.
 const char *kindOf(const QObject *o)
 {
-    if (qobject_cast<const app::PictureStore *>(o)) return "store";
+    if (qobject_cast<const core::PictureStore *>(o)) return "store";
     if (qobject_cast<const TTranImage *>(o)) return "tranimage";
     if (qobject_cast<const TAnimImage *>(o)) return "animimage";
     if (qobject_cast<const ui::Gauge *>(o)) return "gauge";
@@ -382,7 +382,7 @@ TEST_F(ShellTest, TheTwelveWindowsExistWithTheirCaptionsAndClientSizes)
 // Every built-in picture is held with a palette, and draws exactly the pixels of its file.
 TEST(BuiltInPictures, AreHeldSmallerAndDrawTheSame)
 {
-    app::registerBuiltInPictures();
+    core::registerBuiltInPictures();
     int seen = 0;
     for (QDirIterator it(QStringLiteral(":/art"), {QStringLiteral("*.png")}); it.hasNext();) {
         const QString path = it.next();
@@ -391,7 +391,7 @@ TEST(BuiltInPictures, AreHeldSmallerAndDrawTheSame)
             continue; // the window icon, with an alpha channel, goes to the window system as it is
         SCOPED_TRACE(name.toStdString());
         const QImage file(path);
-        const QImage held = app::builtInPicture(name);
+        const QImage held = core::builtInPicture(name);
         EXPECT_EQ(held.format(), QImage::Format_Indexed8);
         EXPECT_EQ(held.convertToFormat(QImage::Format_RGB32), file.convertToFormat(QImage::Format_RGB32));
         ++seen;
@@ -403,18 +403,18 @@ TEST(BuiltInPictures, AreHeldSmallerAndDrawTheSame)
 
 TEST(GameStateText, MoneyIsTheNumberAndMk)
 {
-    EXPECT_EQ(app::GameState::moneyText(1350), "1350 mk");
-    EXPECT_EQ(app::GameState::moneyText(0), "0 mk");
-    EXPECT_EQ(app::GameState::readMoney("0 mk"), 0);
-    EXPECT_EQ(app::GameState::readMoney("1350 mk"), 1350);
-    EXPECT_EQ(app::GameState::readMoney("-250 mk"), -250);
-    EXPECT_THROW(app::GameState::readMoney("sata mk"), std::invalid_argument);
-    EXPECT_THROW(app::GameState::toInt(""), std::invalid_argument);
+    EXPECT_EQ(core::GameState::moneyText(1350), "1350 mk");
+    EXPECT_EQ(core::GameState::moneyText(0), "0 mk");
+    EXPECT_EQ(core::GameState::readMoney("0 mk"), 0);
+    EXPECT_EQ(core::GameState::readMoney("1350 mk"), 1350);
+    EXPECT_EQ(core::GameState::readMoney("-250 mk"), -250);
+    EXPECT_THROW(core::GameState::readMoney("sata mk"), std::invalid_argument);
+    EXPECT_THROW(core::GameState::toInt(""), std::invalid_argument);
 }
 
 TEST_F(ShellTest, CountsPutTheLabelWidthBackAndGaugesIgnoreOutOfRange)
 {
-    app::GameState &s = w->state();
+    core::GameState &s = w->state();
     s.setShells(100);
     EXPECT_EQ(w->AmmusLabel->caption(), "100");
     EXPECT_EQ(w->AmmusLabel->width(), 73);
@@ -467,7 +467,7 @@ TEST_F(ShellTest, StartUpLoadsPicturesOpensSoundsAndStartsANewGame)
     };
 
     // The first draws of a game: LogPrice 160 − 5, then 2 more hares, 1 more moose, no more bears.
-    ui::Random::instance().script({5, 2, 1, 0});
+    core::Random::instance().script({5, 2, 1, 0});
     w->FormShow();
 
     EXPECT_TRUE(errors.isEmpty()) << qPrintable(errors.join('\n'));
@@ -484,7 +484,7 @@ TEST_F(ShellTest, StartUpLoadsPicturesOpensSoundsAndStartsANewGame)
     EXPECT_EQ(pics[0].forestHeight, 0) << "the forest is collapsed behind the start picture";
     EXPECT_FALSE(pics[0].clocksRunning);
 
-    app::GameState &s = w->state();
+    core::GameState &s = w->state();
     EXPECT_EQ(w->RahaPanel->caption(), "0 mk");
     EXPECT_EQ(w->AmmusLabel->caption(), "15");
     EXPECT_EQ(w->KaadetutLabel->caption(), "0");
@@ -535,7 +535,7 @@ TEST_F(ShellTest, MissingFilesAreReportedOnceEachAndTheGameGoesOn)
     w->sound().saw();
     w->sound().stopFelling();
     w->sound().shotgun();
-    ui::Random::instance().script({1, 2});
+    core::Random::instance().script({1, 2});
     w->LintuTimerTimer();
     w->LintuTimerTimer();
     EXPECT_TRUE(messages().isEmpty());
@@ -579,15 +579,15 @@ TEST_F(ShellTest, BirdCallsFollowTheDraw)
         w->WavePlayer[i]->setFileName(i == 3 ? "LINTU.WAV" : "VARIS.WAV");
         w->WavePlayer[i]->open();
     }
-    ui::Random::instance().script({0});
+    core::Random::instance().script({0});
     w->LintuTimerTimer();
     EXPECT_FALSE(w->WavePlayer[3]->isPlaying());
     EXPECT_FALSE(w->WavePlayer[4]->isPlaying());
-    ui::Random::instance().script({2});
+    core::Random::instance().script({2});
     w->LintuTimerTimer();
     EXPECT_FALSE(w->WavePlayer[3]->isPlaying());
     EXPECT_TRUE(w->WavePlayer[4]->isPlaying());
-    ui::Random::instance().script({1});
+    core::Random::instance().script({1});
     w->LintuTimerTimer();
     EXPECT_TRUE(w->WavePlayer[3]->isPlaying());
 }
@@ -615,7 +615,7 @@ TEST_F(ShellTest, ADayEndsOnThe61stTickWithAMorningMessage)
     EXPECT_EQ(w->DaysLeftLabel->caption(), "100");
     EXPECT_TRUE(seen.empty());
 
-    ui::Random::instance().script({3});
+    core::Random::instance().script({3});
     ticks(1);
     EXPECT_EQ(messages(), QStringList({"Uusi päivä alkaa!"}));
     ASSERT_EQ(seen.size(), 1u);
@@ -667,7 +667,7 @@ TEST_F(ShellTest, MorningMessagesAreTheTenOfTheDraw)
     EXPECT_EQ(all[0], "Nyt taitaa alkaa uusi päivä!");
     EXPECT_EQ(all[9], "Taas alkaa uusi päivä!");
     for (int d : {0, 6, 9}) {
-        ui::Random::instance().script({d});
+        core::Random::instance().script({d});
         w->UusiPaiva();
     }
     EXPECT_EQ(messages(), QStringList({all[0], all[6], all[9]}));
@@ -679,7 +679,7 @@ TEST_F(ShellTest, TheGameEndsAtTheCloseOfTheDayThatBeganWithZero)
     startGame();
     noRaids();
     w->state().setDaysLeft(1);
-    ui::Random::instance().script({0});
+    core::Random::instance().script({0});
     ticks(61);
     EXPECT_EQ(w->DaysLeftLabel->caption(), "0");
     EXPECT_EQ(messages().size(), 1);

@@ -4,10 +4,10 @@
 #include "forest/forest.h"
 #include "forest/places.h"
 
-#include "app/forms.h"
-#include "app/gamestate.h"
-#include "app/peliformi.h"
-#include "app/sound.h"
+#include "shell/forms.h"
+#include "core/gamestate.h"
+#include "shell/peliformi.h"
+#include "core/sound.h"
 #include "audio/mediaplayer.h"
 #include "sprites/animimag.h"
 #include "sprites/tranimag.h"
@@ -18,7 +18,7 @@
 #include "ui/image.h"
 #include "ui/label.h"
 #include "ui/panel.h"
-#include "ui/random.h"
+#include "core/random.h"
 
 #include "fixtures.h"
 
@@ -148,13 +148,13 @@ protected:
         polttopuu->setGeometry(16, 522, 177, 20);
         polttopuu->setProgress(100);
 
-        app::StateItems si;
+        core::StateItems si;
         si.kaadetutLabel = kaadetut;
         si.polttopuuGauge = polttopuu;
         si.hippoGauge = hippo;
         si.infoPanel = infoPanel;
         si.panel10 = panel10;
-        state = std::make_unique<app::GameState>(si);
+        state = std::make_unique<core::GameState>(si);
         state->CurrentTool = "Perussaha";
         pics = testPictures();
 
@@ -173,7 +173,7 @@ protected:
         QObject::connect(players[1].get(), &audio::MediaPlayer::playRequested, [this] { ++saws; });
         QObject::connect(players[2].get(), &audio::MediaPlayer::playRequested, [this] { ++axes; });
         QObject::connect(players[1].get(), &audio::MediaPlayer::stopRequested, [this] { ++stops; });
-        sound = std::make_unique<app::Sound>(
+        sound = std::make_unique<core::Sound>(
             players[0].get(), std::array<audio::MediaPlayer *, 5>{players[1].get(), players[2].get(),
                                                                   players[3].get(), players[4].get(),
                                                                   players[5].get()},
@@ -187,7 +187,7 @@ protected:
         // Qt drops a move to where the pointer already is: start every test off the forest.
         QTest::mouseMove(&window, QPoint(790, 550));
     }
-    ~ForestTest() override { ui::Random::instance().clearScript(); }
+    ~ForestTest() override { core::Random::instance().clearScript(); }
 
     TTranImage *place(int n) { return metsa->place(n); }
     void setTree(int n, Kind k, int height) { place(n)->SetBitMap(source(pics, k, (55 - height) / 5)); }
@@ -226,9 +226,9 @@ protected:
     ui::Label *kaadetut;
     ui::Gauge *polttopuu;
     QList<QObject *> items;
-    std::unique_ptr<app::GameState> state;
+    std::unique_ptr<core::GameState> state;
     std::array<std::unique_ptr<audio::MediaPlayer>, 6> players; // MidPlayer, WavePlayer1 … 5
-    std::unique_ptr<app::Sound> sound;
+    std::unique_ptr<core::Sound> sound;
     forest::Pictures pics;
     std::unique_ptr<forest::Forest> metsa;
     int saws = 0, axes = 0, stops = 0;
@@ -344,9 +344,9 @@ TEST_P(StartFill, DrawGivesStateAndRaise)
     place(2)->hide();
     std::vector<int> draws(forest::kPlaces.size(), 0);
     draws[0] = d.r; // place 2 comes first in the item list
-    ui::Random::instance().script(draws);
+    core::Random::instance().script(draws);
     metsa->RandomTaytaPuuKuvat();
-    EXPECT_EQ(ui::Random::instance().scriptedLeft(), 0u) << "one draw per place, none for anything else";
+    EXPECT_EQ(core::Random::instance().scriptedLeft(), 0u) << "one draw per place, none for anything else";
 
     TTranImage *p = place(2);
     EXPECT_FALSE(p->isHidden());
@@ -385,7 +385,7 @@ TEST_F(ForestTest, StartFillWalksTheItemListInOrder)
     std::vector<int> draws;
     for (std::size_t i = 0; i < placesInOrder.size(); ++i)
         draws.push_back(cycle[i % 4]);
-    ui::Random::instance().script(draws);
+    core::Random::instance().script(draws);
     metsa->RandomTaytaPuuKuvat();
     const int widths[] = {50, 49, 48, 47};
     for (std::size_t i = 0; i < placesInOrder.size(); ++i)
@@ -404,9 +404,9 @@ TEST_P(NightFill, DrawGivesSeedlingOrEmptyAtTheBase)
     place(5)->hide();
     std::vector<int> draws(forest::kPlaces.size() - 1, 0);
     draws[0] = d.r;
-    ui::Random::instance().script(draws);
+    core::Random::instance().script(draws);
     metsa->TaytaTyhjatPuukuvat();
-    EXPECT_EQ(ui::Random::instance().scriptedLeft(), 0u);
+    EXPECT_EQ(core::Random::instance().scriptedLeft(), 0u);
 
     EXPECT_EQ(size(2), QSize(50, 45)) << "trees are never touched";
     TTranImage *p = place(5);
@@ -439,9 +439,9 @@ TEST_F(ForestTest, NightFillTakesFelledStumpsAndLeavesEveryTree)
     setStump(4, 10);
     std::vector<int> draws(forest::kPlaces.size() - 4, 0);
     draws[0] = 4; // place 4 is the first place left to draw
-    ui::Random::instance().script(draws);
+    core::Random::instance().script(draws);
     metsa->TaytaTyhjatPuukuvat();
-    EXPECT_EQ(ui::Random::instance().scriptedLeft(), 0u);
+    EXPECT_EQ(core::Random::instance().scriptedLeft(), 0u);
     EXPECT_EQ(size(4), QSize(47, 25));
     i = 0;
     for (int n : {2, 5, 8, 7}) {
@@ -921,7 +921,7 @@ protected:
         // The test's folder holds no game files: their reports and messages are only noted and closed.
         ui::Application::setReporter([](const QString &) {});
         ui::Dialog::setResponder([](ui::Dialog &d) { d.close(); });
-        app::createWindows();
+        shell::createWindows();
         w = PeliFormi;
         w->show();
         exposed = QTest::qWaitForWindowExposed(w);
@@ -936,7 +936,7 @@ protected:
     }
     void TearDown() override
     {
-        app::destroyWindows();
+        shell::destroyWindows();
         ui::Dialog::setResponder(nullptr);
         ui::Application::setReporter(nullptr);
     }

@@ -1,6 +1,6 @@
 // Tests of the information windows: the picture window's sizes, places and closing; the help pages; the
 // clocks the help and about windows restart.
-#include "app/clocks.h"
+#include "core/clocks.h"
 #include "info/aboutbox.h"
 #include "info/kuvaformi.h"
 #include "info/ohjeformi.h"
@@ -153,7 +153,7 @@ TEST_P(InfoWindowClosing, RestartsTheClocksOnlyDuringAGame)
     const ClosingCase c = GetParam();
     int starts = 0;
     bool inGame = !c.inGame; // the state at opening must not count
-    app::Clocks clocks;
+    core::Clocks clocks;
     clocks.KaynnistaTimerit = [&] { ++starts; };
     clocks.peliKaynnissa = [&] { return inGame; };
     TOhjeformi ohje(clocks);
@@ -200,7 +200,7 @@ int findLine(const QStringList &lines, int from, const std::function<bool(const 
 
 TEST(HelpWindow, ThreePagesTheFirstUnwrappedTheOthersWrapped)
 {
-    TOhjeformi ohje{app::Clocks{}};
+    TOhjeformi ohje{core::Clocks{}};
     ASSERT_EQ(ohje.TabbedNotebook1->count(), 3);
     const char *captions[] = {"Esipuhe", "Kuinka pelaat", "Strategia"};
     ui::Memo *memos[] = {ohje.Memo1, ohje.Memo2, ohje.Memo3};
@@ -225,7 +225,7 @@ TEST(HelpWindow, ThreePagesTheFirstUnwrappedTheOthersWrapped)
 
 TEST(HelpWindow, EachPageHoldsItsHeadingsInOrder)
 {
-    TOhjeformi ohje{app::Clocks{}};
+    TOhjeformi ohje{core::Clocks{}};
 
     const QStringList preface = ohje.Memo1->lines();
     ASSERT_FALSE(preface.isEmpty());
@@ -255,7 +255,7 @@ TEST(HelpWindow, EachPageHoldsItsHeadingsInOrder)
 
 TEST(AboutBox, ShowsTheIconsAndTheLogoSeenThroughMaroon)
 {
-    TAboutBox about{app::Clocks{}};
+    TAboutBox about{core::Clocks{}};
     EXPECT_FALSE(about.Image1->picture().isNull());
     EXPECT_FALSE(about.Image2->picture().isNull());
     EXPECT_EQ(about.TranImage1->BitMap().size(), QSize(105, 65));

@@ -5,9 +5,9 @@
 #include "records/parhaatform.h"
 #include "records/statsform.h"
 
-#include "app/forms.h"
-#include "app/gamestate.h"
-#include "app/peliformi.h"
+#include "shell/forms.h"
+#include "core/gamestate.h"
+#include "shell/peliformi.h"
 #include "ui/application.h"
 #include "ui/buttons.h"
 #include "ui/dialog.h"
@@ -168,19 +168,19 @@ protected:
             if (it != act.end() && it->second)
                 it->second(d);
         });
-        app::createWindows();
+        shell::createWindows();
         w = PeliFormi;
         w->state().HiscoreFileName = kFile;
         state().setMoney(0); // as a new game leaves it
     }
     void TearDown() override
     {
-        app::destroyWindows();
+        shell::destroyWindows();
         ui::Dialog::setResponder(nullptr);
         ui::Application::setReporter(nullptr);
     }
 
-    app::GameState &state() { return w->state(); }
+    core::GameState &state() { return w->state(); }
     bool clocksRunning() const { return w->PaivaTimer->isEnabled() && w->KulutusTimer->isEnabled(); }
 
     // The name entry types this and presses "Selvä se!".

@@ -2,9 +2,9 @@
 // The clocks are ticked by hand, so a hundred days take seconds; every modal window is answered through the
 // responder seam, clicking the buttons a player would.
 #define QTEST_QPA_MOUSE_HANDLING
-#include "app/forms.h"
-#include "app/gamestate.h"
-#include "app/peliformi.h"
+#include "shell/forms.h"
+#include "core/gamestate.h"
+#include "shell/peliformi.h"
 #include "forest/forest.h"
 #include "forest/places.h"
 #include "sprites/animimag.h"
@@ -15,7 +15,7 @@
 #include "ui/label.h"
 #include "ui/menu.h"
 #include "ui/panel.h"
-#include "ui/random.h"
+#include "core/random.h"
 #include "ui/timer.h"
 #include "wildlife/wildlife.h"
 
@@ -55,12 +55,12 @@ protected:
         for (const char *f : {"BACK.BMP", "ALKU.BMP", "KUOLEMA.BMP", "LOPPU.BMP", "MUSA.MID", "FIN.MID", "SAHA.WAV",
                               "KIRVES.WAV", "HAULIKKO.WAV", "LINTU.WAV", "VARIS.WAV"})
             QFile::copy(fixtures::gameDir() + QLatin1Char('/') + QLatin1String(f), QString::fromLatin1(f));
-        app::createWindows();
+        shell::createWindows();
         w = PeliFormi;
     }
     void TearDown() override
     {
-        app::destroyWindows();
+        shell::destroyWindows();
         ui::Dialog::setResponder(nullptr);
         ui::Application::setReporter(nullptr);
         qunsetenv("KAATOLA_SEED");
@@ -111,13 +111,13 @@ protected:
         }
     }
 
-    app::GameState &state() { return w->state(); }
+    core::GameState &state() { return w->state(); }
     bool over() const { return !w->state().gameInProgress(); }
 
     // Everything the game shows must stay in range after every tick.
     void checkValues()
     {
-        app::GameState &s = state();
+        core::GameState &s = state();
         ASSERT_GE(s.money(), 0);
         ASSERT_GE(s.daysLeft(), 0);
         ASSERT_LE(s.daysLeft(), 100);
@@ -187,7 +187,7 @@ protected:
     // The player's turn: mostly what a careful lumberjack would do, now and then something odd.
     void act()
     {
-        app::GameState &s = state();
+        core::GameState &s = state();
         const int r = roll(100);
         if (r < 3) {
             // Odd moves: a tool, a truck for a small pile, a look at the status or the best ten.

@@ -1,9 +1,9 @@
 // Tests of trade and authority: the shop, the truck and the nature protector, through the real windows,
 // their buttons and the question and message windows.
-#include "app/dialogs.h"
-#include "app/forms.h"
-#include "app/gamestate.h"
-#include "app/peliformi.h"
+#include "core/dialogs.h"
+#include "shell/forms.h"
+#include "core/gamestate.h"
+#include "shell/peliformi.h"
 #include "forest/forest.h"
 #include "sprites/tranimag.h"
 #include "trade/kauppaformi.h"
@@ -16,7 +16,7 @@
 #include "ui/image.h"
 #include "ui/label.h"
 #include "ui/panel.h"
-#include "ui/random.h"
+#include "core/random.h"
 #include "ui/timer.h"
 
 #include "fixtures.h"
@@ -44,7 +44,7 @@ protected:
         TPeliFormi::forestStepMs = 0;
         ui::Application::setReporter([this](const QString &t) { errors.append(t); });
         ui::Dialog::setResponder([this](ui::Dialog &d) { respond(d); });
-        app::createWindows();
+        shell::createWindows();
         w = PeliFormi;
         // A running game with the start picture closed.
         w->UusiPeli();
@@ -52,13 +52,13 @@ protected:
     }
     void TearDown() override
     {
-        app::destroyWindows();
+        shell::destroyWindows();
         ui::Dialog::setResponder(nullptr);
         ui::Application::setReporter(nullptr);
-        ui::Random::instance().clearScript();
+        core::Random::instance().clearScript();
     }
 
-    app::GameState &state() { return w->state(); }
+    core::GameState &state() { return w->state(); }
 
     bool clocksRunning() const
     {
@@ -503,7 +503,7 @@ TEST_P(Verdict, AppliedAsTheWindowShows)
     state().setDaysLeft(c.days);
     std::vector<int> draws = c.draws;
     draws.push_back(0); // one more, which no verdict may take
-    ui::Random::instance().script(draws);
+    core::Random::instance().script(draws);
     QString shown;
     inside = [&](ui::Dialog &) {
         shown = SuojelijaFormi->SakkoLabel->caption();
@@ -514,7 +514,7 @@ TEST_P(Verdict, AppliedAsTheWindowShows)
     w->PysaytaTimerit();
     SuojelijaFormi->showModal();
     EXPECT_EQ(shown, QString::fromUtf8(c.verdict));
-    EXPECT_EQ(ui::Random::instance().scriptedLeft(), 1u);
+    EXPECT_EQ(core::Random::instance().scriptedLeft(), 1u);
     EXPECT_EQ(w->RahaPanel->caption(), QStringLiteral("%1 mk").arg(c.moneyAfter));
     EXPECT_EQ(state().daysLeftText(), QString::number(c.daysAfter));
     EXPECT_EQ(w->DaysLeftLabel->width(), 90);
@@ -541,7 +541,7 @@ TEST_F(TradeTest, JailNeverTakesTheLastDays)
     for (int days = 0; days <= 16; ++days)
         for (int draw = 0; draw < 5; ++draw) {
             state().setDaysLeft(days);
-            ui::Random::instance().script({0, draw});
+            core::Random::instance().script({0, draw});
             SuojelijaFormi->showModal();
             const int left = state().daysLeft();
             if (days <= 10)

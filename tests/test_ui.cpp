@@ -1,4 +1,4 @@
-// Tests of the window layer: controls, dialog placing and closing, timers, menus, error report, random.
+// Tests of the window layer: controls, dialog placing and closing, timers, menus, error report.
 #include "fixtures.h"
 #include "ui/ui.h"
 
@@ -982,47 +982,4 @@ TEST(TabbedNotebook, PagesHoldReadOnlyScrollingTexts)
     m1->setFocus();
     QTest::keyClicks(m1, QStringLiteral("xyz"));
     EXPECT_EQ(m1->lines(), (QStringList{QStringLiteral("Ensimmäinen rivi"), QStringLiteral("toinen")}));
-}
-
-// ---------------------------------------------------------------------------------------------
-// Random
-
-TEST(Random, ScriptedDrawsComeFirstAndSurviveRandomize)
-{
-    ui::Random r;
-    r.script({3, 0, 4});
-    r.randomize(); // the routines re-seed before drawing
-    EXPECT_EQ(r.random(5), 3);
-    EXPECT_EQ(r.random(1), 0);
-    EXPECT_EQ(r.scriptedLeft(), 1u);
-    EXPECT_THROW(r.random(4), std::out_of_range); // 4 is no draw of Random(4)
-    EXPECT_EQ(r.scriptedLeft(), 0u);
-    EXPECT_EQ(r.random(0), 0);
-    EXPECT_EQ(r.random(-3), 0);
-    for (int i = 0; i < 1000; ++i) {
-        const int v = r.random(7);
-        ASSERT_GE(v, 0);
-        ASSERT_LT(v, 7);
-    }
-}
-
-TEST(Random, DrawsAreUniformAndReseedingChangesThem)
-{
-    ui::Random r;
-    r.seed(12345);
-    int counts[6] = {};
-    for (int i = 0; i < 60000; ++i)
-        ++counts[r.random(6)];
-    for (int c : counts)
-        EXPECT_NEAR(c, 10000, 500); // about five standard deviations
-
-    std::vector<int> a, b;
-    r.randomize();
-    for (int i = 0; i < 8; ++i)
-        a.push_back(r.random(1000000));
-    r.randomize();
-    for (int i = 0; i < 8; ++i)
-        b.push_back(r.random(1000000));
-    EXPECT_NE(a, b);
-    EXPECT_EQ(&ui::Random::instance(), &ui::Random::instance());
 }

@@ -3,11 +3,11 @@
 #define QTEST_QPA_MOUSE_HANDLING
 #include "wildlife/wildlife.h"
 
-#include "app/dialogs.h"
-#include "app/forms.h"
-#include "app/gamestate.h"
-#include "app/peliformi.h"
-#include "app/picturestore.h"
+#include "core/dialogs.h"
+#include "shell/forms.h"
+#include "core/gamestate.h"
+#include "shell/peliformi.h"
+#include "core/picturestore.h"
 #include "audio/mediaplayer.h"
 #include "forest/forest.h"
 #include "forest/places.h"
@@ -19,7 +19,7 @@
 #include "ui/gauge.h"
 #include "ui/label.h"
 #include "ui/panel.h"
-#include "ui/random.h"
+#include "core/random.h"
 #include "ui/timer.h"
 
 #include "fixtures.h"
@@ -60,7 +60,7 @@ protected:
         // The test's folder holds no game files: their reports and messages are only noted and closed.
         ui::Application::setReporter([](const QString &) {});
         ui::Dialog::setResponder([this](ui::Dialog &d) { respond(d); });
-        app::createWindows();
+        shell::createWindows();
         w = PeliFormi;
         w->show();
         exposed = QTest::qWaitForWindowExposed(w);
@@ -73,7 +73,7 @@ protected:
             a->hide();
             a->SetPicture(QImage());
         }
-        app::GameState &s = w->state();
+        core::GameState &s = w->state();
         s.HareCount = 12;
         s.MooseCount = 4;
         s.BearCount = 10;
@@ -86,10 +86,10 @@ protected:
     }
     void TearDown() override
     {
-        app::destroyWindows();
+        shell::destroyWindows();
         ui::Dialog::setResponder(nullptr);
         ui::Application::setReporter(nullptr);
-        ui::Random::instance().clearScript();
+        core::Random::instance().clearScript();
     }
 
     void respond(ui::Dialog &d)
@@ -209,7 +209,7 @@ TEST_F(WildlifeTest, LabelsTakeTheSingularAtOneAndStayAsTheyWereBelowZero)
         {-1, 2, -5, "0 jänistä", "2 hirveä", "0 karhua"}, // the row before stays where the count is negative
         {250, -1, 1, "250 jänistä", "2 hirveä", "1 karhu"},
     };
-    app::GameState &s = w->state();
+    core::GameState &s = w->state();
     for (const Case &c : cases) {
         s.HareCount = c.h;
         s.MooseCount = c.m;
@@ -230,20 +230,20 @@ TEST_F(WildlifeTest, TheDaysRandomValuesArePriceThenGrowthOfHaresMooseAndBears)
         {{19, 4, 2, 1}, 141, 16, 6, 11},
         {{7, 1, 0, 1}, 153, 13, 4, 11},
     };
-    app::GameState &s = w->state();
+    core::GameState &s = w->state();
     for (const Case &c : cases) {
         s.HareCount = 12;
         s.MooseCount = 4;
         s.BearCount = 10;
-        ui::Random::instance().script(c.draws); // a draw beyond 0 … n − 1 would throw: the ranges are checked too
+        core::Random::instance().script(c.draws); // a draw beyond 0 … n − 1 would throw: the ranges are checked too
         w->wildlife().RandomUudetArvot();
-        EXPECT_EQ(ui::Random::instance().scriptedLeft(), 0u);
+        EXPECT_EQ(core::Random::instance().scriptedLeft(), 0u);
         EXPECT_EQ(s.LogPrice, c.price);
         EXPECT_EQ(s.HareCount, c.hares);
         EXPECT_EQ(s.MooseCount, c.moose);
         EXPECT_EQ(s.BearCount, c.bears);
     }
-    ui::Random::instance().script({0, 5});
+    core::Random::instance().script({0, 5});
     EXPECT_THROW(w->wildlife().RandomUudetArvot(), std::out_of_range) << "hares grow by at most 4";
 }
 
@@ -262,15 +262,15 @@ class Placement : public WildlifeTest, public testing::WithParamInterface<Placem
 TEST_P(Placement, EachPlaceTakesItsOwnDrawInTheBands)
 {
     const PlacementCase c = GetParam();
-    app::GameState &s = w->state();
+    core::GameState &s = w->state();
     s.HareCount = c.h;
     s.MooseCount = c.m;
     s.BearCount = c.b;
     for (int i = 0; i < 5; ++i)
         showAnimal(i, B); // the last tick's animals go first
-    ui::Random::instance().script({c.draws.begin(), c.draws.end()});
+    core::Random::instance().script({c.draws.begin(), c.draws.end()});
     w->ElainTimerTimer();
-    EXPECT_EQ(ui::Random::instance().scriptedLeft(), 0u) << "one draw for each place";
+    EXPECT_EQ(core::Random::instance().scriptedLeft(), 0u) << "one draw for each place";
     for (int i = 0; i < 5; ++i) {
         SCOPED_TRACE(testing::Message() << "AnimalAnim" << i + 1 << " drew " << c.draws[i]);
         EXPECT_EQ(shown(i), c.kinds[i]);
@@ -304,10 +304,10 @@ TEST_F(WildlifeTest, NewGameGrowsAndShowsTheCountsNewDayEndsWithTheRaid)
     ASSERT_TRUE(started);
     std::vector<int> draws{5, 4, 2, 1}; // LogPrice and the first growth
     draws.resize(4 + w->PuuKuvat.size(), 0); // then the new forest: all empty
-    ui::Random::instance().script(draws);
+    core::Random::instance().script(draws);
     w->UusiPeli();
-    EXPECT_EQ(ui::Random::instance().scriptedLeft(), 0u);
-    app::GameState &s = w->state();
+    EXPECT_EQ(core::Random::instance().scriptedLeft(), 0u);
+    core::GameState &s = w->state();
     EXPECT_EQ(s.LogPrice, 155);
     EXPECT_EQ(s.HareCount, 16);
     EXPECT_EQ(w->JanisLabel->caption(), QString::fromUtf8("16 jänistä"));
@@ -323,9 +323,9 @@ TEST_F(WildlifeTest, NewGameGrowsAndShowsTheCountsNewDayEndsWithTheRaid)
     // A new day: every place holds a tree, so no seedling is drawn; the raid is the last step.
     fillWithTrees();
     seen.clear();
-    ui::Random::instance().script({3, 0, 0, 0, 0, 4, 0}); // morning, price and growth, hares' raid from 0
+    core::Random::instance().script({3, 0, 0, 0, 0, 4, 0}); // morning, price and growth, hares' raid from 0
     w->UusiPaiva();
-    EXPECT_EQ(ui::Random::instance().scriptedLeft(), 0u);
+    EXPECT_EQ(core::Random::instance().scriptedLeft(), 0u);
     EXPECT_EQ(messages(), QStringList({QString::fromUtf8("Uusi päivä alkaa!"), QString::fromUtf8("Jänikset nakersivat puitasi!")}));
     EXPECT_EQ(ruined(), (std::set<int>{2, 5}));
     EXPECT_TRUE(clocksRunning());
@@ -347,15 +347,15 @@ TEST_P(Raid, OutcomeAtItsThreshold)
 {
     const RaidCase c = GetParam();
     fillWithTrees();
-    app::GameState &s = w->state();
+    core::GameState &s = w->state();
     s.HareCount = c.hares;
     s.MooseCount = c.moose;
     s.BearCount = c.bears;
     s.setFood(c.food);
-    ui::Random::instance().script({c.draw, 0}); // the start position, drawn only when trees are ruined
+    core::Random::instance().script({c.draw, 0}); // the start position, drawn only when trees are ruined
     w->wildlife().RiehuAnimaaleillaMetsassa();
 
-    EXPECT_EQ(ui::Random::instance().scriptedLeft(), c.trees > 0 ? 0u : 1u);
+    EXPECT_EQ(core::Random::instance().scriptedLeft(), c.trees > 0 ? 0u : 1u);
     EXPECT_EQ(s.food(), c.foodAfter);
     if (c.message) {
         ASSERT_EQ(messages(), QStringList({QString::fromUtf8(c.message)}));
@@ -410,7 +410,7 @@ TEST_F(WildlifeTest, RaidScansTheItemListFromItsStartPosition)
         for (TTranImage *p : w->PuuKuvat)
             before[forest::placeNumber(p->objectName())] = p->pos();
         seen.clear();
-        ui::Random::instance().script({c.draw, c.start});
+        core::Random::instance().script({c.draw, c.start});
         w->wildlife().RiehuAnimaaleillaMetsassa();
         EXPECT_EQ(messages().size(), 1);
         EXPECT_EQ(ruined(), c.ruined);
@@ -422,7 +422,7 @@ TEST_F(WildlifeTest, RaidScansTheItemListFromItsStartPosition)
         EXPECT_EQ(place(7)->size(), QSize(10, 10));
     }
     // The start position is one of 0 … 210.
-    ui::Random::instance().script({3, 211});
+    core::Random::instance().script({3, 211});
     EXPECT_THROW(w->wildlife().RiehuAnimaaleillaMetsassa(), std::out_of_range);
 }
 
@@ -437,7 +437,7 @@ TEST_F(WildlifeTest, RaidOnAForestOfEmptyPlacesAndStumpsTellsAndChangesNothing)
         before.push_back(p->geometry());
     for (int draw : {2, 3, 4}) {
         seen.clear();
-        ui::Random::instance().script({draw, 0});
+        core::Random::instance().script({draw, 0});
         w->wildlife().RiehuAnimaaleillaMetsassa();
         EXPECT_EQ(messages().size(), 1) << draw;
         for (std::size_t i = 0; i < before.size(); ++i)
@@ -491,14 +491,14 @@ TEST_P(Shot, MeatShellCountLabelsAndTheEmptyPlace)
 {
     ASSERT_TRUE(exposed);
     const ShotCase c = GetParam();
-    app::GameState &s = w->state();
+    core::GameState &s = w->state();
     s.setFood(c.food);
     showAnimal(3, c.kind);
     showAnimal(0, H);
-    ui::Random::instance().script({0}); // no protector this time
+    core::Random::instance().script({0}); // no protector this time
     shoot(3);
 
-    EXPECT_EQ(ui::Random::instance().scriptedLeft(), 0u);
+    EXPECT_EQ(core::Random::instance().scriptedLeft(), 0u);
     EXPECT_EQ(s.food(), c.foodAfter);
     EXPECT_EQ(s.HareCount, c.kind == H ? 11 : 12);
     EXPECT_EQ(s.MooseCount, c.kind == M ? 3 : 4);
@@ -532,7 +532,7 @@ TEST_F(WildlifeTest, NoShotWithoutShellsNorWithTheOtherButtons)
     audio::MediaPlayer *shotgun = w->WavePlayer[2];
     ASSERT_TRUE(shotgun->isOpen());
     showAnimal(2, M);
-    ui::Random::instance().script({1});
+    core::Random::instance().script({1});
 
     w->state().setShells(0);
     shoot(2);
@@ -548,10 +548,10 @@ TEST_F(WildlifeTest, NoShotWithoutShellsNorWithTheOtherButtons)
     EXPECT_EQ(w->state().food(), 50);
     EXPECT_EQ(w->state().AnimalsShot, 0);
     EXPECT_EQ(w->AmmusLabel->caption(), "15");
-    EXPECT_EQ(ui::Random::instance().scriptedLeft(), 1u) << "no draw for the protector";
+    EXPECT_EQ(core::Random::instance().scriptedLeft(), 1u) << "no draw for the protector";
     EXPECT_TRUE(seen.empty());
 
-    ui::Random::instance().script({0});
+    core::Random::instance().script({0});
     clickAt(on(2));
     EXPECT_TRUE(shotgun->isPlaying()) << "the shotgun sounds";
     EXPECT_EQ(w->state().MooseCount, 3);
@@ -563,7 +563,7 @@ TEST_F(WildlifeTest, TheLastHareShownTwiceTakesTheCountBelowZero)
     w->state().HareCount = 1;
     showAnimal(0, H);
     showAnimal(4, H);
-    ui::Random::instance().script({0, 0});
+    core::Random::instance().script({0, 0});
     shoot(0);
     EXPECT_EQ(w->state().HareCount, 0);
     EXPECT_EQ(w->JanisLabel->caption(), QString::fromUtf8("0 jänistä"));
@@ -583,7 +583,7 @@ TEST_F(WildlifeTest, OneShotInFiveBringsTheProtectorWithTheAnimalsStandingStill)
         showAnimal(1, B);
         showAnimal(2, H);
         seen.clear();
-        ui::Random::instance().script({draw});
+        core::Random::instance().script({draw});
         shoot(1);
         if (draw != 1) {
             EXPECT_TRUE(seen.empty());

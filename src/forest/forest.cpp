@@ -1,8 +1,8 @@
 // The forest's rules: planting, nightly growth with the neighbour table, felling and the log pile, the information box.
 #include "forest/forest.h"
 
-#include "app/gamestate.h"
-#include "app/sound.h"
+#include "core/gamestate.h"
+#include "core/sound.h"
 #include "sprites/tranimag.h"
 #include "ui/colors.h"
 #include "ui/cursors.h"
@@ -10,7 +10,7 @@
 #include "ui/image.h"
 #include "ui/label.h"
 #include "ui/panel.h"
-#include "ui/random.h"
+#include "core/random.h"
 
 namespace forest {
 
@@ -58,7 +58,7 @@ QString treeName(Kind kind, int height)
 
 } // namespace
 
-Forest::Forest(const Items &items, const Pictures &pictures, app::GameState &state, app::Sound &sound)
+Forest::Forest(const Items &items, const Pictures &pictures, core::GameState &state, core::Sound &sound)
     : m_items(items)
     , m_pictures(pictures)
     , m_state(state)
@@ -138,7 +138,7 @@ void Forest::TasaaPuidenAlareunat()
 
 void Forest::RandomTaytaPuuKuvat()
 {
-    ui::Random &rnd = ui::Random::instance();
+    core::Random &rnd = core::Random::instance();
     rnd.randomize();
     if (!m_items.itemList)
         return;
@@ -163,7 +163,7 @@ void Forest::RandomTaytaPuuKuvat()
 
 void Forest::TaytaTyhjatPuukuvat()
 {
-    ui::Random &rnd = ui::Random::instance();
+    core::Random &rnd = core::Random::instance();
     rnd.randomize();
     if (!m_items.itemList)
         return;

@@ -18,10 +18,10 @@ class Image;
 class Label;
 class Panel;
 } // namespace ui
-namespace app {
+namespace core {
 class GameState;
 class Sound;
-} // namespace app
+} // namespace core
 
 namespace forest {
 
@@ -48,7 +48,7 @@ struct Pictures {
 
 class Forest {
 public:
-    Forest(const Items &items, const Pictures &pictures, app::GameState &state, app::Sound &sound);
+    Forest(const Items &items, const Pictures &pictures, core::GameState &state, core::Sound &sound);
 
     // One pointer-move and one mouse-down handler bound to each place, and the pointer-move handlers of
     // the background, the cabin and the log pile.
@@ -89,8 +89,8 @@ private:
 
     Items m_items;
     Pictures m_pictures;
-    app::GameState &m_state;
-    app::Sound &m_sound;
+    core::GameState &m_state;
+    core::Sound &m_sound;
     std::map<int, TTranImage *> m_places;
 };
 

@@ -1,8 +1,8 @@
 // The about window: its layout and its closing.
 #include "info/aboutbox.h"
 
-#include "app/dialogs.h"
-#include "app/picturestore.h"
+#include "core/dialogs.h"
+#include "core/picturestore.h"
 #include "sprites/tranimag.h"
 #include "ui/buttons.h"
 #include "ui/fonts.h"
@@ -37,16 +37,16 @@ ui::Image *icon(QWidget *parent, const char *name, int x, int y)
 {
     auto *img = new ui::Image(parent, QString::fromLatin1(name));
     img->setGeometry(x, y, 33, 33);
-    img->setPicture(app::builtInPicture(QStringLiteral("About") + QString::fromLatin1(name)));
+    img->setPicture(core::builtInPicture(QStringLiteral("About") + QString::fromLatin1(name)));
     return img;
 }
 
 } // namespace
 
-TAboutBox::TAboutBox(const app::Clocks &clocks, QWidget *parent)
+TAboutBox::TAboutBox(const core::Clocks &clocks, QWidget *parent)
     : ui::Dialog(parent, QStringLiteral("AboutBox")), m_clocks(clocks)
 {
-    app::setUpWindow(this, QStringLiteral("Kaatola - Tietoja"), 385, 353, ui::clGray);
+    core::setUpWindow(this, QStringLiteral("Kaatola - Tietoja"), 385, 353, ui::clGray);
     // Nothing here can be lost, so Escape closes it like the close box.
     setEscapeCloses(true);
 
@@ -71,7 +71,7 @@ TAboutBox::TAboutBox(const app::Clocks &clocks, QWidget *parent)
     TranImage1->setObjectName(QStringLiteral("TranImage1"));
     TranImage1->move(17, 72);
     TranImage1->SetTransparentColor(ui::clMaroon);
-    TranImage1->SetBitMap(app::builtInPicture(QStringLiteral("TranImage1")));
+    TranImage1->SetBitMap(core::builtInPicture(QStringLiteral("TranImage1")));
     TranImage1->resize(105, 65);
 
     Label7 = label(Panel2, "Label7", QString(), 129, 72);

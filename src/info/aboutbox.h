@@ -1,7 +1,7 @@
 // TAboutBox, the about window: the name, version, logo, dedication and how to reach the makers.
 #pragma once
 
-#include "app/clocks.h"
+#include "core/clocks.h"
 #include "ui/dialog.h"
 
 class TTranImage;
@@ -17,7 +17,7 @@ class PushButton;
 class TAboutBox : public ui::Dialog {
     Q_OBJECT
 public:
-    TAboutBox(const app::Clocks &clocks, QWidget *parent = nullptr);
+    TAboutBox(const core::Clocks &clocks, QWidget *parent = nullptr);
 
     void Button1Click(); // "OK"
     // Runs however the window closes.
@@ -38,5 +38,5 @@ public:
     ui::PushButton *Button1 = nullptr;
 
 private:
-    app::Clocks m_clocks;
+    core::Clocks m_clocks;
 };

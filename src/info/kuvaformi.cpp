@@ -1,7 +1,7 @@
 // The picture window: its holders, its sizing to the picture, and the click that closes it.
 #include "info/kuvaformi.h"
 
-#include "app/dialogs.h"
+#include "core/dialogs.h"
 #include "ui/image.h"
 
 namespace {
@@ -19,7 +19,7 @@ ui::Image *holder(QWidget *parent, const char *name, int x, int y)
 
 TKuvaFormi::TKuvaFormi(QWidget *parent) : ui::Dialog(parent, QStringLiteral("KuvaFormi"))
 {
-    app::setUpWindow(this, QStringLiteral("Kaatola"), kDesignWidth, kDesignHeight, ui::clBtnFace);
+    core::setUpWindow(this, QStringLiteral("Kaatola"), kDesignWidth, kDesignHeight, ui::clBtnFace);
     Image1 = new ui::Image(this, QStringLiteral("Image1"));
     Image1->setAutoSize(true);
     Image1->move(0, 0);

@@ -1,7 +1,7 @@
 // The help window: its layout, the three pages read from the resources, and its closing.
 #include "info/ohjeformi.h"
 
-#include "app/dialogs.h"
+#include "core/dialogs.h"
 #include "ui/buttons.h"
 #include "ui/fonts.h"
 #include "ui/notebook.h"
@@ -9,10 +9,10 @@
 
 #include <QFile>
 
-TOhjeformi::TOhjeformi(const app::Clocks &clocks, QWidget *parent)
+TOhjeformi::TOhjeformi(const core::Clocks &clocks, QWidget *parent)
     : ui::Dialog(parent, QStringLiteral("Ohjeformi")), m_clocks(clocks)
 {
-    app::setUpWindow(this, QStringLiteral("Kaatola - Ohje"), 441, 426, ui::clBtnFace);
+    core::setUpWindow(this, QStringLiteral("Kaatola - Ohje"), 441, 426, ui::clBtnFace);
     // Nothing here can be lost, so Escape closes it like the close box.
     setEscapeCloses(true);
 

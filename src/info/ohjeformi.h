@@ -1,7 +1,7 @@
 // TOhjeformi, the help window: three read-only pages about the game in a tabbed notebook.
 #pragma once
 
-#include "app/clocks.h"
+#include "core/clocks.h"
 #include "ui/dialog.h"
 
 #include <QString>
@@ -16,7 +16,7 @@ class TabbedNotebook;
 class TOhjeformi : public ui::Dialog {
     Q_OBJECT
 public:
-    TOhjeformi(const app::Clocks &clocks, QWidget *parent = nullptr);
+    TOhjeformi(const core::Clocks &clocks, QWidget *parent = nullptr);
 
     void Button1Click(); // "OK"
     // Runs however the window closes.
@@ -35,5 +35,5 @@ public:
     ui::PushButton *Button1 = nullptr;
 
 private:
-    app::Clocks m_clocks;
+    core::Clocks m_clocks;
 };

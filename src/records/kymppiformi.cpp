@@ -1,8 +1,8 @@
 // The name entry window: layout and the insertion of the new result into the best-ten file.
 #include "records/kymppiformi.h"
 
-#include "app/dialogs.h"
-#include "app/gamestate.h"
+#include "core/dialogs.h"
+#include "core/gamestate.h"
 #include "records/parhaatform.h"
 #include "records/statsform.h"
 #include "ui/application.h"
@@ -35,11 +35,11 @@ ui::Label *boldLabel(QWidget *parent, const char *name, const QString &caption, 
 
 } // namespace
 
-TKymppiFormi::TKymppiFormi(const app::GameState &state, const TStatsForm &stats, TParhaatForm *parhaat,
+TKymppiFormi::TKymppiFormi(const core::GameState &state, const TStatsForm &stats, TParhaatForm *parhaat,
                            QWidget *parent)
     : ui::Dialog(parent, QStringLiteral("KymppiFormi")), m_state(state), m_stats(stats), m_parhaat(parhaat)
 {
-    app::setUpWindow(this, QStringLiteral("Kaatola - Onneksi olkoon!"), 265, 144, ui::clBtnFace);
+    core::setUpWindow(this, QStringLiteral("Kaatola - Onneksi olkoon!"), 265, 144, ui::clBtnFace);
 
     Panel1 = new ui::Panel(this, QStringLiteral("Panel1"));
     Panel1->setGeometry(0, 0, 265, 144);
@@ -81,7 +81,7 @@ void TKymppiFormi::Button1Click()
 
         // Only a smaller stored score gives way, so an equal one stays above; the tenth place is
         // taken in any case.
-        const qint32 score = app::GameState::toInt(NewEntry.score);
+        const qint32 score = core::GameState::toInt(NewEntry.score);
         InsertPosition = 10;
         for (int k = 9; k >= 1; --k)
             if (score > file.score(lines, k))

@@ -6,7 +6,7 @@
 
 #include <QString>
 
-namespace app {
+namespace core {
 class GameState;
 }
 namespace ui {
@@ -22,7 +22,7 @@ class TKymppiFormi : public ui::Dialog {
     Q_OBJECT
 public:
     // The score and the title come from `stats`; `parhaat` is the list shown when this window closes.
-    TKymppiFormi(const app::GameState &state, const TStatsForm &stats, TParhaatForm *parhaat,
+    TKymppiFormi(const core::GameState &state, const TStatsForm &stats, TParhaatForm *parhaat,
                  QWidget *parent = nullptr);
 
     // Empties the name box.
@@ -44,7 +44,7 @@ public:
     ui::PushButton *Button1 = nullptr;
 
 private:
-    const app::GameState &m_state;
+    const core::GameState &m_state;
     const TStatsForm &m_stats;
     TParhaatForm *m_parhaat;
 };

@@ -1,8 +1,8 @@
 // The best-ten window: layout and the filling of the table from the file.
 #include "records/parhaatform.h"
 
-#include "app/dialogs.h"
-#include "app/gamestate.h"
+#include "core/dialogs.h"
+#include "core/gamestate.h"
 #include "records/hiscorefile.h"
 #include "ui/application.h"
 #include "ui/buttons.h"
@@ -64,10 +64,10 @@ ui::Label *boldLabel(QWidget *parent, const QString &name, const QString &captio
 
 } // namespace
 
-TParhaatForm::TParhaatForm(const app::GameState &state, const app::Clocks &clocks, QWidget *parent)
+TParhaatForm::TParhaatForm(const core::GameState &state, const core::Clocks &clocks, QWidget *parent)
     : ui::Dialog(parent, QStringLiteral("ParhaatForm")), m_state(state), m_clocks(clocks)
 {
-    app::setUpWindow(this, QStringLiteral("Kaatola - Parhaat metsurit"), 410, 311, ui::clBtnFace);
+    core::setUpWindow(this, QStringLiteral("Kaatola - Parhaat metsurit"), 410, 311, ui::clBtnFace);
 
     ui::Label **headings[] = {&Label27, &Label28, &Label29, &Label30};
     for (int c = 0; c < 4; ++c)

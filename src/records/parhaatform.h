@@ -1,12 +1,12 @@
 // The best-ten window: the ten entries of the best-ten file as a table of rank, name, score, title and date.
 #pragma once
 
-#include "app/clocks.h"
+#include "core/clocks.h"
 #include "ui/dialog.h"
 
 #include <QList>
 
-namespace app {
+namespace core {
 class GameState;
 }
 namespace ui {
@@ -18,7 +18,7 @@ class TParhaatForm : public ui::Dialog {
     Q_OBJECT
 public:
     // `state` gives the best-ten file's name.
-    TParhaatForm(const app::GameState &state, const app::Clocks &clocks, QWidget *parent = nullptr);
+    TParhaatForm(const core::GameState &state, const core::Clocks &clocks, QWidget *parent = nullptr);
 
     // Fills the table from the file, creating it with the default entries when it is missing; a file
     // that cannot be read is reported and the table keeps what it showed.
@@ -41,6 +41,6 @@ public:
     ui::PushButton *Button1 = nullptr;
 
 private:
-    const app::GameState &m_state;
-    app::Clocks m_clocks;
+    const core::GameState &m_state;
+    core::Clocks m_clocks;
 };

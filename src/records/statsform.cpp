@@ -1,8 +1,8 @@
 // The status window: layout, the score and title, and the best-ten check at the end of a game.
 #include "records/statsform.h"
 
-#include "app/dialogs.h"
-#include "app/gamestate.h"
+#include "core/dialogs.h"
+#include "core/gamestate.h"
 #include "records/hiscorefile.h"
 #include "ui/application.h"
 #include "ui/buttons.h"
@@ -14,7 +14,7 @@
 
 namespace {
 
-using app::GameState;
+using core::GameState;
 
 constexpr int kCaptionX = 8;
 constexpr int kIndentedX = 16;
@@ -37,12 +37,12 @@ qint32 int32(qint64 v) { return static_cast<qint32>(v); }
 
 } // namespace
 
-TStatsForm::TStatsForm(const app::GameState &state, const app::Clocks &clocks, std::function<void()> showNameEntry,
+TStatsForm::TStatsForm(const core::GameState &state, const core::Clocks &clocks, std::function<void()> showNameEntry,
                        QWidget *parent)
     : ui::Dialog(parent, QStringLiteral("StatsForm")), m_state(state), m_clocks(clocks),
       m_showNameEntry(std::move(showNameEntry))
 {
-    app::setUpWindow(this, QStringLiteral("Kaatola - Tilanne"), 417, 266, ui::clSilver);
+    core::setUpWindow(this, QStringLiteral("Kaatola - Tilanne"), 417, 266, ui::clSilver);
 
     const QFont captionFont = ui::timesFont(15, true);
     const QFont valueFont = ui::timesFont(15);

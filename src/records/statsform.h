@@ -2,7 +2,7 @@
 // leads on to the name entry when the score reaches the best ten.
 #pragma once
 
-#include "app/clocks.h"
+#include "core/clocks.h"
 #include "ui/dialog.h"
 
 #include <QList>
@@ -11,7 +11,7 @@
 
 #include <functional>
 
-namespace app {
+namespace core {
 class GameState;
 }
 namespace ui {
@@ -24,7 +24,7 @@ class TStatsForm : public ui::Dialog {
 public:
     // `state` gives the statistics, the money, the days and the best-ten file's name; `showNameEntry`
     // opens the name entry window modally.
-    TStatsForm(const app::GameState &state, const app::Clocks &clocks, std::function<void()> showNameEntry,
+    TStatsForm(const core::GameState &state, const core::Clocks &clocks, std::function<void()> showNameEntry,
                QWidget *parent = nullptr);
 
     // The title a score earns: the rows of the table are tried from the top and the last that holds wins.
@@ -65,7 +65,7 @@ public:
     ui::PushButton *Button1 = nullptr;
 
 private:
-    const app::GameState &m_state;
-    app::Clocks m_clocks;
+    const core::GameState &m_state;
+    core::Clocks m_clocks;
     std::function<void()> m_showNameEntry;
 };

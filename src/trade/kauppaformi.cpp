@@ -1,8 +1,8 @@
 // The shop window: its layout, the summary lines and the four kinds of purchase.
 #include "trade/kauppaformi.h"
 
-#include "app/gamestate.h"
-#include "app/picturestore.h"
+#include "core/gamestate.h"
+#include "core/picturestore.h"
 #include "ui/buttons.h"
 #include "ui/colors.h"
 #include "ui/fonts.h"
@@ -37,18 +37,18 @@ ui::PictureButton *goods(QWidget *parent, int number, int x, int y, const QStrin
     const QString name = QStringLiteral("ExplorerButton%1").arg(number);
     auto *b = new ui::PictureButton(parent, name);
     b->move(x, y);
-    b->setPicture(QPixmap::fromImage(app::builtInPicture(name)));
-    b->setPictureElsewhere(QPixmap::fromImage(app::builtInPicture(name + QStringLiteral("-dim"))));
+    b->setPicture(QPixmap::fromImage(core::builtInPicture(name)));
+    b->setPictureElsewhere(QPixmap::fromImage(core::builtInPicture(name + QStringLiteral("-dim"))));
     b->setHint(hint);
     return b;
 }
 
 } // namespace
 
-TKauppaFormi::TKauppaFormi(app::GameState &state, const app::Talk &talk, const app::Clocks &clocks, QWidget *parent)
+TKauppaFormi::TKauppaFormi(core::GameState &state, const core::Talk &talk, const core::Clocks &clocks, QWidget *parent)
     : ui::Dialog(parent, QStringLiteral("KauppaFormi")), m_state(state), m_talk(talk), m_clocks(clocks)
 {
-    app::setUpWindow(this, QStringLiteral("Kaatola - Kauppa"), 481, 267, ui::clGray);
+    core::setUpWindow(this, QStringLiteral("Kaatola - Kauppa"), 481, 267, ui::clGray);
     // Escape leaves as the close box does: the clocks run again on the close.
     setEscapeCloses(true);
 
@@ -78,7 +78,7 @@ TKauppaFormi::TKauppaFormi(app::GameState &state, const app::Talk &talk, const a
     Panel3 = panel(Panel1, "Panel3", 352, 32, 121, 121, ui::clGray, Bevel::Lowered);
     Image1 = new ui::Image(Panel3, QStringLiteral("Image1"));
     Image1->setGeometry(1, 1, 119, 119);
-    Image1->setPicture(app::builtInPicture(QStringLiteral("KauppaImage")));
+    Image1->setPicture(core::builtInPicture(QStringLiteral("KauppaImage")));
     Image1->setToolTip(QStringLiteral("Osta tavara painamalla sen kuvaa"));
 
     Button2 = new ui::PushButton(Panel1, QStringLiteral("Button2"), QStringLiteral("Poistu"));
@@ -108,8 +108,8 @@ void TKauppaFormi::UpdateMitaOnLabel()
 {
     // The shells and the money stand as their captions show them.
     MitaOnLabel->setCaption(QStringLiteral("Sinulla on ") + m_state.CurrentTool + QStringLiteral(", ")
-                            + app::GameState::intText(m_state.food()) + QStringLiteral("% ruokaa, ")
-                            + app::GameState::intText(m_state.firewood()) + QStringLiteral("% polttopuita ja ")
+                            + core::GameState::intText(m_state.food()) + QStringLiteral("% ruokaa, ")
+                            + core::GameState::intText(m_state.firewood()) + QStringLiteral("% polttopuita ja ")
                             + m_state.shellsText() + QStringLiteral(" ammusta."));
     KauppaRahaLabel->setCaption(QStringLiteral("Rahat: ") + m_state.moneyCaption());
 }
@@ -136,7 +136,7 @@ void TKauppaFormi::OstaVehje(const QString &name, qint16 price)
         say(QStringLiteral("Sinulla on jo ") + name + QStringLiteral("!"));
         return;
     }
-    ask(name + QStringLiteral(" maksaa ") + app::GameState::intText(price) + QStringLiteral(" mk. Oletko varma?"));
+    ask(name + QStringLiteral(" maksaa ") + core::GameState::intText(price) + QStringLiteral(" mk. Oletko varma?"));
     if (!answeredYes())
         return;
     const int money = m_state.money();
@@ -154,7 +154,7 @@ void TKauppaFormi::ExplorerButton4Click() { OstaVehje(QStringLiteral("Peruskirve
 void TKauppaFormi::ExplorerButton8Click() { OstaVehje(QStringLiteral("Iso saha"), 600); }
 void TKauppaFormi::ExplorerButton5Click() { OstaVehje(QStringLiteral("Iso kirves"), 700); }
 
-void TKauppaFormi::taytaVarasto(int (app::GameState::*read)() const, void (app::GameState::*write)(int),
+void TKauppaFormi::taytaVarasto(int (core::GameState::*read)() const, void (core::GameState::*write)(int),
                                 const QString &plenty, const QString &question)
 {
     m_state.DialogAnswer = QStringLiteral("Kyllä");
@@ -177,13 +177,13 @@ void TKauppaFormi::taytaVarasto(int (app::GameState::*read)() const, void (app::
 
 void TKauppaFormi::ExplorerButton10Click()
 {
-    taytaVarasto(&app::GameState::food, &app::GameState::setFood, QStringLiteral("Sinulla on riittävästi ruokaa!"),
+    taytaVarasto(&core::GameState::food, &core::GameState::setFood, QStringLiteral("Sinulla on riittävästi ruokaa!"),
                  QStringLiteral("Ruokavaraston täyttö maksaa 50 mk. Oletko varma?"));
 }
 
 void TKauppaFormi::ExplorerButton11Click()
 {
-    taytaVarasto(&app::GameState::firewood, &app::GameState::setFirewood,
+    taytaVarasto(&core::GameState::firewood, &core::GameState::setFirewood,
                  QStringLiteral("Sinulla on riittävästi polttopuita!"),
                  QStringLiteral("Polttopuuvaraston täyttö maksaa 50 mk. Oletko varma?"));
 }

@@ -1,14 +1,14 @@
 // The shop window: tools, food, firewood and shells for money, each bought after a question.
 #pragma once
 
-#include "app/clocks.h"
-#include "app/dialogs.h"
+#include "core/clocks.h"
+#include "core/dialogs.h"
 #include "ui/dialog.h"
 
 #include <QString>
 #include <QtGlobal>
 
-namespace app {
+namespace core {
 class GameState;
 }
 namespace ui {
@@ -25,7 +25,7 @@ public:
     // The light grey behind the goods.
     static constexpr int kGoodsGrey = 183;
 
-    TKauppaFormi(app::GameState &state, const app::Talk &talk, const app::Clocks &clocks, QWidget *parent = nullptr);
+    TKauppaFormi(core::GameState &state, const core::Talk &talk, const core::Clocks &clocks, QWidget *parent = nullptr);
 
     // Every showing: the summary lines from the values as they stand.
     void FormShow();
@@ -65,13 +65,13 @@ public:
 
 private:
     // A store refill: food or firewood to 100 for 50 mk.
-    void taytaVarasto(int (app::GameState::*read)() const, void (app::GameState::*write)(int),
+    void taytaVarasto(int (core::GameState::*read)() const, void (core::GameState::*write)(int),
                       const QString &plenty, const QString &question);
     void ask(const QString &question);
     void say(const QString &message);
     bool answeredYes() const;
 
-    app::GameState &m_state;
-    app::Talk m_talk;
-    app::Clocks m_clocks;
+    core::GameState &m_state;
+    core::Talk m_talk;
+    core::Clocks m_clocks;
 };

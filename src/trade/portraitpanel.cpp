@@ -1,7 +1,7 @@
 // The truck's and the protector's shared panel: one layout, two speakers.
 #include "trade/portraitpanel.h"
 
-#include "app/picturestore.h"
+#include "core/picturestore.h"
 #include "sprites/tranimag.h"
 #include "ui/colors.h"
 #include "ui/fonts.h"
@@ -35,7 +35,7 @@ PortraitPanel buildPortraitPanel(QWidget *window, const QString &picture, const 
     p.portrait->setObjectName(QStringLiteral("TranImage2"));
     p.portrait->SetTransparentColor(ui::clSilver);
     p.portrait->setGeometry(8, 8, 120, 120);
-    p.portrait->LoadBitMap(app::builtInPicture(picture));
+    p.portrait->LoadBitMap(core::builtInPicture(picture));
 
     p.line1 = windowLabel(p.panel, QStringLiteral("Label1"), line1, 136, 8);
     p.line2 = windowLabel(p.panel, QStringLiteral("Label2"), line2, 136, 24);

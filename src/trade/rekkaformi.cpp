@@ -3,7 +3,7 @@
 
 #include "trade/portraitpanel.h"
 
-#include "app/gamestate.h"
+#include "core/gamestate.h"
 #include "ui/buttons.h"
 #include "ui/colors.h"
 #include "ui/fonts.h"
@@ -21,7 +21,7 @@ ui::PushButton *button(QWidget *parent, const char *name, const QString &caption
 
 } // namespace
 
-TRekkaFormi::TRekkaFormi(app::GameState &state, const app::Talk &talk, const app::Clocks &clocks,
+TRekkaFormi::TRekkaFormi(core::GameState &state, const core::Talk &talk, const core::Clocks &clocks,
                          std::function<void()> updateKaadetutKuva, QWidget *parent)
     : ui::Dialog(parent, QStringLiteral("RekkaFormi")),
       m_state(state),
@@ -29,7 +29,7 @@ TRekkaFormi::TRekkaFormi(app::GameState &state, const app::Talk &talk, const app
       m_clocks(clocks),
       m_updateKaadetutKuva(std::move(updateKaadetutKuva))
 {
-    app::setUpWindow(this, QStringLiteral("Kaatola - Rekkamies"), 360, 182, ui::clGray);
+    core::setUpWindow(this, QStringLiteral("Kaatola - Rekkamies"), 360, 182, ui::clGray);
     // Escape leaves as the close box does: the clocks run again on the close.
     setEscapeCloses(true);
 
@@ -74,7 +74,7 @@ void TRekkaFormi::FormShow()
         TruckPayment = static_cast<qint16>(10 * m_state.LogPrice);
     if (!empty) {
         MaksuLabel->setCaption(QStringLiteral("Maksan ") + TruckWord + QStringLiteral(" tukistasi ")
-                               + app::GameState::intText(TruckPayment) + QStringLiteral(" mk."));
+                               + core::GameState::intText(TruckPayment) + QStringLiteral(" mk."));
     } else {
         MaksuLabel->setCaption(QStringLiteral("Sinulla ei ole tukkeja!"));
         TruckPayment = 0;

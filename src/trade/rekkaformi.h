@@ -1,8 +1,8 @@
 // The truck window: the driver's offer for the log pile and the sale with its fee.
 #pragma once
 
-#include "app/clocks.h"
-#include "app/dialogs.h"
+#include "core/clocks.h"
+#include "core/dialogs.h"
 #include "ui/dialog.h"
 
 #include <QString>
@@ -11,7 +11,7 @@
 #include <functional>
 
 class TTranImage;
-namespace app {
+namespace core {
 class GameState;
 }
 namespace ui {
@@ -28,7 +28,7 @@ public:
     static constexpr int kMaksuWidth = 200;
 
     // updateKaadetutKuva redraws the log pile of the main window after a sale.
-    TRekkaFormi(app::GameState &state, const app::Talk &talk, const app::Clocks &clocks,
+    TRekkaFormi(core::GameState &state, const core::Talk &talk, const core::Clocks &clocks,
                 std::function<void()> updateKaadetutKuva, QWidget *parent = nullptr);
 
     // Every showing: the offer for the pile as it stands.
@@ -55,8 +55,8 @@ public:
     ui::PushButton *Button2 = nullptr;
 
 private:
-    app::GameState &m_state;
-    app::Talk m_talk;
-    app::Clocks m_clocks;
+    core::GameState &m_state;
+    core::Talk m_talk;
+    core::Clocks m_clocks;
     std::function<void()> m_updateKaadetutKuva;
 };

@@ -3,19 +3,19 @@
 
 #include "trade/portraitpanel.h"
 
-#include "app/dialogs.h"
-#include "app/gamestate.h"
+#include "core/dialogs.h"
+#include "core/gamestate.h"
 #include "ui/buttons.h"
 #include "ui/colors.h"
 #include "ui/fonts.h"
 #include "ui/label.h"
 #include "ui/panel.h"
-#include "ui/random.h"
+#include "core/random.h"
 
-TSuojelijaFormi::TSuojelijaFormi(app::GameState &state, const app::Clocks &clocks, QWidget *parent)
+TSuojelijaFormi::TSuojelijaFormi(core::GameState &state, const core::Clocks &clocks, QWidget *parent)
     : ui::Dialog(parent, QStringLiteral("SuojelijaFormi")), m_state(state), m_clocks(clocks)
 {
-    app::setUpWindow(this, QStringLiteral("Kaatola - Luonnonsuojelija"), 360, 182, ui::clBtnFace);
+    core::setUpWindow(this, QStringLiteral("Kaatola - Luonnonsuojelija"), 360, 182, ui::clBtnFace);
     // Escape leaves as the close box does: the clocks run again on the close.
     setEscapeCloses(true);
 
@@ -38,14 +38,14 @@ TSuojelijaFormi::TSuojelijaFormi(app::GameState &state, const app::Clocks &clock
 
 void TSuojelijaFormi::FormShow()
 {
-    ui::Random &random = ui::Random::instance();
+    core::Random &random = core::Random::instance();
     int fine = random.random(100) + 30;
     // Every value is read before any is written: a caption that does not read changes nothing.
     const int money = m_state.money();
     if (fine > money)
         fine = money;
     if (fine >= kLeastFine) {
-        SakkoLabel->setCaption(QStringLiteral("Joudut maksamaan ") + app::GameState::intText(fine)
+        SakkoLabel->setCaption(QStringLiteral("Joudut maksamaan ") + core::GameState::intText(fine)
                                + QStringLiteral(" mk sakkoa!"));
         m_state.setMoney(money - fine);
         m_state.FinesPaid += fine;
@@ -55,7 +55,7 @@ void TSuojelijaFormi::FormShow()
             SakkoLabel->setCaption(QStringLiteral("... Mutta selviät pelkällä varoituksella."));
         } else {
             const int jail = random.random(5) + 1;
-            SakkoLabel->setCaption(QStringLiteral("Joudut lusimaan ") + app::GameState::intText(jail)
+            SakkoLabel->setCaption(QStringLiteral("Joudut lusimaan ") + core::GameState::intText(jail)
                                    + QStringLiteral(" päiväksi!"));
             m_state.setDaysLeft(days - jail);
             m_state.JailDays += jail;

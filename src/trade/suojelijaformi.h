@@ -1,11 +1,11 @@
 // The nature protector's window: the verdict on a hunter, applied as the window shows.
 #pragma once
 
-#include "app/clocks.h"
+#include "core/clocks.h"
 #include "ui/dialog.h"
 
 class TTranImage;
-namespace app {
+namespace core {
 class GameState;
 }
 namespace ui {
@@ -23,7 +23,7 @@ public:
     // Jail only while more days than this are left, so jail never ends the game.
     static constexpr int kJailAbove = 10;
 
-    TSuojelijaFormi(app::GameState &state, const app::Clocks &clocks, QWidget *parent = nullptr);
+    TSuojelijaFormi(core::GameState &state, const core::Clocks &clocks, QWidget *parent = nullptr);
 
     // Every showing, whoever shows it: works out the verdict and applies it at once.
     void FormShow();
@@ -39,6 +39,6 @@ public:
     ui::PushButton *Button1 = nullptr;
 
 private:
-    app::GameState &m_state;
-    app::Clocks m_clocks;
+    core::GameState &m_state;
+    core::Clocks m_clocks;
 };

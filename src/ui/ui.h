@@ -15,5 +15,4 @@
 #include "menu.h"
 #include "notebook.h"
 #include "panel.h"
-#include "random.h"
 #include "timer.h"

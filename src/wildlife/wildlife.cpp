@@ -1,8 +1,8 @@
 // The wildlife's rules: counts and their labels, placement in the five glades, night raids, hunting.
 #include "wildlife/wildlife.h"
 
-#include "app/gamestate.h"
-#include "app/sound.h"
+#include "core/gamestate.h"
+#include "core/sound.h"
 #include "forest/forest.h"
 #include "forest/places.h"
 #include "sprites/animimag.h"
@@ -10,7 +10,7 @@
 #include "ui/cursors.h"
 #include "ui/dialog.h"
 #include "ui/label.h"
-#include "ui/random.h"
+#include "core/random.h"
 
 namespace wildlife {
 
@@ -57,8 +57,8 @@ AnimalKind kindOf(const QWidget &sprite)
     }
 }
 
-Wildlife::Wildlife(const Items &items, const Pictures &pictures, app::GameState &state, app::Sound &sound,
-                   app::Clocks clocks, app::Talk talk, forest::Forest &forest, ui::Dialog *protector)
+Wildlife::Wildlife(const Items &items, const Pictures &pictures, core::GameState &state, core::Sound &sound,
+                   core::Clocks clocks, core::Talk talk, forest::Forest &forest, ui::Dialog *protector)
     : m_items(items)
     , m_pictures(pictures)
     , m_state(state)
@@ -95,7 +95,7 @@ void Wildlife::PaivitaElainLabelit()
 
 void Wildlife::RandomUudetArvot()
 {
-    ui::Random &rnd = ui::Random::instance();
+    core::Random &rnd = core::Random::instance();
     rnd.randomize();
     m_state.LogPrice = static_cast<qint16>(160 - rnd.random(20));
     m_state.HareCount = static_cast<qint16>(m_state.HareCount + rnd.random(5));
@@ -113,7 +113,7 @@ void Wildlife::RandomTaytaElainPaikat()
         a->hide();
         a->SetPicture(m_pictures.tyhjaAnim);
     }
-    ui::Random &rnd = ui::Random::instance();
+    core::Random &rnd = core::Random::instance();
     rnd.randomize();
     if (!m_items.itemList)
         return;
@@ -142,7 +142,7 @@ void Wildlife::RandomTaytaElainPaikat()
 
 void Wildlife::RiehuAnimaaleillaMetsassa()
 {
-    ui::Random &rnd = ui::Random::instance();
+    core::Random &rnd = core::Random::instance();
     rnd.randomize();
     RaidRow row{0, nullptr};
     switch (rnd.random(5)) {
@@ -178,7 +178,7 @@ void Wildlife::ruinTrees(int damage)
     if (!m_items.itemList)
         return;
     const QList<QObject *> &list = *m_items.itemList;
-    const int start = ui::Random::instance().random(int(list.size()) - 1);
+    const int start = core::Random::instance().random(int(list.size()) - 1);
     int ruined = 0;
     for (int i = start; i < int(list.size()) && ruined < damage; ++i) {
         auto *p = qobject_cast<TTranImage *>(list[i]);
@@ -240,7 +240,7 @@ void Wildlife::AmmuElainta(TAnimImage *sprite)
     sprite->SetPicture(m_pictures.tyhjaAnim);
     sprite->hide();
 
-    if (ui::Random::instance().random(kShotsPerVisit) == 1 && m_protector) {
+    if (core::Random::instance().random(kShotsPerVisit) == 1 && m_protector) {
         // The protector's window restarts the clocks when it closes.
         m_clocks.stop();
         m_protector->showModal();

@@ -1,8 +1,8 @@
 // The wildlife: the three animal counts, the five animal places, the night raids and hunting, on the main window's items.
 #pragma once
 
-#include "app/clocks.h"
-#include "app/dialogs.h"
+#include "core/clocks.h"
+#include "core/dialogs.h"
 
 #include <QImage>
 #include <QList>
@@ -18,10 +18,10 @@ namespace ui {
 class Dialog;
 class Label;
 } // namespace ui
-namespace app {
+namespace core {
 class GameState;
 class Sound;
-} // namespace app
+} // namespace core
 namespace forest {
 class Forest;
 }
@@ -58,8 +58,8 @@ class Wildlife {
 public:
     // protector is the nature protector's window, which a shot may open; it may be given later
     // (setProtector), since the main window is built before it.
-    Wildlife(const Items &items, const Pictures &pictures, app::GameState &state, app::Sound &sound,
-             app::Clocks clocks, app::Talk talk, forest::Forest &forest, ui::Dialog *protector = nullptr);
+    Wildlife(const Items &items, const Pictures &pictures, core::GameState &state, core::Sound &sound,
+             core::Clocks clocks, core::Talk talk, forest::Forest &forest, ui::Dialog *protector = nullptr);
 
     void setProtector(ui::Dialog *protector) { m_protector = protector; }
 
@@ -85,10 +85,10 @@ private:
 
     Items m_items;
     Pictures m_pictures;
-    app::GameState &m_state;
-    app::Sound &m_sound;
-    app::Clocks m_clocks;
-    app::Talk m_talk;
+    core::GameState &m_state;
+    core::Sound &m_sound;
+    core::Clocks m_clocks;
+    core::Talk m_talk;
     forest::Forest &m_forest;
     QPointer<ui::Dialog> m_protector;
 };

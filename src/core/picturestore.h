@@ -6,7 +6,7 @@
 #include <QObject>
 #include <QString>
 
-namespace app {
+namespace core {
 
 class PictureStore : public QObject {
     Q_OBJECT
@@ -31,4 +31,4 @@ QImage builtInPicture(const QString &name);
 // The program's icon.
 QIcon builtInIcon();
 
-} // namespace app
+} // namespace core

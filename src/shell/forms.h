@@ -27,11 +27,11 @@ extern TKymppiFormi *KymppiFormi;
 extern TKuvaFormi *KuvaFormi;
 extern TOhjeformi *Ohjeformi;
 
-namespace app {
+namespace shell {
 
 // Creates the twelve windows once, main window first; each builds its items with their starting values.
 void createWindows();
 // Frees them all (last first) and clears the references.
 void destroyWindows();
 
-} // namespace app
+} // namespace shell

@@ -1,5 +1,5 @@
 // The question and message windows: their layout and the answer rules.
-#include "app/dialogs.h"
+#include "core/dialogs.h"
 
 #include "ui/buttons.h"
 #include "ui/colors.h"
@@ -7,7 +7,7 @@
 #include "ui/label.h"
 #include "ui/panel.h"
 
-namespace app {
+namespace core {
 
 void setUpWindow(ui::Dialog *w, const QString &caption, int clientWidth, int clientHeight, ui::TColor background)
 {
@@ -21,14 +21,14 @@ void setUpWindow(ui::Dialog *w, const QString &caption, int clientWidth, int cli
     w->setEscapeCloses(false);
 }
 
-} // namespace app
+} // namespace core
 
 namespace {
 
 // The frame both windows share: a silver panel holding a lowered grey panel with the wrapping text.
 void buildFrame(ui::Dialog *w, ui::Panel *&panel1, ui::Panel *&panel2, ui::Label *&label1)
 {
-    app::setUpWindow(w, QStringLiteral("Kaatola"), 354, 170, ui::clGray);
+    core::setUpWindow(w, QStringLiteral("Kaatola"), 354, 170, ui::clGray);
 
     panel1 = new ui::Panel(w, QStringLiteral("Panel1"));
     panel1->setGeometry(0, 0, 353, 169);

@@ -1,5 +1,5 @@
 // The built-in pictures: the resource object compiled into the program, read by name.
-#include "app/picturestore.h"
+#include "core/picturestore.h"
 
 #include "ui/image.h"
 
@@ -7,7 +7,7 @@
 // keeps the linker from leaving it out of the program. Outside any namespace, as the initializer is.
 static void initArtResource() { Q_INIT_RESOURCE(kaatola_art); }
 
-namespace app {
+namespace core {
 
 void registerBuiltInPictures()
 {
@@ -32,4 +32,4 @@ QIcon builtInIcon()
     return QIcon(QStringLiteral(":/art/KaatolaIcon.png"));
 }
 
-} // namespace app
+} // namespace core

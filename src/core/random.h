@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-namespace ui {
+namespace core {
 
 class Random {
 public:
@@ -37,4 +37,4 @@ private:
     std::deque<int> m_script;
 };
 
-} // namespace ui
+} // namespace core

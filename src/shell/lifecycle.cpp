@@ -1,9 +1,9 @@
 // The course of a game: start-up, a new game, the day clock, the change of day, the end, the clocks and the commands.
-#include "app/peliformi.h"
+#include "shell/peliformi.h"
 
-#include "app/dialogs.h"
-#include "app/forms.h"
-#include "app/picturestore.h"
+#include "core/dialogs.h"
+#include "shell/forms.h"
+#include "core/picturestore.h"
 #include "forest/forest.h"
 #include "wildlife/wildlife.h"
 #include "info/aboutbox.h"
@@ -21,7 +21,7 @@
 #include "ui/label.h"
 #include "ui/menu.h"
 #include "ui/panel.h"
-#include "ui/random.h"
+#include "core/random.h"
 #include "ui/timer.h"
 
 #include <QThread>
@@ -245,7 +245,7 @@ void TPeliFormi::passTheNight()
 {
     m_state.setHour(0);
     IsoKuvaPiiloon();
-    ui::Random &random = ui::Random::instance();
+    core::Random &random = core::Random::instance();
     random.randomize();
     say(morningMessages().at(random.random(int(morningMessages().size()))));
     m_forest->KasvataPuita();
@@ -298,7 +298,7 @@ void TPeliFormi::KulutusTimerTimer()
 
 void TPeliFormi::LintuTimerTimer()
 {
-    switch (ui::Random::instance().random(3)) {
+    switch (core::Random::instance().random(3)) {
     case 1: m_sound->bird(); break;
     case 2: m_sound->crow(); break;
     default: break;

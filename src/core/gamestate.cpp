@@ -1,5 +1,5 @@
 // Reading and writing the game's values in their items.
-#include "app/gamestate.h"
+#include "core/gamestate.h"
 
 #include "ui/gauge.h"
 #include "ui/label.h"
@@ -7,7 +7,7 @@
 
 #include <stdexcept>
 
-namespace app {
+namespace core {
 
 int GameState::toInt(const QString &text)
 {
@@ -64,4 +64,4 @@ void GameState::resetCounters()
     TotalEarned = FinesPaid = JailDays = 0;
 }
 
-} // namespace app
+} // namespace core

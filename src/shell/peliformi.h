@@ -1,10 +1,10 @@
 // TPeliFormi, the main window: the forest, the side panel, the status strip, the menu, the clocks.
 #pragma once
 
-#include "app/clocks.h"
-#include "app/dialogs.h"
-#include "app/gamestate.h"
-#include "app/sound.h"
+#include "core/clocks.h"
+#include "core/dialogs.h"
+#include "core/gamestate.h"
+#include "core/sound.h"
 
 #include <QList>
 #include <QMainWindow>
@@ -31,7 +31,7 @@ class PushButton;
 class Timer;
 } // namespace ui
 
-namespace app {
+namespace core {
 class PictureStore;
 }
 namespace forest {
@@ -61,11 +61,11 @@ public:
     explicit TPeliFormi(QWidget *parent = nullptr);
     ~TPeliFormi() override;
 
-    app::GameState &state() { return m_state; }
-    app::Sound &sound() { return *m_sound; }
-    app::Clocks clocks();
+    core::GameState &state() { return m_state; }
+    core::Sound &sound() { return *m_sound; }
+    core::Clocks clocks();
     // The question and message windows, for the subsystems that talk to the player.
-    app::Talk talk();
+    core::Talk talk();
     forest::Forest &forest() { return *m_forest; }
     // The animals on this window's five sprites and count labels: placement, raids, hunting.
     wildlife::Wildlife &wildlife() { return *m_wildlife; }
@@ -117,12 +117,12 @@ public:
     QWidget *ClientArea = nullptr;
 
     // The items other windows and the rules' tests work on.
-    QList<app::PictureStore *> KuusiSource;
-    app::PictureStore *TyhjaImage = nullptr;
-    app::PictureStore *HirviSource = nullptr, *KarhuSource = nullptr, *JanisSource = nullptr;
-    app::PictureStore *TyhjaAnim = nullptr;
-    app::PictureStore *KantoKuva = nullptr;
-    app::PictureStore *BarJanis = nullptr, *BarHirvi = nullptr, *BarKarhu = nullptr;
+    QList<core::PictureStore *> KuusiSource;
+    core::PictureStore *TyhjaImage = nullptr;
+    core::PictureStore *HirviSource = nullptr, *KarhuSource = nullptr, *JanisSource = nullptr;
+    core::PictureStore *TyhjaAnim = nullptr;
+    core::PictureStore *KantoKuva = nullptr;
+    core::PictureStore *BarJanis = nullptr, *BarHirvi = nullptr, *BarKarhu = nullptr;
     ui::Panel *Panel1 = nullptr;
     ui::Panel *RahaPanel = nullptr;
     ui::Panel *InfoPanel = nullptr;
@@ -200,10 +200,10 @@ private:
     void loadPicture(ui::Image *into, const QString &fileName);
 
     // Hidden picture stores.
-    QList<app::PictureStore *> TukkiKuva;  // TukkiKuva1 … TukkiKuva10
-    QList<app::PictureStore *> KoivuSource, KatajaSource, MantySource; // Source1 … Source6
-    app::PictureStore *HirviKuva = nullptr, *KarhuKuva = nullptr, *JanisKuva = nullptr;
-    app::PictureStore *BarKoivu = nullptr, *BarKuusi = nullptr, *BarKataja = nullptr, *BarKanto = nullptr,
+    QList<core::PictureStore *> TukkiKuva;  // TukkiKuva1 … TukkiKuva10
+    QList<core::PictureStore *> KoivuSource, KatajaSource, MantySource; // Source1 … Source6
+    core::PictureStore *HirviKuva = nullptr, *KarhuKuva = nullptr, *JanisKuva = nullptr;
+    core::PictureStore *BarKoivu = nullptr, *BarKuusi = nullptr, *BarKataja = nullptr, *BarKanto = nullptr,
                       *BarManty = nullptr, *BarMokki = nullptr, *BarTukit = nullptr;
 
     // The items no rule reaches by name.
@@ -225,8 +225,8 @@ private:
     ui::Menu *Ohje1 = nullptr;
     QAction *N2 = nullptr;
 
-    app::GameState m_state;
-    std::unique_ptr<app::Sound> m_sound;
+    core::GameState m_state;
+    std::unique_ptr<core::Sound> m_sound;
     std::unique_ptr<forest::Forest> m_forest;
     std::unique_ptr<wildlife::Wildlife> m_wildlife;
     bool m_started = false;

@@ -1,8 +1,8 @@
 // The twelve windows of the program, created once at start-up and freed at its end.
-#include "app/forms.h"
+#include "shell/forms.h"
 
-#include "app/dialogs.h"
-#include "app/peliformi.h"
+#include "core/dialogs.h"
+#include "shell/peliformi.h"
 #include "forest/forest.h"
 #include "info/aboutbox.h"
 #include "info/kuvaformi.h"
@@ -28,12 +28,12 @@ TKymppiFormi *KymppiFormi = nullptr;
 TKuvaFormi *KuvaFormi = nullptr;
 TOhjeformi *Ohjeformi = nullptr;
 
-namespace app {
+namespace shell {
 
 void createWindows()
 {
     PeliFormi = new TPeliFormi;
-    const Clocks clocks = PeliFormi->clocks();
+    const core::Clocks clocks = PeliFormi->clocks();
     AboutBox = new TAboutBox(clocks, PeliFormi);
     KauppaFormi = new TKauppaFormi(PeliFormi->state(), PeliFormi->talk(), clocks, PeliFormi);
     KysymysFormi = new TKysymysFormi(PeliFormi->state().DialogAnswer, PeliFormi);
@@ -78,4 +78,4 @@ void destroyWindows()
     destroy(PeliFormi);
 }
 
-} // namespace app
+} // namespace shell

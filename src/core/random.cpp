@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace ui {
+namespace core {
 
 Random::Random() { randomize(); }
 
@@ -52,4 +52,4 @@ int Random::random(int n)
 
 void Random::script(std::vector<int> draws) { m_script.assign(draws.begin(), draws.end()); }
 
-} // namespace ui
+} // namespace core

@@ -3,7 +3,7 @@
 
 #include <functional>
 
-namespace app {
+namespace core {
 
 struct Clocks {
     std::function<void()> KaynnistaTimerit; // start the clocks
@@ -22,4 +22,4 @@ struct Clocks {
     }
 };
 
-} // namespace app
+} // namespace core

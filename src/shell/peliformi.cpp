@@ -1,9 +1,9 @@
 // TPeliFormi: the window itself, its item list, and how its events and subsystems are joined.
-#include "app/peliformi.h"
+#include "shell/peliformi.h"
 
-#include "app/dialogs.h"
-#include "app/forms.h"
-#include "app/picturestore.h"
+#include "core/dialogs.h"
+#include "shell/forms.h"
+#include "core/picturestore.h"
 #include "audio/mediaplayer.h"
 #include "forest/forest.h"
 #include "sprites/animimag.h"
@@ -29,7 +29,7 @@ TPeliFormi::TPeliFormi(QWidget *parent)
 {
     setObjectName(QStringLiteral("PeliFormi"));
     setWindowTitle(QStringLiteral("Kaatola"));
-    setWindowIcon(app::builtInIcon());
+    setWindowIcon(core::builtInIcon());
     setAttribute(Qt::WA_QuitOnClose, true);
 
     ClientArea = new QWidget(this);
@@ -51,7 +51,7 @@ TPeliFormi::TPeliFormi(QWidget *parent)
 
     m_state.bind({RahaPanel, DaysLeftLabel, KaadetutLabel, AmmusLabel, PolttopuuGauge, RuokaGauge, Gauge4, HippoGauge,
                   Panel10, InfoPanel});
-    m_sound = std::make_unique<app::Sound>(
+    m_sound = std::make_unique<core::Sound>(
         MidPlayer, std::array<audio::MediaPlayer *, 5>{WavePlayer[0], WavePlayer[1], WavePlayer[2], WavePlayer[3],
                                                       WavePlayer[4]},
         [this](const QString &m) { say(m); });
@@ -72,18 +72,18 @@ QObject *TPeliFormi::item(const QString &name) const
     return nullptr;
 }
 
-app::Clocks TPeliFormi::clocks()
+core::Clocks TPeliFormi::clocks()
 {
-    app::Clocks c;
+    core::Clocks c;
     c.KaynnistaTimerit = [this] { KaynnistaTimerit(); };
     c.PysaytaTimerit = [this] { PysaytaTimerit(); };
     c.peliKaynnissa = [this] { return m_state.gameInProgress(); };
     return c;
 }
 
-app::Talk TPeliFormi::talk()
+core::Talk TPeliFormi::talk()
 {
-    app::Talk t;
+    core::Talk t;
     t.Kysy = [](const QString &q) {
         if (KysymysFormi)
             KysymysFormi->Kysy(q);

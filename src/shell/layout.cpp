@@ -1,7 +1,7 @@
 // The main window's items: built from the layout tables in creation order, which is also MainItemList's order.
-#include "app/peliformi.h"
+#include "shell/peliformi.h"
 
-#include "app/picturestore.h"
+#include "core/picturestore.h"
 #include "audio/mediaplayer.h"
 #include "forest/places.h"
 #include "sprites/animimag.h"
@@ -137,12 +137,12 @@ void TPeliFormi::buildStores()
 {
     for (const char *n : kStores) {
         const QString name = QString::fromLatin1(n);
-        auto *store = new app::PictureStore(this, name, holdsPicture(name) ? app::builtInPicture(name) : QImage());
+        auto *store = new core::PictureStore(this, name, holdsPicture(name) ? core::builtInPicture(name) : QImage());
         add(store);
     }
-    auto store = [this](const QString &name) { return static_cast<app::PictureStore *>(item(name)); };
+    auto store = [this](const QString &name) { return static_cast<core::PictureStore *>(item(name)); };
     auto family = [&](const char *prefix, int count) {
-        QList<app::PictureStore *> list;
+        QList<core::PictureStore *> list;
         for (int i = 1; i <= count; ++i)
             list.append(store(QString::fromLatin1(prefix) + QString::number(i)));
         return list;
@@ -221,7 +221,7 @@ void TPeliFormi::buildLayout()
             t->setObjectName(name);
             t->SetTransparentColor(r.color);
             if (!caption.isEmpty())
-                t->SetBitMap(app::builtInPicture(caption));
+                t->SetBitMap(core::builtInPicture(caption));
             w = t;
             break;
         }
@@ -231,7 +231,7 @@ void TPeliFormi::buildLayout()
             a->setObjectName(name);
             a->SetImageCount(4);
             a->SetInterval(100);
-            a->SetPicture(app::builtInPicture(caption));
+            a->SetPicture(core::builtInPicture(caption));
             a->SetContinuous(true);
             w = a;
             break;

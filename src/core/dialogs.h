@@ -15,7 +15,7 @@ class Panel;
 class PushButton;
 } // namespace ui
 
-namespace app {
+namespace core {
 
 // A game window's frame: caption, client size, background colour and the game's text font; Escape
 // does not close it (no window of the game has a cancel button).
@@ -29,7 +29,7 @@ struct Talk {
     std::function<void(const QString &message)> Sano;
 };
 
-} // namespace app
+} // namespace core
 
 // The question: its answer is left in the program-wide DialogAnswer, "Kyllä" or "Ei"; the close box
 // leaves whatever it held before.

@@ -10,7 +10,7 @@ namespace audio {
 class MediaPlayer;
 }
 
-namespace app {
+namespace core {
 
 class Sound {
 public:
@@ -63,4 +63,4 @@ private:
     bool m_musicErrorShown = false;
 };
 
-} // namespace app
+} // namespace core

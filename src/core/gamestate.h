@@ -10,7 +10,7 @@ class Label;
 class Panel;
 } // namespace ui
 
-namespace app {
+namespace core {
 
 // The main window's items whose captions, progress and sizes are the game's values.
 struct StateItems {
@@ -113,4 +113,4 @@ private:
     StateItems m_items;
 };
 
-} // namespace app
+} // namespace core

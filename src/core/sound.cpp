@@ -1,9 +1,9 @@
 // The music loop, the end music, the start-up opening of the sounds and the short sounds.
-#include "app/sound.h"
+#include "core/sound.h"
 
 #include "audio/mediaplayer.h"
 
-namespace app {
+namespace core {
 
 Sound::Sound(audio::MediaPlayer *midPlayer, const std::array<audio::MediaPlayer *, 5> &wavePlayers, Say say)
     : m_mid(midPlayer), m_waves(wavePlayers), m_say(std::move(say))
@@ -105,4 +105,4 @@ void Sound::shotgun() { quietly([this] { m_waves[2]->play(); }); }
 void Sound::bird() { quietly([this] { m_waves[3]->play(); }); }
 void Sound::crow() { quietly([this] { m_waves[4]->play(); }); }
 
-} // namespace app
+} // namespace core

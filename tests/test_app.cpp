@@ -80,19 +80,19 @@ protected:
 
     bool clocksRunning() const
     {
-        return w->PaivaTimer->isEnabled() && w->KulutusTimer->isEnabled() && w->ElainTimer->isEnabled()
-               && w->LintuTimer->isEnabled() && w->SavuAnim->Continuous() && w->AnimalAnim[0]->Continuous();
+        return w->items().PaivaTimer->isEnabled() && w->items().KulutusTimer->isEnabled() && w->items().ElainTimer->isEnabled()
+               && w->items().LintuTimer->isEnabled() && w->items().SavuAnim->Continuous() && w->items().AnimalAnim[0]->Continuous();
     }
     bool clocksStopped() const
     {
-        return !w->PaivaTimer->isEnabled() && !w->KulutusTimer->isEnabled() && !w->ElainTimer->isEnabled()
-               && !w->LintuTimer->isEnabled() && !w->SavuAnim->Continuous() && !w->AnimalAnim[4]->Continuous();
+        return !w->items().PaivaTimer->isEnabled() && !w->items().KulutusTimer->isEnabled() && !w->items().ElainTimer->isEnabled()
+               && !w->items().LintuTimer->isEnabled() && !w->items().SavuAnim->Continuous() && !w->items().AnimalAnim[4]->Continuous();
     }
 
     void respond(ui::Dialog &d)
     {
-        Seen s{d.objectName(), d.windowTitle(), QString(), clocksRunning(), w ? w->Panel10->height() : -1,
-               w ? w->MidPlayer->fileName() : QString(), w && w->MidPlayer->isPlaying(),
+        Seen s{d.objectName(), d.windowTitle(), QString(), clocksRunning(), w ? w->items().Panel10->height() : -1,
+               w ? w->items().MidPlayer->fileName() : QString(), w && w->items().MidPlayer->isPlaying(),
                d.focusWidget() ? d.focusWidget()->objectName() : QString()};
         if (auto *q = qobject_cast<TKysymysFormi *>(&d)) {
             s.text = q->Label1->caption();
@@ -257,7 +257,7 @@ TEST_F(ShellTest, ItemListHoldsAll212ItemsInCreationOrderByNameAndKind)
     // Stacking on the forest panel follows the list: a later item lies above an earlier one, except
     // that the smoke is drawn right above the background.
     QStringList stack;
-    for (QObject *c : w->Panel10->children())
+    for (QObject *c : w->items().Panel10->children())
         if (c->isWidgetType())
             stack << c->objectName();
     QStringList want = names.mid(79, 102);
@@ -295,58 +295,58 @@ TEST_F(ShellTest, LayoutItemsStandWhereTheLayoutPutsThem)
     for (const Placed &p : table) {
         auto *it = qobject_cast<QWidget *>(w->item(p.name));
         if (!it)
-            it = w->ClientArea->findChild<QWidget *>(p.name);
+            it = w->items().ClientArea->findChild<QWidget *>(p.name);
         ASSERT_NE(it, nullptr) << p.name;
         EXPECT_EQ(it->parentWidget()->objectName(), p.parent) << p.name;
         EXPECT_EQ(it->geometry(), QRect(p.x, p.y, p.w, p.h)) << p.name;
     }
     for (const char *n : {"JanisLabel", "HirviLabel", "KarhuLabel"})
         EXPECT_EQ(qobject_cast<QWidget *>(w->item(n))->x(), 8) << n;
-    EXPECT_EQ(w->ClientArea->size(), QSize(792, 554));
-    EXPECT_EQ(w->AnimalAnim[3]->pos(), QPoint(112, 432));
-    EXPECT_FALSE(w->InfoPanel->isVisibleTo(w));
+    EXPECT_EQ(w->items().ClientArea->size(), QSize(792, 554));
+    EXPECT_EQ(w->items().AnimalAnim[3]->pos(), QPoint(112, 432));
+    EXPECT_FALSE(w->items().InfoPanel->isVisibleTo(w));
 }
 
 TEST_F(ShellTest, LayoutStartsWithItsOwnValuesFontsAndColours)
 {
-    EXPECT_EQ(w->RahaPanel->caption(), "100 mk");
-    EXPECT_TRUE(w->RahaPanel->font().bold());
-    EXPECT_EQ(w->RahaPanel->bevel(), ui::Panel::Bevel::Lowered);
-    EXPECT_EQ(w->RahaPanel->color(), ui::clGray);
-    EXPECT_EQ(w->Panel10->color(), ui::clGreen);
-    EXPECT_EQ(w->Panel1->color(), ui::clSilver);
-    EXPECT_EQ(w->AmmusLabel->caption(), "15");
-    EXPECT_EQ(w->DaysLeftLabel->caption(), "100");
-    EXPECT_EQ(w->KaadetutLabel->caption(), "0");
-    EXPECT_EQ(w->InfoLabel->caption(), "-");
-    EXPECT_EQ(w->Label5->caption(), "Päiviä jäljellä");
-    EXPECT_TRUE(w->DaysLeftLabel->isCentered());
-    EXPECT_EQ(w->Label1->font().pixelSize(), 15);
-    EXPECT_EQ(w->Button1->caption(), "Kutsu rekka");
-    EXPECT_EQ(w->PolttopuuGauge->progress(), 0);
-    EXPECT_EQ(w->HippoGauge->progress(), 100);
-    EXPECT_EQ(w->PolttopuuGauge->foreColor(), ui::clGreen);
-    EXPECT_EQ(w->PolttopuuGauge->backColor(), ui::clGray);
-    EXPECT_EQ(w->Gauge4->kind(), ui::Gauge::Kind::Pie);
-    EXPECT_EQ(w->Gauge4->maxValue(), 60);
-    EXPECT_FALSE(w->Gauge4->hasBorder());
-    EXPECT_EQ(w->LogoImage->TransparentColor(), ui::clMaroon);
-    EXPECT_EQ(w->PuuKuvat[10]->TransparentColor(), ui::clYellow);
-    EXPECT_EQ(w->KuusiSource[0]->picture().size(), QSize(50, 50));
-    EXPECT_TRUE(w->TyhjaImage->picture().isNull());
-    EXPECT_EQ(w->MidPlayer->deviceType(), audio::MediaPlayer::DeviceType::Sequencer);
-    EXPECT_EQ(w->WavePlayer[2]->deviceType(), audio::MediaPlayer::DeviceType::WaveAudio);
-    for (ui::Timer *t : {w->PaivaTimer, w->KulutusTimer, w->ElainTimer, w->LintuTimer})
+    EXPECT_EQ(w->items().RahaPanel->caption(), "100 mk");
+    EXPECT_TRUE(w->items().RahaPanel->font().bold());
+    EXPECT_EQ(w->items().RahaPanel->bevel(), ui::Panel::Bevel::Lowered);
+    EXPECT_EQ(w->items().RahaPanel->color(), ui::clGray);
+    EXPECT_EQ(w->items().Panel10->color(), ui::clGreen);
+    EXPECT_EQ(w->items().Panel1->color(), ui::clSilver);
+    EXPECT_EQ(w->items().AmmusLabel->caption(), "15");
+    EXPECT_EQ(w->items().DaysLeftLabel->caption(), "100");
+    EXPECT_EQ(w->items().KaadetutLabel->caption(), "0");
+    EXPECT_EQ(w->items().InfoLabel->caption(), "-");
+    EXPECT_EQ(w->items().Label5->caption(), "Päiviä jäljellä");
+    EXPECT_TRUE(w->items().DaysLeftLabel->isCentered());
+    EXPECT_EQ(w->items().Label1->font().pixelSize(), 15);
+    EXPECT_EQ(w->items().Button1->caption(), "Kutsu rekka");
+    EXPECT_EQ(w->items().PolttopuuGauge->progress(), 0);
+    EXPECT_EQ(w->items().HippoGauge->progress(), 100);
+    EXPECT_EQ(w->items().PolttopuuGauge->foreColor(), ui::clGreen);
+    EXPECT_EQ(w->items().PolttopuuGauge->backColor(), ui::clGray);
+    EXPECT_EQ(w->items().Gauge4->kind(), ui::Gauge::Kind::Pie);
+    EXPECT_EQ(w->items().Gauge4->maxValue(), 60);
+    EXPECT_FALSE(w->items().Gauge4->hasBorder());
+    EXPECT_EQ(w->items().LogoImage->TransparentColor(), ui::clMaroon);
+    EXPECT_EQ(w->items().PuuKuvat[10]->TransparentColor(), ui::clYellow);
+    EXPECT_EQ(w->items().KuusiSource[0]->picture().size(), QSize(50, 50));
+    EXPECT_TRUE(w->items().TyhjaImage->picture().isNull());
+    EXPECT_EQ(w->items().MidPlayer->deviceType(), audio::MediaPlayer::DeviceType::Sequencer);
+    EXPECT_EQ(w->items().WavePlayer[2]->deviceType(), audio::MediaPlayer::DeviceType::WaveAudio);
+    for (ui::Timer *t : {w->items().PaivaTimer, w->items().KulutusTimer, w->items().ElainTimer, w->items().LintuTimer})
         EXPECT_FALSE(t->isEnabled()) << "created stopped: " << qPrintable(t->objectName());
     const std::pair<ui::Timer *, int> intervals[] = {
-        {w->PaivaTimer, 500}, {w->KulutusTimer, 1000}, {w->ElainTimer, 5000}, {w->LintuTimer, 5000}};
+        {w->items().PaivaTimer, 500}, {w->items().KulutusTimer, 1000}, {w->items().ElainTimer, 5000}, {w->items().LintuTimer, 5000}};
     for (auto [t, ms] : intervals)
         EXPECT_EQ(t->interval(), ms) << qPrintable(t->objectName());
-    EXPECT_EQ(w->Uusipeli1->shortcut(), QKeySequence(Qt::Key_F2));
-    EXPECT_EQ(w->Parhaathakkaajat1->shortcut(), QKeySequence(Qt::Key_F3));
-    EXPECT_EQ(w->Tilanne1->shortcut(), QKeySequence(Qt::Key_F4));
-    EXPECT_EQ(w->Hakemisto1->shortcut(), QKeySequence(Qt::Key_F1));
-    EXPECT_EQ(w->Tiedosto1->title(), "Tiedosto");
+    EXPECT_EQ(w->items().Uusipeli1->shortcut(), QKeySequence(Qt::Key_F2));
+    EXPECT_EQ(w->items().Parhaathakkaajat1->shortcut(), QKeySequence(Qt::Key_F3));
+    EXPECT_EQ(w->items().Tilanne1->shortcut(), QKeySequence(Qt::Key_F4));
+    EXPECT_EQ(w->items().Hakemisto1->shortcut(), QKeySequence(Qt::Key_F1));
+    EXPECT_EQ(w->items().Tiedosto1->title(), "Tiedosto");
     EXPECT_EQ(w->windowTitle(), "Kaatola");
 }
 
@@ -416,16 +416,16 @@ TEST_F(ShellTest, CountsPutTheLabelWidthBackAndGaugesIgnoreOutOfRange)
 {
     core::GameState &s = w->state();
     s.setShells(100);
-    EXPECT_EQ(w->AmmusLabel->caption(), "100");
-    EXPECT_EQ(w->AmmusLabel->width(), 73);
+    EXPECT_EQ(w->items().AmmusLabel->caption(), "100");
+    EXPECT_EQ(w->items().AmmusLabel->width(), 73);
     s.setLogs(7);
-    EXPECT_EQ(w->KaadetutLabel->width(), 60);
+    EXPECT_EQ(w->items().KaadetutLabel->width(), 60);
     s.setDaysLeft(5);
-    EXPECT_EQ(w->DaysLeftLabel->caption(), "5");
-    EXPECT_EQ(w->DaysLeftLabel->width(), 90);
+    EXPECT_EQ(w->items().DaysLeftLabel->caption(), "5");
+    EXPECT_EQ(w->items().DaysLeftLabel->width(), 90);
     EXPECT_EQ(s.daysLeft(), 5);
     s.setMoney(1350);
-    EXPECT_EQ(w->RahaPanel->caption(), "1350 mk");
+    EXPECT_EQ(w->items().RahaPanel->caption(), "1350 mk");
     EXPECT_EQ(s.money(), 1350);
 
     struct Case {
@@ -451,7 +451,7 @@ TEST_F(ShellTest, StartUpLoadsPicturesOpensSoundsAndStartsANewGame)
     w->state().OverTree = 1;
     w->state().BirchesFelled = 9;
     w->state().JailDays = 3;
-    w->AnimalAnim[2]->show();
+    w->items().AnimalAnim[2]->show();
     for (const char *f : {"BACK.BMP", "ALKU.BMP", "KUOLEMA.BMP", "LOPPU.BMP", "MUSA.MID", "SAHA.WAV", "KIRVES.WAV",
                           "HAULIKKO.WAV", "LINTU.WAV", "VARIS.WAV"})
         copyGameFile(f);
@@ -459,7 +459,7 @@ TEST_F(ShellTest, StartUpLoadsPicturesOpensSoundsAndStartsANewGame)
         if (d.objectName() != "KuvaFormi")
             return;
         planted = offBase = 0;
-        for (TTranImage *p : w->PuuKuvat) {
+        for (TTranImage *p : w->items().PuuKuvat) {
             planted += forest::holdsTree(*p);
             offBase += p->x() != forest::placeBase(forest::placeNumber(p->objectName()))->left;
         }
@@ -472,7 +472,7 @@ TEST_F(ShellTest, StartUpLoadsPicturesOpensSoundsAndStartsANewGame)
 
     EXPECT_TRUE(errors.isEmpty()) << qPrintable(errors.join('\n'));
     EXPECT_TRUE(messages().isEmpty()) << qPrintable(messages().join('\n'));
-    EXPECT_EQ(w->Image1->picture().size(), QSize(631, 480));
+    EXPECT_EQ(w->items().Image1->picture().size(), QSize(631, 480));
     EXPECT_EQ(w->state().HiscoreFileName, "HISCORES.DAT");
     // A quarter of the draws plant a tree: a forest without one would come once in 10^11 games.
     EXPECT_GT(planted, 0) << "the forest is planted before the start picture";
@@ -485,10 +485,10 @@ TEST_F(ShellTest, StartUpLoadsPicturesOpensSoundsAndStartsANewGame)
     EXPECT_FALSE(pics[0].clocksRunning);
 
     core::GameState &s = w->state();
-    EXPECT_EQ(w->RahaPanel->caption(), "0 mk");
-    EXPECT_EQ(w->AmmusLabel->caption(), "15");
-    EXPECT_EQ(w->KaadetutLabel->caption(), "0");
-    EXPECT_EQ(w->DaysLeftLabel->caption(), "100");
+    EXPECT_EQ(w->items().RahaPanel->caption(), "0 mk");
+    EXPECT_EQ(w->items().AmmusLabel->caption(), "15");
+    EXPECT_EQ(w->items().KaadetutLabel->caption(), "0");
+    EXPECT_EQ(w->items().DaysLeftLabel->caption(), "100");
     EXPECT_EQ(s.hour(), 0);
     EXPECT_EQ(s.firewood(), 100);
     EXPECT_EQ(s.food(), 100);
@@ -500,15 +500,15 @@ TEST_F(ShellTest, StartUpLoadsPicturesOpensSoundsAndStartsANewGame)
     EXPECT_EQ(s.HareCount, 12 + 2);
     EXPECT_EQ(s.MooseCount, 4 + 1);
     EXPECT_EQ(s.BearCount, 10);
-    EXPECT_EQ(w->JanisLabel->caption(), "14 jänistä") << "the labels show the first growth";
-    EXPECT_FALSE(w->AnimalAnim[2]->isVisibleTo(w));
-    EXPECT_EQ(w->Panel10->geometry(), QRect(8, 8, 633, 473));
-    EXPECT_TRUE(w->Peli1->isEnabled());
-    EXPECT_TRUE(w->Button1->isEnabled());
+    EXPECT_EQ(w->items().JanisLabel->caption(), "14 jänistä") << "the labels show the first growth";
+    EXPECT_FALSE(w->items().AnimalAnim[2]->isVisibleTo(w));
+    EXPECT_EQ(w->items().Panel10->geometry(), QRect(8, 8, 633, 473));
+    EXPECT_TRUE(w->items().Peli1->isEnabled());
+    EXPECT_TRUE(w->items().Button1->isEnabled());
     EXPECT_TRUE(clocksRunning());
-    EXPECT_TRUE(w->MidPlayer->isOpen());
-    EXPECT_EQ(w->MidPlayer->fileName(), "MUSA.MID");
-    for (audio::MediaPlayer *p : w->WavePlayer)
+    EXPECT_TRUE(w->items().MidPlayer->isOpen());
+    EXPECT_EQ(w->items().MidPlayer->fileName(), "MUSA.MID");
+    for (audio::MediaPlayer *p : w->items().WavePlayer)
         EXPECT_TRUE(p->isOpen()) << qPrintable(p->fileName());
 }
 
@@ -521,10 +521,10 @@ TEST_F(ShellTest, MissingFilesAreReportedOnceEachAndTheGameGoesOn)
     for (const char *f : {"BACK.BMP", "KUOLEMA.BMP", "ALKU.BMP", "LOPPU.BMP"})
         EXPECT_TRUE(errors[i++].contains(f)) << f;
     EXPECT_EQ(messages(), QStringList({"Ongelma äänen soittamisessa.", "Ongelma musiikin soittamisessa."}));
-    EXPECT_FALSE(w->WavePlayer[0]->isOpen());
+    EXPECT_FALSE(w->items().WavePlayer[0]->isOpen());
     ASSERT_EQ(seenNamed("KuvaFormi").size(), 1u) << "the empty start picture still shows";
     EXPECT_TRUE(clocksRunning());
-    EXPECT_EQ(w->Panel10->height(), 473);
+    EXPECT_EQ(w->items().Panel10->height(), 473);
 
     // The day clock keeps trying the music quietly.
     seen.clear();
@@ -543,8 +543,8 @@ TEST_F(ShellTest, MissingFilesAreReportedOnceEachAndTheGameGoesOn)
     // Once the music has played, a later failure is reported again, and once.
     copyGameFile("MUSA.MID");
     w->PaivaTimerTimer();
-    ASSERT_TRUE(w->MidPlayer->isPlaying());
-    w->MidPlayer->stop();
+    ASSERT_TRUE(w->items().MidPlayer->isPlaying());
+    w->items().MidPlayer->stop();
     ASSERT_TRUE(QFile::remove("MUSA.MID"));
     ticks(3);
     EXPECT_EQ(messages(), QStringList({"Ongelma musiikin soittamisessa."}));
@@ -561,14 +561,14 @@ TEST_F(ShellTest, SoundsOpenAsOneGroupThatStopsAtTheFirstFailure)
     copyGameFile("LINTU.WAV"); // HAULIKKO.WAV is missing
     EXPECT_FALSE(w->sound().openSounds());
     EXPECT_EQ(messages(), QStringList({"Ongelma äänen soittamisessa."}));
-    EXPECT_TRUE(w->WavePlayer[0]->isOpen());
-    EXPECT_TRUE(w->WavePlayer[1]->isOpen());
-    EXPECT_FALSE(w->WavePlayer[2]->isOpen());
-    EXPECT_FALSE(w->WavePlayer[3]->isOpen()) << "the rest of the group is skipped";
+    EXPECT_TRUE(w->items().WavePlayer[0]->isOpen());
+    EXPECT_TRUE(w->items().WavePlayer[1]->isOpen());
+    EXPECT_FALSE(w->items().WavePlayer[2]->isOpen());
+    EXPECT_FALSE(w->items().WavePlayer[3]->isOpen()) << "the rest of the group is skipped";
     w->sound().saw();
-    EXPECT_TRUE(w->WavePlayer[0]->isPlaying());
+    EXPECT_TRUE(w->items().WavePlayer[0]->isPlaying());
     w->sound().stopFelling();
-    EXPECT_FALSE(w->WavePlayer[0]->isPlaying());
+    EXPECT_FALSE(w->items().WavePlayer[0]->isPlaying());
 }
 
 TEST_F(ShellTest, BirdCallsFollowTheDraw)
@@ -576,20 +576,20 @@ TEST_F(ShellTest, BirdCallsFollowTheDraw)
     copyGameFile("LINTU.WAV");
     copyGameFile("VARIS.WAV");
     for (int i : {3, 4}) {
-        w->WavePlayer[i]->setFileName(i == 3 ? "LINTU.WAV" : "VARIS.WAV");
-        w->WavePlayer[i]->open();
+        w->items().WavePlayer[i]->setFileName(i == 3 ? "LINTU.WAV" : "VARIS.WAV");
+        w->items().WavePlayer[i]->open();
     }
     core::Random::instance().script({0});
     w->LintuTimerTimer();
-    EXPECT_FALSE(w->WavePlayer[3]->isPlaying());
-    EXPECT_FALSE(w->WavePlayer[4]->isPlaying());
+    EXPECT_FALSE(w->items().WavePlayer[3]->isPlaying());
+    EXPECT_FALSE(w->items().WavePlayer[4]->isPlaying());
     core::Random::instance().script({2});
     w->LintuTimerTimer();
-    EXPECT_FALSE(w->WavePlayer[3]->isPlaying());
-    EXPECT_TRUE(w->WavePlayer[4]->isPlaying());
+    EXPECT_FALSE(w->items().WavePlayer[3]->isPlaying());
+    EXPECT_TRUE(w->items().WavePlayer[4]->isPlaying());
     core::Random::instance().script({1});
     w->LintuTimerTimer();
-    EXPECT_TRUE(w->WavePlayer[3]->isPlaying());
+    EXPECT_TRUE(w->items().WavePlayer[3]->isPlaying());
 }
 
 // ----- The day clock ----------------------------------------------------------------------------
@@ -599,20 +599,20 @@ TEST_F(ShellTest, ADayEndsOnThe61stTickWithAMorningMessage)
     startGame();
     noRaids();
     // One lone tree that grows tonight: the message comes before the growth and the new day count.
-    for (TTranImage *p : w->PuuKuvat)
+    for (TTranImage *p : w->items().PuuKuvat)
         forest::makeEmpty(*p, QImage());
     TTranImage *lone = w->forest().place(2);
-    lone->SetBitMap(w->KuusiSource[4]->picture()); // height 30
+    lone->SetBitMap(w->items().KuusiSource[4]->picture()); // height 30
     QSize atMessage;
     QString daysAtMessage;
     onDialog = [&](ui::Dialog &) {
         atMessage = lone->size();
-        daysAtMessage = w->DaysLeftLabel->caption();
+        daysAtMessage = w->items().DaysLeftLabel->caption();
     };
 
     ticks(60);
     EXPECT_EQ(w->state().hour(), 60);
-    EXPECT_EQ(w->DaysLeftLabel->caption(), "100");
+    EXPECT_EQ(w->items().DaysLeftLabel->caption(), "100");
     EXPECT_TRUE(seen.empty());
 
     core::Random::instance().script({3});
@@ -625,10 +625,10 @@ TEST_F(ShellTest, ADayEndsOnThe61stTickWithAMorningMessage)
     EXPECT_EQ(daysAtMessage, "100");
     EXPECT_EQ(lone->size(), QSize(50, 35));
     EXPECT_EQ(lone->x(), forest::placeBase(2)->left) << "back at its base position";
-    EXPECT_EQ(w->DaysLeftLabel->caption(), "99");
-    EXPECT_EQ(w->DaysLeftLabel->width(), 90);
+    EXPECT_EQ(w->items().DaysLeftLabel->caption(), "99");
+    EXPECT_EQ(w->items().DaysLeftLabel->width(), 90);
     EXPECT_EQ(w->state().hour(), 0);
-    EXPECT_EQ(w->Panel10->geometry(), QRect(8, 8, 633, 473));
+    EXPECT_EQ(w->items().Panel10->geometry(), QRect(8, 8, 633, 473));
     EXPECT_TRUE(clocksRunning());
 }
 
@@ -636,24 +636,24 @@ TEST_F(ShellTest, ANightThatFailsStillEndsInTheMorningAndIsReportedOnce)
 {
     startGame();
     // A days label that does not read as a number makes the night fail half-way, every night.
-    w->DaysLeftLabel->setCaption("sata");
+    w->items().DaysLeftLabel->setCaption("sata");
     for (int night = 0; night < 2; ++night) {
         for (int i = 0; i <= TPeliFormi::kDayTicks; ++i)
-            w->PaivaTimer->tick();
+            w->items().PaivaTimer->tick();
         EXPECT_TRUE(clocksRunning()) << "night " << night;
-        EXPECT_EQ(w->Panel10->height(), TPeliFormi::kForestOpenHeight) << "night " << night;
+        EXPECT_EQ(w->items().Panel10->height(), TPeliFormi::kForestOpenHeight) << "night " << night;
         EXPECT_EQ(w->state().hour(), 0);
     }
     ASSERT_EQ(errors.size(), 1) << "the same failure of the same clock is reported once";
     EXPECT_TRUE(errors[0].contains("sata")) << qPrintable(errors[0]);
 
     // Mended, the next night runs through; a failure of another kind is reported in its turn.
-    w->DaysLeftLabel->setCaption("50");
+    w->items().DaysLeftLabel->setCaption("50");
     ticks(TPeliFormi::kDayTicks + 1);
-    EXPECT_EQ(w->DaysLeftLabel->caption(), "49");
-    w->DaysLeftLabel->setCaption("kymmenen");
+    EXPECT_EQ(w->items().DaysLeftLabel->caption(), "49");
+    w->items().DaysLeftLabel->setCaption("kymmenen");
     for (int i = 0; i <= TPeliFormi::kDayTicks; ++i)
-        w->PaivaTimer->tick();
+        w->items().PaivaTimer->tick();
     ASSERT_EQ(errors.size(), 2);
     EXPECT_TRUE(errors[1].contains("kymmenen"));
 }
@@ -671,7 +671,7 @@ TEST_F(ShellTest, MorningMessagesAreTheTenOfTheDraw)
         w->UusiPaiva();
     }
     EXPECT_EQ(messages(), QStringList({all[0], all[6], all[9]}));
-    EXPECT_EQ(w->DaysLeftLabel->caption(), "97");
+    EXPECT_EQ(w->items().DaysLeftLabel->caption(), "97");
 }
 
 TEST_F(ShellTest, TheGameEndsAtTheCloseOfTheDayThatBeganWithZero)
@@ -681,7 +681,7 @@ TEST_F(ShellTest, TheGameEndsAtTheCloseOfTheDayThatBeganWithZero)
     w->state().setDaysLeft(1);
     core::Random::instance().script({0});
     ticks(61);
-    EXPECT_EQ(w->DaysLeftLabel->caption(), "0");
+    EXPECT_EQ(w->items().DaysLeftLabel->caption(), "0");
     EXPECT_EQ(messages().size(), 1);
     EXPECT_TRUE(clocksRunning()) << "the day that begins with 0 is played";
 
@@ -701,15 +701,15 @@ TEST_F(ShellTest, TheGameEndsAtTheCloseOfTheDayThatBeganWithZero)
     EXPECT_EQ(seen[1].forestHeight, 0);
     EXPECT_EQ(seen[1].music, "FIN.MID");
     EXPECT_TRUE(seen[1].musicPlaying) << "it plays as the result window opens";
-    EXPECT_EQ(w->MidPlayer->fileName(), "FIN.MID");
-    EXPECT_TRUE(w->MidPlayer->isPlaying());
+    EXPECT_EQ(w->items().MidPlayer->fileName(), "FIN.MID");
+    EXPECT_TRUE(w->items().MidPlayer->isPlaying());
     // Over: collapsed, stopped, the game commands off, the values as the game left them.
     EXPECT_TRUE(clocksStopped());
-    EXPECT_EQ(w->Panel10->height(), 0);
-    EXPECT_EQ(w->Panel10->y(), 248);
-    EXPECT_FALSE(w->Peli1->isEnabled());
-    EXPECT_FALSE(w->Button2->isEnabled());
-    EXPECT_EQ(w->DaysLeftLabel->caption(), "0");
+    EXPECT_EQ(w->items().Panel10->height(), 0);
+    EXPECT_EQ(w->items().Panel10->y(), 248);
+    EXPECT_FALSE(w->items().Peli1->isEnabled());
+    EXPECT_FALSE(w->items().Button2->isEnabled());
+    EXPECT_EQ(w->items().DaysLeftLabel->caption(), "0");
 }
 
 TEST_F(ShellTest, EndMusicThatCannotPlayIsReportedAndTheStatusWindowStillOpens)
@@ -754,7 +754,7 @@ TEST_P(Upkeep, StoresRunDownAndOneDeathEndsTheGameOnce)
     EXPECT_EQ(seenNamed("StatsForm").size(), 1u);
     EXPECT_FALSE(seen[0].clocksRunning) << "the clocks stop before the message";
     EXPECT_TRUE(clocksStopped());
-    EXPECT_EQ(w->Panel10->height(), 0);
+    EXPECT_EQ(w->items().Panel10->height(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shell, Upkeep,
@@ -794,7 +794,7 @@ TEST_P(ClocksAround, StoppedWhileOpenAndRestartedByTheTable)
     copyGameFile("MUSA.MID");
     startGame();
     ticks(7);
-    ASSERT_TRUE(w->MidPlayer->isPlaying());
+    ASSERT_TRUE(w->items().MidPlayer->isPlaying());
     run(c.command);
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].name, c.window);
@@ -834,18 +834,18 @@ TEST_F(ShellTest, GameCommandsDoNothingWhileTheForestIsCollapsed)
 {
     startGame();
     w->IsoKuvaPiiloon();
-    EXPECT_EQ(w->Panel10->geometry(), QRect(8, 248, 633, 0));
-    EXPECT_FALSE(w->InfoPanel->isVisibleTo(w));
-    w->Tilanne1->trigger(); // F4
-    w->Kauppa1->trigger();
-    w->Tilaarekka1->trigger();
-    w->Button1->click();
-    w->Button2->click();
+    EXPECT_EQ(w->items().Panel10->geometry(), QRect(8, 248, 633, 0));
+    EXPECT_FALSE(w->items().InfoPanel->isVisibleTo(w));
+    w->items().Tilanne1->trigger(); // F4
+    w->items().Kauppa1->trigger();
+    w->items().Tilaarekka1->trigger();
+    w->items().Button1->click();
+    w->items().Button2->click();
     EXPECT_TRUE(seen.empty());
     EXPECT_TRUE(clocksRunning()) << "nothing stopped them";
     w->IsoKuvaEsiin();
-    EXPECT_EQ(w->Panel10->geometry(), QRect(8, 8, 633, 473));
-    w->Tilanne1->trigger();
+    EXPECT_EQ(w->items().Panel10->geometry(), QRect(8, 8, 633, 473));
+    w->items().Tilanne1->trigger();
     EXPECT_EQ(seenNamed("StatsForm").size(), 1u);
 }
 
@@ -857,12 +857,12 @@ TEST_F(ShellTest, NewGameQuestionAnsweredNoLeavesTheGameRunning)
     ticks(12);
     w->state().setDaysLeft(42);
     answers = {"Ei"};
-    w->Uusipeli1->trigger();
+    w->items().Uusipeli1->trigger();
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].text, "Haluatko varmasti aloittaa uuden pelin?");
     EXPECT_TRUE(seen[0].clocksRunning) << "the clocks run on behind the question";
     EXPECT_EQ(w->state().DialogAnswer, "Ei");
-    EXPECT_EQ(w->DaysLeftLabel->caption(), "42");
+    EXPECT_EQ(w->items().DaysLeftLabel->caption(), "42");
     EXPECT_EQ(w->state().hour(), 12);
     EXPECT_TRUE(clocksRunning());
 }
@@ -873,7 +873,7 @@ TEST_F(ShellTest, NewGameQuestionAnsweredYesOrClosedAfterAYesStartsOver)
     w->state().setDaysLeft(42);
     answers = {"Kyllä"};
     w->Uusipeli1Click();
-    EXPECT_EQ(w->DaysLeftLabel->caption(), "100");
+    EXPECT_EQ(w->items().DaysLeftLabel->caption(), "100");
     EXPECT_EQ(seenNamed("KuvaFormi").size(), 1u);
 
     // The close box keeps the earlier "Kyllä": the caller goes on as yes.
@@ -882,7 +882,7 @@ TEST_F(ShellTest, NewGameQuestionAnsweredYesOrClosedAfterAYesStartsOver)
     answers = {"close box"};
     w->Uusipeli1Click();
     EXPECT_EQ(w->state().DialogAnswer, "Kyllä");
-    EXPECT_EQ(w->DaysLeftLabel->caption(), "100");
+    EXPECT_EQ(w->items().DaysLeftLabel->caption(), "100");
 }
 
 TEST_F(ShellTest, NewGameAfterTheEndStartsWithoutAQuestion)
@@ -895,7 +895,7 @@ TEST_F(ShellTest, NewGameAfterTheEndStartsWithoutAQuestion)
     const auto pics = seenNamed("KuvaFormi");
     ASSERT_EQ(pics.size(), 1u);
     EXPECT_EQ(pics[0].forestHeight, 0);
-    EXPECT_EQ(w->Panel10->geometry(), QRect(8, 8, 633, 473));
+    EXPECT_EQ(w->items().Panel10->geometry(), QRect(8, 8, 633, 473));
     EXPECT_TRUE(clocksRunning());
 }
 

@@ -925,9 +925,9 @@ protected:
         w = PeliFormi;
         w->show();
         exposed = QTest::qWaitForWindowExposed(w);
-        started = fixtures::waitUntil([this] { return w->Panel10->height() == TPeliFormi::kForestOpenHeight; }, 5000);
+        started = fixtures::waitUntil([this] { return w->items().Panel10->height() == TPeliFormi::kForestOpenHeight; }, 5000);
         w->PysaytaTimerit();
-        for (TTranImage *p : w->PuuKuvat) {
+        for (TTranImage *p : w->items().PuuKuvat) {
             p->SetBitMap(QImage());
             p->resize(30, 30);
         }
@@ -949,7 +949,7 @@ protected:
                 return item->pos() + QPoint(x, y);
         return item->pos() + QPoint(x, 0);
     }
-    void pointAt(QPoint p) { QTest::mouseMove(w->Panel10, p); }
+    void pointAt(QPoint p) { QTest::mouseMove(w->items().Panel10, p); }
 
     TPeliFormi *w = nullptr;
     bool exposed = false, started = false;
@@ -965,21 +965,21 @@ TEST_F(JoinedForest, PlacesCabinAndOpenGroundTakeThePointer)
     p55->SetBitMap(w->forest().pictures().koivu[3]);
 
     pointAt(drawnPixel(p46, 20));
-    EXPECT_TRUE(w->InfoPanel->isVisible());
-    EXPECT_EQ(w->InfoLabel->caption(), "Iso kuusi");
-    QTest::mouseClick(w->Panel10, Qt::LeftButton, {}, drawnPixel(p46, 20));
-    EXPECT_EQ(w->HippoGauge->progress(), 97) << "the place's mouse-down chops";
+    EXPECT_TRUE(w->items().InfoPanel->isVisible());
+    EXPECT_EQ(w->items().InfoLabel->caption(), "Iso kuusi");
+    QTest::mouseClick(w->items().Panel10, Qt::LeftButton, {}, drawnPixel(p46, 20));
+    EXPECT_EQ(w->items().HippoGauge->progress(), 97) << "the place's mouse-down chops";
 
     // Open ground beneath the smoke, which is only drawn there.
     const QPoint underSmoke(240, 185);
-    ASSERT_TRUE(w->SavuAnim->geometry().contains(underSmoke));
+    ASSERT_TRUE(w->items().SavuAnim->geometry().contains(underSmoke));
     pointAt(underSmoke);
-    EXPECT_TRUE(w->InfoPanel->isHidden());
-    EXPECT_EQ(w->HippoGauge->progress(), 100);
+    EXPECT_TRUE(w->items().InfoPanel->isHidden());
+    EXPECT_EQ(w->items().HippoGauge->progress(), 100);
 
     pointAt(drawnPixel(p55, 25));
-    EXPECT_EQ(w->InfoLabel->caption(), "Koivu");
-    pointAt(drawnPixel(w->TaloImage, 37));
-    EXPECT_EQ(w->InfoLabel->caption(), QString::fromUtf8("Mökki"));
+    EXPECT_EQ(w->items().InfoLabel->caption(), "Koivu");
+    pointAt(drawnPixel(w->items().TaloImage, 37));
+    EXPECT_EQ(w->items().InfoLabel->caption(), QString::fromUtf8("Mökki"));
     EXPECT_EQ(w->state().OverTree, 0);
 }

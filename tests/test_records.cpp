@@ -181,7 +181,7 @@ protected:
     }
 
     core::GameState &state() { return w->state(); }
-    bool clocksRunning() const { return w->PaivaTimer->isEnabled() && w->KulutusTimer->isEnabled(); }
+    bool clocksRunning() const { return w->items().PaivaTimer->isEnabled() && w->items().KulutusTimer->isEnabled(); }
 
     // The name entry types this and presses "Selvä se!".
     void typeName(const QString &name)
@@ -526,7 +526,7 @@ TEST_F(RecordsTest, AGameEndsInTheStatusTheNameEntryAndTheList)
     // The game stays over.
     EXPECT_FALSE(clocksRunning());
     EXPECT_FALSE(w->state().gameInProgress());
-    EXPECT_FALSE(w->Peli1->isEnabled());
+    EXPECT_FALSE(w->items().Peli1->isEnabled());
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
 

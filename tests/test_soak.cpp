@@ -124,11 +124,11 @@ protected:
         ASSERT_GE(s.logs(), 0);
         ASSERT_LE(s.logs(), 10);
         ASSERT_GE(s.shells(), 0);
-        for (const ui::Gauge *g : {w->PolttopuuGauge, w->RuokaGauge, w->Gauge4, w->HippoGauge}) {
+        for (const ui::Gauge *g : {w->items().PolttopuuGauge, w->items().RuokaGauge, w->items().Gauge4, w->items().HippoGauge}) {
             ASSERT_GE(g->progress(), g->minValue()) << qPrintable(g->objectName());
             ASSERT_LE(g->progress(), g->maxValue()) << qPrintable(g->objectName());
         }
-        for (const TTranImage *p : w->PuuKuvat) {
+        for (const TTranImage *p : w->items().PuuKuvat) {
             const int wd = p->width(), h = p->height();
             const bool tree = wd >= 47 && wd <= 50 && h >= 25 && h <= 50 && h % 5 == 0;
             const bool stump = wd == 10 && (h == 10 || h == 11);
@@ -173,14 +173,14 @@ protected:
     void tick()
     {
         ++clockTicks;
-        w->PaivaTimer->tick();
+        w->items().PaivaTimer->tick();
         if (over())
             return;
         if (clockTicks % 2 == 0)
-            w->KulutusTimer->tick();
+            w->items().KulutusTimer->tick();
         if (!over() && clockTicks % 10 == 0) {
-            w->ElainTimer->tick();
-            w->LintuTimer->tick();
+            w->items().ElainTimer->tick();
+            w->items().LintuTimer->tick();
         }
     }
 
@@ -224,7 +224,7 @@ protected:
     void fell(bool forFirewood)
     {
         TTranImage *p = nullptr;
-        for (TTranImage *t : w->PuuKuvat) {
+        for (TTranImage *t : w->items().PuuKuvat) {
             if (!forest::holdsTree(*t))
                 continue;
             if (forest::isBigBirch(*t) && state().logs() < 10) {
@@ -245,18 +245,18 @@ protected:
                     at = QPoint(x, y);
         if (at.x() < 0)
             return;
-        const QPoint inForest = p->mapTo(w->Panel10, at);
-        QTest::mouseMove(w->Panel10, inForest + QPoint(1, 0));
-        QTest::mouseMove(w->Panel10, inForest);
+        const QPoint inForest = p->mapTo(w->items().Panel10, at);
+        QTest::mouseMove(w->items().Panel10, inForest + QPoint(1, 0));
+        QTest::mouseMove(w->items().Panel10, inForest);
         for (int i = roll(40); i >= 0 && forest::holdsTree(*p); --i) {
             ++tally.strokes;
-            QTest::mouseClick(w->Panel10, Qt::LeftButton, {}, inForest);
+            QTest::mouseClick(w->items().Panel10, Qt::LeftButton, {}, inForest);
         }
     }
 
     bool hunt()
     {
-        for (TAnimImage *a : w->AnimalAnim) {
+        for (TAnimImage *a : w->items().AnimalAnim) {
             if (a->isHidden() || state().shells() == 0)
                 continue;
             w->wildlife().HiiriElaimenPaalla(a);

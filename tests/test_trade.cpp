@@ -62,8 +62,8 @@ protected:
 
     bool clocksRunning() const
     {
-        return w->PaivaTimer->isEnabled() && w->KulutusTimer->isEnabled() && w->ElainTimer->isEnabled()
-               && w->LintuTimer->isEnabled();
+        return w->items().PaivaTimer->isEnabled() && w->items().KulutusTimer->isEnabled() && w->items().ElainTimer->isEnabled()
+               && w->items().LintuTimer->isEnabled();
     }
 
     // Questions come in as "? text", messages as "! text". A question takes the next answer: "Kyllä"
@@ -262,9 +262,9 @@ TEST_P(Shop, PurchasesAskRefuseAndPayAsTheShopRules)
     EXPECT_EQ(state().CurrentTool, QString::fromUtf8(a.tool));
     EXPECT_EQ(state().food(), a.food);
     EXPECT_EQ(state().firewood(), a.firewood);
-    EXPECT_EQ(w->AmmusLabel->caption(), QString::number(a.shells));
-    EXPECT_EQ(w->AmmusLabel->width(), 73);
-    EXPECT_EQ(w->RahaPanel->caption(), QStringLiteral("%1 mk").arg(a.money));
+    EXPECT_EQ(w->items().AmmusLabel->caption(), QString::number(a.shells));
+    EXPECT_EQ(w->items().AmmusLabel->width(), 73);
+    EXPECT_EQ(w->items().RahaPanel->caption(), QStringLiteral("%1 mk").arg(a.money));
     const bool bought = a.money != c.before.money;
     if (bought)
         EXPECT_EQ(summaryAfter, QStringLiteral("Sinulla on %1, %2% ruokaa, %3% polttopuita ja %4 ammusta.")
@@ -342,14 +342,14 @@ TEST_F(TradeTest, APurchaseThatCannotReadItsValuesChangesNothing)
     state().setFood(10);
     state().setFirewood(10);
     inside = [&](ui::Dialog &) {
-        w->RahaPanel->setCaption(QStringLiteral("sata mk"));
+        w->items().RahaPanel->setCaption(QStringLiteral("sata mk"));
         for (auto buy : {&TKauppaFormi::ExplorerButton10Click, &TKauppaFormi::ExplorerButton11Click,
                          &TKauppaFormi::ExplorerButton9Click, &TKauppaFormi::ExplorerButton5Click}) {
             answers = {kYes};
             EXPECT_THROW((KauppaFormi->*buy)(), std::invalid_argument);
         }
         state().setMoney(500);
-        w->AmmusLabel->setCaption(QStringLiteral("x"));
+        w->items().AmmusLabel->setCaption(QStringLiteral("x"));
         EXPECT_THROW(KauppaFormi->ExplorerButton9Click(), std::invalid_argument);
         QTest::mouseClick(KauppaFormi->Button2, Qt::LeftButton);
     };
@@ -357,8 +357,8 @@ TEST_F(TradeTest, APurchaseThatCannotReadItsValuesChangesNothing)
     EXPECT_EQ(state().food(), 10);
     EXPECT_EQ(state().firewood(), 10);
     EXPECT_EQ(state().CurrentTool, "Perussaha");
-    EXPECT_EQ(w->RahaPanel->caption(), "500 mk");
-    EXPECT_EQ(w->AmmusLabel->caption(), "x");
+    EXPECT_EQ(w->items().RahaPanel->caption(), "500 mk");
+    EXPECT_EQ(w->items().AmmusLabel->caption(), "x");
     EXPECT_FALSE(KauppaFormi->isVisible());
     EXPECT_TRUE(clocksRunning());
 }
@@ -392,7 +392,7 @@ TEST_P(Truck, TheSaleTakesTheFeeAndTheWholePile)
     inside = [&](ui::Dialog &) {
         offer = RekkaFormi->MaksuLabel->caption();
         offerWidth = RekkaFormi->MaksuLabel->width();
-        w->KaadetutLabel->setWidth(5); // put back to 60 whatever the sale did
+        w->items().KaadetutLabel->setWidth(5); // put back to 60 whatever the sale did
         QTest::mouseClick(RekkaFormi->Button1, Qt::LeftButton);
         EXPECT_FALSE(RekkaFormi->isVisible()) << "closes after the sale and after a refusal";
     };
@@ -400,10 +400,10 @@ TEST_P(Truck, TheSaleTakesTheFeeAndTheWholePile)
     EXPECT_EQ(offer, QString::fromUtf8(c.offer));
     EXPECT_EQ(offerWidth, 200);
     EXPECT_EQ(talk, *c.message ? QStringList{QStringLiteral("! ") + QString::fromUtf8(c.message)} : QStringList());
-    EXPECT_EQ(w->RahaPanel->caption(), QStringLiteral("%1 mk").arg(c.moneyAfter));
-    EXPECT_EQ(w->KaadetutLabel->caption(), QString::number(c.logsAfter));
-    EXPECT_EQ(w->KaadetutLabel->width(), 60);
-    EXPECT_EQ(w->TukkiImage->isVisibleTo(w), c.logsAfter > 0) << "the pile redrawn";
+    EXPECT_EQ(w->items().RahaPanel->caption(), QStringLiteral("%1 mk").arg(c.moneyAfter));
+    EXPECT_EQ(w->items().KaadetutLabel->caption(), QString::number(c.logsAfter));
+    EXPECT_EQ(w->items().KaadetutLabel->width(), 60);
+    EXPECT_EQ(w->items().TukkiImage->isVisibleTo(w), c.logsAfter > 0) << "the pile redrawn";
     EXPECT_EQ(state().TotalEarned, 7 + c.earned);
     EXPECT_FALSE(clocksWhileOpen);
     EXPECT_TRUE(clocksRunning());
@@ -438,7 +438,7 @@ TEST_F(TradeTest, TheOfferNamesThePileInWords)
         EXPECT_EQ(offer, QStringLiteral("Maksan %1 tukistasi %2 mk.").arg(QString::fromUtf8(words[std::min(n, 10) - 1])).arg(paid));
         EXPECT_EQ(state().logs(), n) << "\"Ei\" leaves the pile";
     }
-    EXPECT_EQ(w->RahaPanel->caption(), "0 mk");
+    EXPECT_EQ(w->items().RahaPanel->caption(), "0 mk");
     EXPECT_TRUE(clocksRunning());
 }
 
@@ -466,18 +466,18 @@ TEST_F(TradeTest, ASaleThatCannotReadItsValuesChangesNothing)
     state().setMoney(40);
     state().TotalEarned = 0;
     inside = [&](ui::Dialog &) {
-        w->KaadetutLabel->setCaption(QStringLiteral("kolme"));
+        w->items().KaadetutLabel->setCaption(QStringLiteral("kolme"));
         EXPECT_THROW(RekkaFormi->Button1Click(), std::invalid_argument);
-        EXPECT_EQ(w->RahaPanel->caption(), "40 mk");
-        w->KaadetutLabel->setCaption(QStringLiteral("3"));
-        w->RahaPanel->setCaption(QStringLiteral("neljäkymmentä mk"));
+        EXPECT_EQ(w->items().RahaPanel->caption(), "40 mk");
+        w->items().KaadetutLabel->setCaption(QStringLiteral("3"));
+        w->items().RahaPanel->setCaption(QStringLiteral("neljäkymmentä mk"));
         EXPECT_THROW(RekkaFormi->Button1Click(), std::invalid_argument);
         EXPECT_TRUE(RekkaFormi->isVisible());
         QTest::mouseClick(RekkaFormi->Button2, Qt::LeftButton);
     };
     w->Button1Click();
-    EXPECT_EQ(w->KaadetutLabel->caption(), "3");
-    EXPECT_EQ(w->RahaPanel->caption(), "neljäkymmentä mk");
+    EXPECT_EQ(w->items().KaadetutLabel->caption(), "3");
+    EXPECT_EQ(w->items().RahaPanel->caption(), "neljäkymmentä mk");
     EXPECT_EQ(state().TotalEarned, 0);
     EXPECT_FALSE(RekkaFormi->isVisible());
     EXPECT_TRUE(clocksRunning());
@@ -507,7 +507,7 @@ TEST_P(Verdict, AppliedAsTheWindowShows)
     QString shown;
     inside = [&](ui::Dialog &) {
         shown = SuojelijaFormi->SakkoLabel->caption();
-        EXPECT_EQ(w->RahaPanel->caption(), QStringLiteral("%1 mk").arg(c.moneyAfter)) << "before he is read";
+        EXPECT_EQ(w->items().RahaPanel->caption(), QStringLiteral("%1 mk").arg(c.moneyAfter)) << "before he is read";
         QTest::mouseClick(SuojelijaFormi->Button1, Qt::LeftButton);
     };
     // Shown the way a shot shows him: with the clocks stopped.
@@ -515,9 +515,9 @@ TEST_P(Verdict, AppliedAsTheWindowShows)
     SuojelijaFormi->showModal();
     EXPECT_EQ(shown, QString::fromUtf8(c.verdict));
     EXPECT_EQ(core::Random::instance().scriptedLeft(), 1u);
-    EXPECT_EQ(w->RahaPanel->caption(), QStringLiteral("%1 mk").arg(c.moneyAfter));
+    EXPECT_EQ(w->items().RahaPanel->caption(), QStringLiteral("%1 mk").arg(c.moneyAfter));
     EXPECT_EQ(state().daysLeftText(), QString::number(c.daysAfter));
-    EXPECT_EQ(w->DaysLeftLabel->width(), 90);
+    EXPECT_EQ(w->items().DaysLeftLabel->width(), 90);
     EXPECT_EQ(SuojelijaFormi->SakkoLabel->width(), 200);
     EXPECT_EQ(state().FinesPaid, c.fines);
     EXPECT_EQ(state().JailDays, c.jail);
@@ -580,7 +580,7 @@ TEST_F(TradeTest, TheThreeWindowsRestartTheClocksHoweverTheyClose)
         EXPECT_FALSE(clocksWhileOpen) << way.what;
         EXPECT_TRUE(clocksRunning()) << way.what;
     }
-    EXPECT_EQ(w->RahaPanel->caption(), "0 mk") << "no sale without \"Kyllä\"";
+    EXPECT_EQ(w->items().RahaPanel->caption(), "0 mk") << "no sale without \"Kyllä\"";
 }
 
 } // namespace

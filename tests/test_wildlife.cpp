@@ -64,12 +64,12 @@ protected:
         w = PeliFormi;
         w->show();
         exposed = QTest::qWaitForWindowExposed(w);
-        started = fixtures::waitUntil([this] { return w->Panel10->height() == TPeliFormi::kForestOpenHeight; }, 5000);
+        started = fixtures::waitUntil([this] { return w->items().Panel10->height() == TPeliFormi::kForestOpenHeight; }, 5000);
         w->PysaytaTimerit();
-        for (TTranImage *p : w->PuuKuvat)
+        for (TTranImage *p : w->items().PuuKuvat)
             setEmpty(p);
         w->forest().PaivitaPuukuvienPaikat();
-        for (TAnimImage *a : w->AnimalAnim) {
+        for (TAnimImage *a : w->items().AnimalAnim) {
             a->hide();
             a->SetPicture(QImage());
         }
@@ -97,7 +97,7 @@ protected:
         Seen s{d.objectName(), QString(), clocksStopped(), raidStumps(), 0};
         if (auto *m = qobject_cast<TMessageFormi *>(&d))
             s.text = m->Label1->caption();
-        for (TAnimImage *a : w->AnimalAnim)
+        for (TAnimImage *a : w->items().AnimalAnim)
             s.spritesShown += !a->isHidden() && !a->Picture().isNull();
         seen.push_back(s);
         if (onDialog)
@@ -115,18 +115,18 @@ protected:
     bool clocksRunning() const
     {
         bool sprites = true;
-        for (TAnimImage *a : w->AnimalAnim)
+        for (TAnimImage *a : w->items().AnimalAnim)
             sprites = sprites && a->Continuous();
-        return w->PaivaTimer->isEnabled() && w->KulutusTimer->isEnabled() && w->ElainTimer->isEnabled()
-               && w->LintuTimer->isEnabled() && sprites;
+        return w->items().PaivaTimer->isEnabled() && w->items().KulutusTimer->isEnabled() && w->items().ElainTimer->isEnabled()
+               && w->items().LintuTimer->isEnabled() && sprites;
     }
     bool clocksStopped() const
     {
         bool sprites = false;
-        for (TAnimImage *a : w->AnimalAnim)
+        for (TAnimImage *a : w->items().AnimalAnim)
             sprites = sprites || a->Continuous();
-        return !w->PaivaTimer->isEnabled() && !w->KulutusTimer->isEnabled() && !w->ElainTimer->isEnabled()
-               && !w->LintuTimer->isEnabled() && !sprites;
+        return !w->items().PaivaTimer->isEnabled() && !w->items().KulutusTimer->isEnabled() && !w->items().ElainTimer->isEnabled()
+               && !w->items().LintuTimer->isEnabled() && !sprites;
     }
 
     // --- The forest ---
@@ -139,14 +139,14 @@ protected:
     const QImage &kuusi(int height) const { return w->forest().pictures().kuusi[forest::sourceForHeight(height) - 1]; }
     void fillWithTrees()
     {
-        for (TTranImage *p : w->PuuKuvat)
+        for (TTranImage *p : w->items().PuuKuvat)
             p->SetBitMap(kuusi(50));
     }
     // The places a raid has left as 10 x 11 stumps.
     std::set<int> ruined() const
     {
         std::set<int> out;
-        for (TTranImage *p : w->PuuKuvat)
+        for (TTranImage *p : w->items().PuuKuvat)
             if (p->size() == QSize(10, 11))
                 out.insert(forest::placeNumber(p->objectName()));
         return out;
@@ -154,16 +154,16 @@ protected:
     int raidStumps() const { return w ? int(ruined().size()) : 0; }
 
     // --- The animals ---
-    TAnimImage *sprite(int i) const { return w->AnimalAnim[i]; }
+    TAnimImage *sprite(int i) const { return w->items().AnimalAnim[i]; }
     const QImage &strip(AnimalKind k) const
     {
         switch (k) {
-        case AnimalKind::Hare: return w->JanisSource->picture();
-        case AnimalKind::Moose: return w->HirviSource->picture();
-        case AnimalKind::Bear: return w->KarhuSource->picture();
+        case AnimalKind::Hare: return w->items().JanisSource->picture();
+        case AnimalKind::Moose: return w->items().HirviSource->picture();
+        case AnimalKind::Bear: return w->items().KarhuSource->picture();
         case AnimalKind::None: break;
         }
-        return w->TyhjaAnim->picture();
+        return w->items().TyhjaAnim->picture();
     }
     void showAnimal(int i, AnimalKind k)
     {
@@ -174,8 +174,8 @@ protected:
     AnimalKind shown(int i) const { return sprite(i)->isHidden() ? N : wildlife::kindOf(*sprite(i)); }
 
     QPoint on(int i) const { return sprite(i)->geometry().center(); }
-    void pointAt(QPoint p) { QTest::mouseMove(w->Panel10, p); }
-    void clickAt(QPoint p, Qt::MouseButton b = Qt::LeftButton) { QTest::mouseClick(w->Panel10, b, {}, p); }
+    void pointAt(QPoint p) { QTest::mouseMove(w->items().Panel10, p); }
+    void clickAt(QPoint p, Qt::MouseButton b = Qt::LeftButton) { QTest::mouseClick(w->items().Panel10, b, {}, p); }
     void shoot(int i)
     {
         pointAt(on(i));
@@ -216,9 +216,9 @@ TEST_F(WildlifeTest, LabelsTakeTheSingularAtOneAndStayAsTheyWereBelowZero)
         s.BearCount = c.b;
         w->wildlife().PaivitaElainLabelit();
         SCOPED_TRACE(testing::Message() << c.h << "/" << c.m << "/" << c.b);
-        EXPECT_EQ(w->JanisLabel->caption(), QString::fromUtf8(c.janis));
-        EXPECT_EQ(w->HirviLabel->caption(), QString::fromUtf8(c.hirvi));
-        EXPECT_EQ(w->KarhuLabel->caption(), QString::fromUtf8(c.karhu));
+        EXPECT_EQ(w->items().JanisLabel->caption(), QString::fromUtf8(c.janis));
+        EXPECT_EQ(w->items().HirviLabel->caption(), QString::fromUtf8(c.hirvi));
+        EXPECT_EQ(w->items().KarhuLabel->caption(), QString::fromUtf8(c.karhu));
     }
 }
 
@@ -303,19 +303,19 @@ TEST_F(WildlifeTest, NewGameGrowsAndShowsTheCountsNewDayEndsWithTheRaid)
 {
     ASSERT_TRUE(started);
     std::vector<int> draws{5, 4, 2, 1}; // LogPrice and the first growth
-    draws.resize(4 + w->PuuKuvat.size(), 0); // then the new forest: all empty
+    draws.resize(4 + w->items().PuuKuvat.size(), 0); // then the new forest: all empty
     core::Random::instance().script(draws);
     w->UusiPeli();
     EXPECT_EQ(core::Random::instance().scriptedLeft(), 0u);
     core::GameState &s = w->state();
     EXPECT_EQ(s.LogPrice, 155);
     EXPECT_EQ(s.HareCount, 16);
-    EXPECT_EQ(w->JanisLabel->caption(), QString::fromUtf8("16 jänistä"));
-    EXPECT_EQ(w->HirviLabel->caption(), QString::fromUtf8("6 hirveä"));
-    EXPECT_EQ(w->KarhuLabel->caption(), QString::fromUtf8("11 karhua"));
-    EXPECT_TRUE(w->ElainTimer->isEnabled());
-    EXPECT_EQ(w->ElainTimer->interval(), 5000);
-    for (TAnimImage *a : w->AnimalAnim) {
+    EXPECT_EQ(w->items().JanisLabel->caption(), QString::fromUtf8("16 jänistä"));
+    EXPECT_EQ(w->items().HirviLabel->caption(), QString::fromUtf8("6 hirveä"));
+    EXPECT_EQ(w->items().KarhuLabel->caption(), QString::fromUtf8("11 karhua"));
+    EXPECT_TRUE(w->items().ElainTimer->isEnabled());
+    EXPECT_EQ(w->items().ElainTimer->interval(), 5000);
+    for (TAnimImage *a : w->items().AnimalAnim) {
         EXPECT_TRUE(a->isHidden()) << "the first animals come with the first tick";
         EXPECT_EQ(a->Interval(), 150);
     }
@@ -407,7 +407,7 @@ TEST_F(WildlifeTest, RaidScansTheItemListFromItsStartPosition)
         place(4)->SetBitMap(kuusi(25));
         place(4)->move(place(4)->x() + 3, place(4)->y() + 7); // wherever a tree stands, its stump stays
         std::map<int, QPoint> before;
-        for (TTranImage *p : w->PuuKuvat)
+        for (TTranImage *p : w->items().PuuKuvat)
             before[forest::placeNumber(p->objectName())] = p->pos();
         seen.clear();
         core::Random::instance().script({c.draw, c.start});
@@ -416,7 +416,7 @@ TEST_F(WildlifeTest, RaidScansTheItemListFromItsStartPosition)
         EXPECT_EQ(ruined(), c.ruined);
         for (int n : c.ruined) {
             EXPECT_EQ(place(n)->pos(), before[n]) << n;
-            EXPECT_EQ(place(n)->BitMap(), w->KantoKuva->picture()) << n;
+            EXPECT_EQ(place(n)->BitMap(), w->items().KantoKuva->picture()) << n;
         }
         EXPECT_EQ(place(8)->size(), QSize(30, 30));
         EXPECT_EQ(place(7)->size(), QSize(10, 10));
@@ -428,12 +428,12 @@ TEST_F(WildlifeTest, RaidScansTheItemListFromItsStartPosition)
 
 TEST_F(WildlifeTest, RaidOnAForestOfEmptyPlacesAndStumpsTellsAndChangesNothing)
 {
-    for (int i = 0; i < int(w->PuuKuvat.size()); i += 3) {
-        w->PuuKuvat[i]->SetBitMap(w->forest().pictures().kanto);
-        w->PuuKuvat[i]->resize(10, i % 2 ? 10 : 11);
+    for (int i = 0; i < int(w->items().PuuKuvat.size()); i += 3) {
+        w->items().PuuKuvat[i]->SetBitMap(w->forest().pictures().kanto);
+        w->items().PuuKuvat[i]->resize(10, i % 2 ? 10 : 11);
     }
     std::vector<QRect> before;
-    for (TTranImage *p : w->PuuKuvat)
+    for (TTranImage *p : w->items().PuuKuvat)
         before.push_back(p->geometry());
     for (int draw : {2, 3, 4}) {
         seen.clear();
@@ -441,7 +441,7 @@ TEST_F(WildlifeTest, RaidOnAForestOfEmptyPlacesAndStumpsTellsAndChangesNothing)
         w->wildlife().RiehuAnimaaleillaMetsassa();
         EXPECT_EQ(messages().size(), 1) << draw;
         for (std::size_t i = 0; i < before.size(); ++i)
-            EXPECT_EQ(w->PuuKuvat[i]->geometry(), before[i]) << w->PuuKuvat[i]->objectName().toStdString();
+            EXPECT_EQ(w->items().PuuKuvat[i]->geometry(), before[i]) << w->items().PuuKuvat[i]->objectName().toStdString();
     }
 }
 
@@ -451,30 +451,30 @@ TEST_F(WildlifeTest, PointingAtAnAnimalNamesItAndClearsOverTreeAfterTheBox)
 {
     ASSERT_TRUE(exposed);
     struct Case { AnimalKind kind; const char *name; const QImage *bar; };
-    const Case cases[] = {{H, "Jänis", &w->BarJanis->picture()},
-                          {M, "Hirvi", &w->BarHirvi->picture()},
-                          {B, "Karhu", &w->BarKarhu->picture()}};
+    const Case cases[] = {{H, "Jänis", &w->items().BarJanis->picture()},
+                          {M, "Hirvi", &w->items().BarHirvi->picture()},
+                          {B, "Karhu", &w->items().BarKarhu->picture()}};
     for (int i = 0; i < 3; ++i) {
         const Case &c = cases[i];
         showAnimal(i + 1, c.kind);
         w->state().OverTree = 1; // as if coming straight from a tree
         pointAt(on(i + 1));
         SCOPED_TRACE(c.name);
-        EXPECT_TRUE(w->InfoPanel->isVisible());
-        EXPECT_EQ(w->InfoLabel->caption(), QString::fromUtf8(c.name));
-        EXPECT_EQ(w->InfoImage->BitMap(), *c.bar);
-        EXPECT_TRUE(w->HippoGauge->isVisible()) << "the box was filled before the flag was cleared";
+        EXPECT_TRUE(w->items().InfoPanel->isVisible());
+        EXPECT_EQ(w->items().InfoLabel->caption(), QString::fromUtf8(c.name));
+        EXPECT_EQ(w->items().InfoImage->BitMap(), *c.bar);
+        EXPECT_TRUE(w->items().HippoGauge->isVisible()) << "the box was filled before the flag was cleared";
         EXPECT_EQ(w->state().OverTree, 0);
         EXPECT_EQ(ui::cursorOf(sprite(i + 1)), ui::Cursor::Cross);
         pointAt(on(i + 1) + QPoint(1, 1));
-        EXPECT_FALSE(w->HippoGauge->isVisible());
+        EXPECT_FALSE(w->items().HippoGauge->isVisible());
         pointAt({300, 460}); // open ground
-        EXPECT_TRUE(w->InfoPanel->isHidden());
+        EXPECT_TRUE(w->items().InfoPanel->isHidden());
     }
     // A real pointer never reaches a hidden sprite; called anyway, nothing happens.
     w->state().OverTree = 1;
     w->wildlife().HiiriElaimenPaalla(sprite(0));
-    EXPECT_TRUE(w->InfoPanel->isHidden());
+    EXPECT_TRUE(w->items().InfoPanel->isHidden());
     EXPECT_EQ(w->state().OverTree, 1);
 }
 
@@ -503,11 +503,11 @@ TEST_P(Shot, MeatShellCountLabelsAndTheEmptyPlace)
     EXPECT_EQ(s.HareCount, c.kind == H ? 11 : 12);
     EXPECT_EQ(s.MooseCount, c.kind == M ? 3 : 4);
     EXPECT_EQ(s.BearCount, c.kind == B ? 9 : 10);
-    EXPECT_EQ(w->JanisLabel->caption(), c.kind == H ? QString::fromUtf8("11 jänistä") : QString::fromUtf8("12 jänistä"));
-    EXPECT_EQ(w->HirviLabel->caption(), c.kind == M ? QString::fromUtf8("3 hirveä") : QString::fromUtf8("4 hirveä"));
-    EXPECT_EQ(w->KarhuLabel->caption(), c.kind == B ? QString::fromUtf8("9 karhua") : QString::fromUtf8("10 karhua"));
-    EXPECT_EQ(w->AmmusLabel->caption(), "14");
-    EXPECT_EQ(w->AmmusLabel->width(), 73);
+    EXPECT_EQ(w->items().JanisLabel->caption(), c.kind == H ? QString::fromUtf8("11 jänistä") : QString::fromUtf8("12 jänistä"));
+    EXPECT_EQ(w->items().HirviLabel->caption(), c.kind == M ? QString::fromUtf8("3 hirveä") : QString::fromUtf8("4 hirveä"));
+    EXPECT_EQ(w->items().KarhuLabel->caption(), c.kind == B ? QString::fromUtf8("9 karhua") : QString::fromUtf8("10 karhua"));
+    EXPECT_EQ(w->items().AmmusLabel->caption(), "14");
+    EXPECT_EQ(w->items().AmmusLabel->width(), 73);
     EXPECT_EQ(s.AnimalsShot, 1);
     EXPECT_TRUE(sprite(3)->isHidden());
     EXPECT_TRUE(sprite(3)->Picture().isNull());
@@ -529,7 +529,7 @@ TEST_F(WildlifeTest, NoShotWithoutShellsNorWithTheOtherButtons)
     copyGameFile("LINTU.WAV");
     copyGameFile("VARIS.WAV");
     ASSERT_TRUE(w->sound().openSounds());
-    audio::MediaPlayer *shotgun = w->WavePlayer[2];
+    audio::MediaPlayer *shotgun = w->items().WavePlayer[2];
     ASSERT_TRUE(shotgun->isOpen());
     showAnimal(2, M);
     core::Random::instance().script({1});
@@ -547,7 +547,7 @@ TEST_F(WildlifeTest, NoShotWithoutShellsNorWithTheOtherButtons)
     EXPECT_EQ(w->state().MooseCount, 4);
     EXPECT_EQ(w->state().food(), 50);
     EXPECT_EQ(w->state().AnimalsShot, 0);
-    EXPECT_EQ(w->AmmusLabel->caption(), "15");
+    EXPECT_EQ(w->items().AmmusLabel->caption(), "15");
     EXPECT_EQ(core::Random::instance().scriptedLeft(), 1u) << "no draw for the protector";
     EXPECT_TRUE(seen.empty());
 
@@ -566,12 +566,12 @@ TEST_F(WildlifeTest, TheLastHareShownTwiceTakesTheCountBelowZero)
     core::Random::instance().script({0, 0});
     shoot(0);
     EXPECT_EQ(w->state().HareCount, 0);
-    EXPECT_EQ(w->JanisLabel->caption(), QString::fromUtf8("0 jänistä"));
+    EXPECT_EQ(w->items().JanisLabel->caption(), QString::fromUtf8("0 jänistä"));
     shoot(4);
     EXPECT_EQ(w->state().HareCount, -1);
-    EXPECT_EQ(w->JanisLabel->caption(), QString::fromUtf8("0 jänistä"));
+    EXPECT_EQ(w->items().JanisLabel->caption(), QString::fromUtf8("0 jänistä"));
     EXPECT_EQ(w->state().food(), 80);
-    EXPECT_EQ(w->AmmusLabel->caption(), "13");
+    EXPECT_EQ(w->items().AmmusLabel->caption(), "13");
 }
 
 TEST_F(WildlifeTest, OneShotInFiveBringsTheProtectorWithTheAnimalsStandingStill)

@@ -58,6 +58,28 @@ int GameState::hourMax() const { return m_items.gauge4->maxValue(); }
 
 bool GameState::gameInProgress() const { return m_items.panel10 && m_items.panel10->height() > kOpenThreshold; }
 
+namespace {
+
+// What a new game starts with.
+struct NewGame {
+    int money, shells, logs, daysLeft, hour, firewood, food;
+};
+constexpr NewGame kNewGame{0, 15, 0, 100, 0, 100, 100};
+
+} // namespace
+
+void GameState::newGame()
+{
+    setMoney(kNewGame.money);
+    setShells(kNewGame.shells);
+    setLogs(kNewGame.logs);
+    setDaysLeft(kNewGame.daysLeft);
+    setHour(kNewGame.hour);
+    setFirewood(kNewGame.firewood);
+    setFood(kNewGame.food);
+    resetCounters();
+}
+
 void GameState::resetCounters()
 {
     OtherTreesFelled = BirchesFelled = AnimalsShot = 0;

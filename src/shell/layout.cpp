@@ -19,6 +19,7 @@
 #include <QHash>
 
 #include <array>
+#include <type_traits>
 
 namespace {
 
@@ -35,8 +36,22 @@ enum Flags : unsigned {
 
 constexpr ui::TColor kNone = -1;
 
+using shell::MainItems;
+
+// Sets the member of the main window's items that holds a row's item.
+using Bind = void (*)(MainItems &, QObject *);
+template <auto Member>
+void bindItem(MainItems &items, QObject *item)
+{
+    using Item = std::remove_pointer_t<std::remove_reference_t<decltype(items.*Member)>>;
+    items.*Member = static_cast<Item *>(item);
+}
+// A row's name and the member its item is bound to, written once.
+#define ITEM(member) #member, &bindItem<&MainItems::member>
+
 struct ItemRow {
     const char *name;
+    Bind bind;
     Kind kind;
     const char *parent; // nullptr: the window's client area
     int x, y, w, h;
@@ -49,36 +64,36 @@ struct ItemRow {
 
 // Positions 53 to 82 of the item list: the side panel, the left status strip and the forest up to the log pile.
 const ItemRow kUpperItems[] = {
-    {"Panel1", Kind::Panel, nullptr, 664, 8, 121, 265, ui::clSilver, Bevel::Raised, "", 0, 0},
-    {"RahaPanel", Kind::Panel, "Panel1", 8, 232, 105, 25, ui::clGray, Bevel::Lowered, "100 mk", Bold, 0},
-    {"InfoPanel", Kind::Panel, "Panel1", 8, 88, 105, 129, ui::clGray, Bevel::Lowered, "", Hidden, 0},
-    {"HippoGauge", Kind::Gauge, "InfoPanel", 8, 112, 89, 9, kNone, Bevel::None, "", 0, 100},
-    {"InfoLabel", Kind::Label, "InfoPanel", 8, 9, 89, 17, kNone, Bevel::None, "-", Centred, 0},
-    {"InfoImage", Kind::TranImage, "InfoPanel", 8, 32, 89, 73, ui::clYellow, Bevel::None, "", 0, 0},
-    {"Panel7", Kind::Panel, "Panel1", 8, 8, 105, 65, ui::clGray, Bevel::Lowered, "", 0, 0},
-    {"LogoImage", Kind::TranImage, "Panel7", 0, 0, 105, 65, ui::clMaroon, Bevel::None, "LogoImage", 0, 0},
-    {"Panel2", Kind::Panel, nullptr, 664, 280, 121, 89, ui::clSilver, Bevel::Raised, "", 0, 0},
-    {"Button1", Kind::Button, "Panel2", 8, 8, 105, 33, kNone, Bevel::None, "Kutsu rekka", 0, 0},
-    {"Button2", Kind::Button, "Panel2", 8, 48, 105, 33, kNone, Bevel::None, "Kauppa", 0, 0},
-    {"Panel3", Kind::Panel, nullptr, 664, 376, 121, 121, ui::clSilver, Bevel::Raised, "", 0, 0},
-    {"Label1", Kind::Label, "Panel3", 8, 8, 105, 17, kNone, Bevel::None, "Eläimet", Centred | Bold, 0},
-    {"Panel8", Kind::Panel, "Panel3", 8, 32, 105, 81, ui::clGray, Bevel::Lowered, "", 0, 0},
-    {"JanisLabel", Kind::Label, "Panel8", 8, 8, 0, 17, kNone, Bevel::None, "", TextSized, 0},
-    {"HirviLabel", Kind::Label, "Panel8", 8, 32, 0, 17, kNone, Bevel::None, "", TextSized, 0},
-    {"KarhuLabel", Kind::Label, "Panel8", 8, 56, 0, 17, kNone, Bevel::None, "", TextSized, 0},
-    {"Panel4", Kind::Panel, nullptr, 8, 504, 473, 43, ui::clSilver, Bevel::Raised, "", 0, 0},
-    {"PolttopuuGauge", Kind::Gauge, "Panel4", 8, 18, 177, 20, kNone, Bevel::None, "", 0, 0},
-    {"RuokaGauge", Kind::Gauge, "Panel4", 192, 18, 177, 20, kNone, Bevel::None, "", 0, 0},
-    {"Label3", Kind::Label, "Panel4", 8, 1, 71, 17, kNone, Bevel::None, "Polttopuita", Bold, 0},
-    {"Label4", Kind::Label, "Panel4", 192, 1, 50, 17, kNone, Bevel::None, "Ruokaa", Bold, 0},
-    {"Label7", Kind::Label, "Panel4", 392, 1, 70, 17, kNone, Bevel::None, "Ammuksia", Centred | Bold, 0},
-    {"AmmusLabel", Kind::Label, "Panel4", 392, 17, 73, 17, kNone, Bevel::None, "15", Centred | Bold, 0},
-    {"Panel9", Kind::Panel, nullptr, 8, 8, 649, 489, ui::clSilver, Bevel::Raised, "", 0, 0},
-    {"Panel10", Kind::Panel, "Panel9", 8, 8, 633, 473, ui::clGreen, Bevel::Lowered, "", 0, 0},
-    {"SavuAnim", Kind::AnimImage, "Panel10", 199, 170, 80, 30, kNone, Bevel::None, "SavuAnim", 0, 0},
-    {"Image1", Kind::Image, "Panel10", 1, 0, 631, 480, kNone, Bevel::None, "", 0, 0},
-    {"TaloImage", Kind::TranImage, "Panel10", 190, 197, 74, 61, ui::clYellow, Bevel::None, "TaloImage", 0, 0},
-    {"TukkiImage", Kind::TranImage, "Panel10", 160, 264, 70, 55, ui::clYellow, Bevel::None, "", 0, 0},
+    {ITEM(Panel1), Kind::Panel, nullptr, 664, 8, 121, 265, ui::clSilver, Bevel::Raised, "", 0, 0},
+    {ITEM(RahaPanel), Kind::Panel, "Panel1", 8, 232, 105, 25, ui::clGray, Bevel::Lowered, "100 mk", Bold, 0},
+    {ITEM(InfoPanel), Kind::Panel, "Panel1", 8, 88, 105, 129, ui::clGray, Bevel::Lowered, "", Hidden, 0},
+    {ITEM(HippoGauge), Kind::Gauge, "InfoPanel", 8, 112, 89, 9, kNone, Bevel::None, "", 0, 100},
+    {ITEM(InfoLabel), Kind::Label, "InfoPanel", 8, 9, 89, 17, kNone, Bevel::None, "-", Centred, 0},
+    {ITEM(InfoImage), Kind::TranImage, "InfoPanel", 8, 32, 89, 73, ui::clYellow, Bevel::None, "", 0, 0},
+    {ITEM(Panel7), Kind::Panel, "Panel1", 8, 8, 105, 65, ui::clGray, Bevel::Lowered, "", 0, 0},
+    {ITEM(LogoImage), Kind::TranImage, "Panel7", 0, 0, 105, 65, ui::clMaroon, Bevel::None, "LogoImage", 0, 0},
+    {ITEM(Panel2), Kind::Panel, nullptr, 664, 280, 121, 89, ui::clSilver, Bevel::Raised, "", 0, 0},
+    {ITEM(Button1), Kind::Button, "Panel2", 8, 8, 105, 33, kNone, Bevel::None, "Kutsu rekka", 0, 0},
+    {ITEM(Button2), Kind::Button, "Panel2", 8, 48, 105, 33, kNone, Bevel::None, "Kauppa", 0, 0},
+    {ITEM(Panel3), Kind::Panel, nullptr, 664, 376, 121, 121, ui::clSilver, Bevel::Raised, "", 0, 0},
+    {ITEM(Label1), Kind::Label, "Panel3", 8, 8, 105, 17, kNone, Bevel::None, "Eläimet", Centred | Bold, 0},
+    {ITEM(Panel8), Kind::Panel, "Panel3", 8, 32, 105, 81, ui::clGray, Bevel::Lowered, "", 0, 0},
+    {ITEM(JanisLabel), Kind::Label, "Panel8", 8, 8, 0, 17, kNone, Bevel::None, "", TextSized, 0},
+    {ITEM(HirviLabel), Kind::Label, "Panel8", 8, 32, 0, 17, kNone, Bevel::None, "", TextSized, 0},
+    {ITEM(KarhuLabel), Kind::Label, "Panel8", 8, 56, 0, 17, kNone, Bevel::None, "", TextSized, 0},
+    {ITEM(Panel4), Kind::Panel, nullptr, 8, 504, 473, 43, ui::clSilver, Bevel::Raised, "", 0, 0},
+    {ITEM(PolttopuuGauge), Kind::Gauge, "Panel4", 8, 18, 177, 20, kNone, Bevel::None, "", 0, 0},
+    {ITEM(RuokaGauge), Kind::Gauge, "Panel4", 192, 18, 177, 20, kNone, Bevel::None, "", 0, 0},
+    {ITEM(Label3), Kind::Label, "Panel4", 8, 1, 71, 17, kNone, Bevel::None, "Polttopuita", Bold, 0},
+    {ITEM(Label4), Kind::Label, "Panel4", 192, 1, 50, 17, kNone, Bevel::None, "Ruokaa", Bold, 0},
+    {ITEM(Label7), Kind::Label, "Panel4", 392, 1, 70, 17, kNone, Bevel::None, "Ammuksia", Centred | Bold, 0},
+    {ITEM(AmmusLabel), Kind::Label, "Panel4", 392, 17, 73, 17, kNone, Bevel::None, "15", Centred | Bold, 0},
+    {ITEM(Panel9), Kind::Panel, nullptr, 8, 8, 649, 489, ui::clSilver, Bevel::Raised, "", 0, 0},
+    {ITEM(Panel10), Kind::Panel, "Panel9", 8, 8, 633, 473, ui::clGreen, Bevel::Lowered, "", 0, 0},
+    {ITEM(SavuAnim), Kind::AnimImage, "Panel10", 199, 170, 80, 30, kNone, Bevel::None, "SavuAnim", 0, 0},
+    {ITEM(Image1), Kind::Image, "Panel10", 1, 0, 631, 480, kNone, Bevel::None, "", 0, 0},
+    {ITEM(TaloImage), Kind::TranImage, "Panel10", 190, 197, 74, 61, ui::clYellow, Bevel::None, "TaloImage", 0, 0},
+    {ITEM(TukkiImage), Kind::TranImage, "Panel10", 160, 264, 70, 55, ui::clYellow, Bevel::None, "", 0, 0},
 };
 
 // The animal sprites, between the other places and place 55.
@@ -89,29 +104,35 @@ constexpr std::array<AnimalRow, 5> kAnimals{{{576, 16}, {224, 304}, {208, 8}, {1
 
 // Positions 181 to 186: the right status strip with the pie clock.
 const ItemRow kLowerItems[] = {
-    {"Panel11", Kind::Panel, nullptr, 488, 504, 297, 43, ui::clSilver, Bevel::Raised, "", 0, 0},
-    {"Gauge4", Kind::PieGauge, "Panel11", 249, 1, 40, 40, ui::clSilver, Bevel::None, "", 0, 0},
-    {"Label5", Kind::Label, "Panel11", 8, 1, 90, 17, kNone, Bevel::None, "Päiviä jäljellä", Centred | Bold, 0},
-    {"DaysLeftLabel", Kind::Label, "Panel11", 8, 17, 90, 17, kNone, Bevel::None, "100", Centred | Bold, 0},
-    {"Label9", Kind::Label, "Panel11", 112, 1, 60, 17, kNone, Bevel::None, "Tukkeja", Centred | Bold, 0},
-    {"KaadetutLabel", Kind::Label, "Panel11", 112, 17, 60, 17, kNone, Bevel::None, "0", Centred | Bold, 0},
+    {ITEM(Panel11), Kind::Panel, nullptr, 488, 504, 297, 43, ui::clSilver, Bevel::Raised, "", 0, 0},
+    {ITEM(Gauge4), Kind::PieGauge, "Panel11", 249, 1, 40, 40, ui::clSilver, Bevel::None, "", 0, 0},
+    {ITEM(Label5), Kind::Label, "Panel11", 8, 1, 90, 17, kNone, Bevel::None, "Päiviä jäljellä", Centred | Bold, 0},
+    {ITEM(DaysLeftLabel), Kind::Label, "Panel11", 8, 17, 90, 17, kNone, Bevel::None, "100", Centred | Bold, 0},
+    {ITEM(Label9), Kind::Label, "Panel11", 112, 1, 60, 17, kNone, Bevel::None, "Tukkeja", Centred | Bold, 0},
+    {ITEM(KaadetutLabel), Kind::Label, "Panel11", 112, 17, 60, 17, kNone, Bevel::None, "0", Centred | Bold, 0},
 };
+#undef ITEM
 
-// Positions 0 to 52: the hidden picture stores, in creation order. An empty picture name: no picture.
-const char *const kStores[] = {
-    "TukkiKuva1", "TukkiKuva2", "TukkiKuva3", "TukkiKuva4", "TukkiKuva5", "TukkiKuva6", "TukkiKuva7",
-    "TukkiKuva8", "TukkiKuva9", "TukkiKuva10",
-    "KuusiSource1", "KuusiSource2", "KuusiSource3", "KuusiSource4", "KuusiSource5", "KuusiSource6",
-    "TyhjaImage",
-    "KoivuSource1", "KoivuSource2", "KoivuSource3", "KoivuSource4", "KoivuSource5", "KoivuSource6",
-    "KatajaSource1", "KatajaSource2", "KatajaSource3", "KatajaSource4", "KatajaSource5", "KatajaSource6",
-    "MantySource1", "MantySource2", "MantySource3", "MantySource4", "MantySource5", "MantySource6",
-    "HirviKuva", "KarhuKuva", "JanisKuva",
-    "HirviSource", "KarhuSource", "JanisSource", "TyhjaAnim",
-    "KantoKuva",
-    "BarKoivu", "BarKuusi", "BarKataja", "BarKanto", "BarJanis", "BarHirvi", "BarKarhu", "BarManty",
-    "BarMokki", "BarTukit",
+// Positions 0 to 52: the hidden picture stores, in creation order; a family is its name and 1 … count.
+struct StoreRow {
+    const char *name;
+    int count; // 0: one store
+    core::PictureStore *MainItems::*one;
+    QList<core::PictureStore *> MainItems::*family;
 };
+#define STORE(member) {#member, 0, &MainItems::member, nullptr}
+#define FAMILY(member, count) {#member, count, nullptr, &MainItems::member}
+const StoreRow kStores[] = {
+    FAMILY(TukkiKuva, 10), FAMILY(KuusiSource, 6), STORE(TyhjaImage), FAMILY(KoivuSource, 6),
+    FAMILY(KatajaSource, 6), FAMILY(MantySource, 6),
+    STORE(HirviKuva), STORE(KarhuKuva), STORE(JanisKuva),
+    STORE(HirviSource), STORE(KarhuSource), STORE(JanisSource), STORE(TyhjaAnim),
+    STORE(KantoKuva),
+    STORE(BarKoivu), STORE(BarKuusi), STORE(BarKataja), STORE(BarKanto), STORE(BarJanis), STORE(BarHirvi),
+    STORE(BarKarhu), STORE(BarManty), STORE(BarMokki), STORE(BarTukit),
+};
+#undef STORE
+#undef FAMILY
 
 // The two empty stores hold no picture by design.
 bool holdsPicture(const QString &name)
@@ -135,46 +156,24 @@ ui::Gauge *makeGauge(QWidget *parent, const QString &name)
 
 void TPeliFormi::buildStores()
 {
-    for (const char *n : kStores) {
-        const QString name = QString::fromLatin1(n);
+    MainItems &items = *this;
+    auto make = [this](const QString &name) {
         auto *store = new core::PictureStore(this, name, holdsPicture(name) ? core::builtInPicture(name) : QImage());
         add(store);
-    }
-    auto store = [this](const QString &name) { return static_cast<core::PictureStore *>(item(name)); };
-    auto family = [&](const char *prefix, int count) {
-        QList<core::PictureStore *> list;
-        for (int i = 1; i <= count; ++i)
-            list.append(store(QString::fromLatin1(prefix) + QString::number(i)));
-        return list;
+        return store;
     };
-    TukkiKuva = family("TukkiKuva", 10);
-    KuusiSource = family("KuusiSource", 6);
-    KoivuSource = family("KoivuSource", 6);
-    KatajaSource = family("KatajaSource", 6);
-    MantySource = family("MantySource", 6);
-    TyhjaImage = store(QStringLiteral("TyhjaImage"));
-    HirviKuva = store(QStringLiteral("HirviKuva"));
-    KarhuKuva = store(QStringLiteral("KarhuKuva"));
-    JanisKuva = store(QStringLiteral("JanisKuva"));
-    HirviSource = store(QStringLiteral("HirviSource"));
-    KarhuSource = store(QStringLiteral("KarhuSource"));
-    JanisSource = store(QStringLiteral("JanisSource"));
-    TyhjaAnim = store(QStringLiteral("TyhjaAnim"));
-    KantoKuva = store(QStringLiteral("KantoKuva"));
-    BarKoivu = store(QStringLiteral("BarKoivu"));
-    BarKuusi = store(QStringLiteral("BarKuusi"));
-    BarKataja = store(QStringLiteral("BarKataja"));
-    BarKanto = store(QStringLiteral("BarKanto"));
-    BarJanis = store(QStringLiteral("BarJanis"));
-    BarHirvi = store(QStringLiteral("BarHirvi"));
-    BarKarhu = store(QStringLiteral("BarKarhu"));
-    BarManty = store(QStringLiteral("BarManty"));
-    BarMokki = store(QStringLiteral("BarMokki"));
-    BarTukit = store(QStringLiteral("BarTukit"));
+    for (const StoreRow &r : kStores) {
+        const QString name = QString::fromLatin1(r.name);
+        if (r.count == 0)
+            items.*r.one = make(name);
+        for (int i = 1; i <= r.count; ++i)
+            (items.*r.family).append(make(name + QString::number(i)));
+    }
 }
 
 void TPeliFormi::buildLayout()
 {
+    MainItems &items = *this;
     QHash<QString, QWidget *> widgets;
     auto build = [&](const ItemRow &r) {
         const QString name = QString::fromUtf8(r.name);
@@ -247,13 +246,14 @@ void TPeliFormi::buildLayout()
         if (r.flags & Hidden)
             w->hide();
         widgets.insert(name, w);
+        r.bind(items, w);
         add(w);
     };
 
     for (const ItemRow &r : kUpperItems)
         build(r);
 
-    QWidget *forestPanel = widgets.value(QStringLiteral("Panel10"));
+    QWidget *forestPanel = Panel10;
     auto makePlace = [&](const forest::PlaceBase &p) {
         auto *t = new TTranImage(forestPanel);
         t->setObjectName(forest::placeName(p.number));
@@ -284,45 +284,7 @@ void TPeliFormi::buildLayout()
 
     // The smoke frames are opaque pieces of the background with the smoke on them: drawn just above the
     // background and beneath the cabin and the trees. Its place in the item list stays below Image1.
-    widgets.value(QStringLiteral("SavuAnim"))->stackUnder(widgets.value(QStringLiteral("TaloImage")));
-
-    auto get = [&](const char *n) { return widgets.value(QString::fromLatin1(n)); };
-    Panel1 = static_cast<ui::Panel *>(get("Panel1"));
-    RahaPanel = static_cast<ui::Panel *>(get("RahaPanel"));
-    InfoPanel = static_cast<ui::Panel *>(get("InfoPanel"));
-    HippoGauge = static_cast<ui::Gauge *>(get("HippoGauge"));
-    InfoLabel = static_cast<ui::Label *>(get("InfoLabel"));
-    InfoImage = static_cast<TTranImage *>(get("InfoImage"));
-    Panel7 = static_cast<ui::Panel *>(get("Panel7"));
-    LogoImage = static_cast<TTranImage *>(get("LogoImage"));
-    Panel2 = static_cast<ui::Panel *>(get("Panel2"));
-    Button1 = static_cast<ui::PushButton *>(get("Button1"));
-    Button2 = static_cast<ui::PushButton *>(get("Button2"));
-    Panel3 = static_cast<ui::Panel *>(get("Panel3"));
-    Label1 = static_cast<ui::Label *>(get("Label1"));
-    Panel8 = static_cast<ui::Panel *>(get("Panel8"));
-    JanisLabel = static_cast<ui::Label *>(get("JanisLabel"));
-    HirviLabel = static_cast<ui::Label *>(get("HirviLabel"));
-    KarhuLabel = static_cast<ui::Label *>(get("KarhuLabel"));
-    Panel4 = static_cast<ui::Panel *>(get("Panel4"));
-    PolttopuuGauge = static_cast<ui::Gauge *>(get("PolttopuuGauge"));
-    RuokaGauge = static_cast<ui::Gauge *>(get("RuokaGauge"));
-    Label3 = static_cast<ui::Label *>(get("Label3"));
-    Label4 = static_cast<ui::Label *>(get("Label4"));
-    Label7 = static_cast<ui::Label *>(get("Label7"));
-    AmmusLabel = static_cast<ui::Label *>(get("AmmusLabel"));
-    Panel9 = static_cast<ui::Panel *>(get("Panel9"));
-    Panel10 = static_cast<ui::Panel *>(get("Panel10"));
-    SavuAnim = static_cast<TAnimImage *>(get("SavuAnim"));
-    Image1 = static_cast<ui::Image *>(get("Image1"));
-    TaloImage = static_cast<TTranImage *>(get("TaloImage"));
-    TukkiImage = static_cast<TTranImage *>(get("TukkiImage"));
-    Panel11 = static_cast<ui::Panel *>(get("Panel11"));
-    Gauge4 = static_cast<ui::Gauge *>(get("Gauge4"));
-    Label5 = static_cast<ui::Label *>(get("Label5"));
-    DaysLeftLabel = static_cast<ui::Label *>(get("DaysLeftLabel"));
-    Label9 = static_cast<ui::Label *>(get("Label9"));
-    KaadetutLabel = static_cast<ui::Label *>(get("KaadetutLabel"));
+    SavuAnim->stackUnder(TaloImage);
 }
 
 void TPeliFormi::buildPlayers()

@@ -189,15 +189,8 @@ void TPeliFormi::setUpNewGame()
 {
     m_sound->startMusic();
     m_state.CurrentTool = QStringLiteral("Perussaha");
-    m_state.setMoney(0);
-    m_state.setShells(15);
-    m_state.setLogs(0);
+    m_state.newGame();
     m_forest->UpdateKaadetutKuva();
-    m_state.setDaysLeft(100);
-    m_state.setHour(0);
-    m_state.setFirewood(100);
-    m_state.setFood(100);
-    m_state.resetCounters();
     if (Panel10->height() > 0)
         IsoKuvaPiiloon();
     for (TAnimImage *a : AnimalAnim) {

@@ -62,8 +62,8 @@ TKysymysFormi::TKysymysFormi(QString &dialogAnswer, QWidget *parent)
     : ui::Dialog(parent, QStringLiteral("KysymysFormi")), m_answer(dialogAnswer)
 {
     buildFrame(this, Panel1, Panel2, Label1);
-    Button2 = button(Panel1, "Button2", QStringLiteral("Kyllä"), 104, 136, 73, 25);
-    Button1 = button(Panel1, "Button1", QStringLiteral("Ei"), 184, 136, 73, 25);
+    Button2 = button(Panel1, "Button2", core::kYes, 104, 136, 73, 25);
+    Button1 = button(Panel1, "Button1", core::kNo, 184, 136, 73, 25);
     Button2->setOnClick([this] { Button2Click(); });
     Button1->setOnClick([this] { Button1Click(); });
     setTabOrder(Button1, Button2);
@@ -79,13 +79,13 @@ void TKysymysFormi::Kysy(const QString &question)
 
 void TKysymysFormi::Button2Click()
 {
-    m_answer = QStringLiteral("Kyllä");
+    m_answer = core::kYes;
     closeModal(Accepted);
 }
 
 void TKysymysFormi::Button1Click()
 {
-    m_answer = QStringLiteral("Ei");
+    m_answer = core::kNo;
     closeModal(Accepted);
 }
 

@@ -17,6 +17,10 @@ class PushButton;
 
 namespace core {
 
+// The two answers of a question, as its buttons read and as DialogAnswer holds them.
+inline const QString kYes = QStringLiteral("Kyllä");
+inline const QString kNo = QStringLiteral("Ei");
+
 // A game window's frame: caption, client size, background colour and the game's text font; Escape
 // does not close it (no window of the game has a cancel button).
 void setUpWindow(ui::Dialog *w, const QString &caption, int clientWidth, int clientHeight, ui::TColor background);

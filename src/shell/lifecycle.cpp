@@ -218,7 +218,7 @@ void TPeliFormi::PaivaTimerTimer()
         return;
     }
     if (m_state.daysLeftText() == QLatin1String("0")) {
-        PeliLoppui(QStringLiteral("Aika"));
+        PeliLoppui(kAika);
         return;
     }
     UusiPaiva();
@@ -258,9 +258,9 @@ void TPeliFormi::PeliLoppui(const QString &reason)
     PysaytaTimerit();
     IsoKuvaPiiloon();
     if (KuvaFormi) {
-        if (reason == QLatin1String("Kuolema"))
+        if (reason == kKuolema)
             KuvaFormi->Show(KuvaFormi->KuolemaImage->picture(), QStringLiteral("Kaatola - Kuolema"));
-        else if (reason == QLatin1String("Aika"))
+        else if (reason == kAika)
             KuvaFormi->Show(KuvaFormi->LoppuImage->picture(), QStringLiteral("Kaatola - Loppu"));
     }
     m_sound->endMusic();
@@ -277,7 +277,7 @@ void TPeliFormi::KulutusTimerTimer()
     if (m_state.food() == 0) {
         PysaytaTimerit();
         say(QStringLiteral("Ruoka loppui! Menehdyit!"));
-        PeliLoppui(QStringLiteral("Kuolema"));
+        PeliLoppui(kKuolema);
         // Both stores ran out together: one death is enough.
         if (m_state.firewood() == 0)
             m_state.setFirewood(1);
@@ -285,7 +285,7 @@ void TPeliFormi::KulutusTimerTimer()
     if (m_state.firewood() == 0) {
         PysaytaTimerit();
         say(QStringLiteral("Polttopuut loppui! Menehdyit!"));
-        PeliLoppui(QStringLiteral("Kuolema"));
+        PeliLoppui(kKuolema);
     }
 }
 
@@ -323,7 +323,7 @@ void TPeliFormi::Uusipeli1Click()
         // The clocks run on behind the question.
         if (KysymysFormi)
             KysymysFormi->Kysy(QStringLiteral("Haluatko varmasti aloittaa uuden pelin?"));
-        if (m_state.DialogAnswer != QStringLiteral("Kyllä"))
+        if (m_state.DialogAnswer != core::kYes)
             return;
     }
     UusiPeli();

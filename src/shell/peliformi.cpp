@@ -129,14 +129,16 @@ void TPeliFormi::joinForest()
     items.hippoGauge = HippoGauge;
 
     forest::Pictures pictures;
-    for (int i = 0; i < 6; ++i) {
-        pictures.kuusi[i] = KuusiSource[i]->picture();
-        pictures.koivu[i] = KoivuSource[i]->picture();
-        pictures.kataja[i] = KatajaSource[i]->picture();
-        pictures.manty[i] = MantySource[i]->picture();
-    }
-    for (int i = 0; i < 10; ++i)
-        pictures.tukki[i] = TukkiKuva[i]->picture();
+    // A family's stores in order: Source1 … Source6, TukkiKuva1 … TukkiKuva10.
+    auto lend = [](auto &into, const QList<core::PictureStore *> &stores) {
+        for (std::size_t i = 0; i < into.size(); ++i)
+            into[i] = stores.at(qsizetype(i))->picture();
+    };
+    lend(pictures.kuusi, KuusiSource);
+    lend(pictures.koivu, KoivuSource);
+    lend(pictures.kataja, KatajaSource);
+    lend(pictures.manty, MantySource);
+    lend(pictures.tukki, TukkiKuva);
     pictures.tyhja = TyhjaImage->picture();
     pictures.kanto = KantoKuva->picture();
     pictures.barKuusi = BarKuusi->picture();

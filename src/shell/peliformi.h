@@ -76,6 +76,9 @@ public:
     void IsoKuvaPiiloon();
     void IsoKuvaEsiin();
     static const QStringList &morningMessages();
+    // The two ends of a game, as PeliLoppui is told them: a store ran out, or the last day passed.
+    static inline const QString kKuolema = QStringLiteral("Kuolema");
+    static inline const QString kAika = QStringLiteral("Aika");
 
     // Upkeep, bird calls and the animals' clock.
     void KulutusTimerTimer();

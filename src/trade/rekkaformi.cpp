@@ -43,8 +43,8 @@ TRekkaFormi::TRekkaFormi(core::GameState &state, const core::Talk &talk, const c
     Label2 = panel.line2;
     MaksuLabel = panel.text;
 
-    Button1 = button(this, "Button1", QStringLiteral("Kyllä"), 104, 152, 73, 25);
-    Button2 = button(this, "Button2", QStringLiteral("Ei"), 184, 152, 73, 25);
+    Button1 = button(this, "Button1", core::kYes, 104, 152, 73, 25);
+    Button2 = button(this, "Button2", core::kNo, 184, 152, 73, 25);
     Button1->setOnClick([this] { Button1Click(); });
     Button2->setOnClick([this] { Button2Click(); });
 

@@ -34,7 +34,7 @@ struct Tap {
 // scale / whole device pixels, and a device pixel takes each one by the area it covers.
 std::vector<std::vector<Tap>> axisTaps(int pixels, int whole, qreal scale, int out)
 {
-    std::vector<std::vector<Tap>> taps(out);
+    std::vector<std::vector<Tap>> taps(static_cast<std::size_t>(out));
     const qreal step = scale / whole;
     for (int big = 0; big < pixels * whole; ++big) {
         const qreal from = big * step;
@@ -44,7 +44,7 @@ std::vector<std::vector<Tap>> axisTaps(int pixels, int whole, qreal scale, int o
             const qreal share = std::min<qreal>(to, d + 1) - std::max<qreal>(from, d);
             if (share <= 0)
                 continue;
-            auto &list = taps[d];
+            auto &list = taps[std::size_t(d)];
             if (!list.empty() && list.back().index == source)
                 list.back().weight += float(share);
             else
@@ -120,13 +120,13 @@ QImage scalePixelArt(const QImage &source, const QRect &part, qreal scale)
     const auto down = axisTaps(part.height(), whole, scale, outH);
 
     // Across each source row first, then down: premultiplied, so see-through pixels weigh nothing.
-    std::vector<float> rows(std::size_t(outW) * part.height() * 4);
+    std::vector<float> rows(std::size_t(outW) * std::size_t(part.height()) * 4);
     for (int y = 0; y < part.height(); ++y) {
         const QRgb *in = reinterpret_cast<const QRgb *>(source.constScanLine(part.y() + y)) + part.x();
-        float *row = rows.data() + std::size_t(y) * outW * 4;
+        float *row = rows.data() + std::size_t(y) * std::size_t(outW) * 4;
         for (int x = 0; x < outW; ++x) {
             float a = 0, r = 0, g = 0, b = 0;
-            for (const Tap &t : across[x]) {
+            for (const Tap &t : across[std::size_t(x)]) {
                 const QRgb px = in[t.index];
                 a += t.weight * float(qAlpha(px));
                 r += t.weight * float(qRed(px));
@@ -149,19 +149,19 @@ QImage scalePixelArt(const QImage &source, const QRect &part, qreal scale)
         QRgb *line = reinterpret_cast<QRgb *>(out.scanLine(y));
         for (int x = 0; x < outW; ++x) {
             float a = 0, r = 0, g = 0, b = 0;
-            for (const Tap &t : down[y]) {
-                const float *px = rows.data() + (std::size_t(t.index) * outW + x) * 4;
+            for (const Tap &t : down[std::size_t(y)]) {
+                const float *px = rows.data() + (std::size_t(t.index) * std::size_t(outW) + std::size_t(x)) * 4;
                 a += t.weight * px[0];
                 r += t.weight * px[1];
                 g += t.weight * px[2];
                 b += t.weight * px[3];
             }
             if (opaqueSource && a > 0) {
-                const float whole = 255 / a;
+                const float toFull = 255 / a;
                 a = 255;
-                r *= whole;
-                g *= whole;
-                b *= whole;
+                r *= toFull;
+                g *= toFull;
+                b *= toFull;
             }
             const int al = level(a);
             opaque = opaque && al == 255;
@@ -200,7 +200,7 @@ void ScaledPicture::prepare(const QImage &source, qint64 sourceKey, const Tiles 
     // An RGB32 pixel is a fully covered premultiplied one, so the slots take the bits as they are.
     for (int i = 0; i < tiles.count; ++i)
         for (int y = 0; y < m_slot.height(); ++y)
-            std::copy_n(reinterpret_cast<const QRgb *>(parts[i].constScanLine(y)), m_slot.width(),
+            std::copy_n(reinterpret_cast<const QRgb *>(parts[std::size_t(i)].constScanLine(y)), m_slot.width(),
                         reinterpret_cast<QRgb *>(m_scaled.scanLine(y)) + i * m_slot.width());
 }
 

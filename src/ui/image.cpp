@@ -125,7 +125,7 @@ public:
                 } catch (const std::exception &e) {
                     r.error = e.what();
                 }
-                std::lock_guard<std::mutex> l(m_lock);
+                std::lock_guard<std::mutex> held(m_lock);
                 m_results[n] = std::move(r);
             }
         });

@@ -16,6 +16,7 @@ inline constexpr int kRate = 44100;
 inline constexpr int kChannels = 2;
 inline constexpr qint64 kBytesPerSecond = kRate * kChannels * 2;
 
+// The one mixer device all players share.
 struct Device {
     bool open = false;
     bool shutDown = false;

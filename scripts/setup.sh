@@ -28,3 +28,9 @@ kaatola_build() {
     cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE="${KAATOLA_BUILD_TYPE:-Release}"
     cmake --build build -j"$(nproc)"
 }
+
+# The same tree with AddressSanitizer and UndefinedBehaviorSanitizer, into build-asan/ (no benchmarks).
+kaatola_build_sanitized() {
+    cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKAATOLA_SANITIZE=ON -DKAATOLA_BENCH=OFF
+    cmake --build build-asan -j"$(nproc)"
+}

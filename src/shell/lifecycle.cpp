@@ -4,6 +4,7 @@
 #include "core/dialogs.h"
 #include "shell/forms.h"
 #include "core/picturestore.h"
+#include "core/tools.h"
 #include "forest/forest.h"
 #include "wildlife/wildlife.h"
 #include "info/aboutbox.h"
@@ -188,7 +189,7 @@ void TPeliFormi::UusiPeli()
 void TPeliFormi::setUpNewGame()
 {
     m_sound->startMusic();
-    m_state.CurrentTool = QStringLiteral("Perussaha");
+    m_state.CurrentTool = QString::fromUtf8(core::tool(core::ToolRow::Perussaha).name);
     m_state.setMoney(0);
     m_state.setShells(15);
     m_state.setLogs(0);

@@ -201,13 +201,7 @@ void TPeliFormi::setUpNewGame()
     m_state.resetCounters();
     if (Panel10->height() > 0)
         IsoKuvaPiiloon();
-    for (TAnimImage *a : AnimalAnim) {
-        a->hide();
-        a->SetPicture(TyhjaAnim->picture());
-    }
-    m_state.HareCount = 12;
-    m_state.MooseCount = 4;
-    m_state.BearCount = 10;
+    m_wildlife->newGame();
     m_wildlife->RandomUudetArvot();
     m_wildlife->PaivitaElainLabelit();
     m_forest->PaivitaPuukuvienPaikat();

@@ -21,8 +21,9 @@ constexpr int kShotsPerVisit = 5; // one shot in five brings the protector
 constexpr int kFullFood = 100;
 
 // Where the game state keeps each kind's count, in the table's order.
-constexpr std::array<qint16 core::GameState::*, kAnimalKinds> kCounts{
-    &core::GameState::HareCount, &core::GameState::MooseCount, &core::GameState::BearCount};
+constexpr qint16 core::GameState::*kCounts[] = {&core::GameState::HareCount, &core::GameState::MooseCount,
+                                                &core::GameState::BearCount};
+static_assert(std::size(kCounts) == kAnimalKinds, "a count for each kind of the table");
 
 // One label of the "Eläimet" box: the plural form, and the singular for exactly one.
 void writeCountLabel(ui::Label *label, int count, const AnimalRow &kind)

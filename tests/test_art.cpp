@@ -1,6 +1,7 @@
 // The generated pictures: sizes, see-through colours, the animals' floor and the smoke's fit.
 #include "fixtures.h"
 #include "forest/placetable.h"
+#include "wildlife/animaltable.h"
 
 #include <QFile>
 #include <QImage>
@@ -235,6 +236,17 @@ TEST(ArtFiles, AnimalFramesStandOnTheFlatFloorOfEveryAnimalPlace)
         }
         for (size_t i = 1; i < seen.size(); ++i)
             EXPECT_NE(seen[i], seen[i - 1]) << "frames " << i - 1 << " and " << i << " are the same: no movement";
+    }
+}
+
+// The game tells a sprite's kind by its height alone, so each kind's pictures must be drawn at its row's height.
+TEST(ArtFiles, EveryAnimalKindOfTheGamesTableHasItsPicturesAtItsHeight)
+{
+    for (const wildlife::AnimalRow &a : wildlife::kAnimals) {
+        SCOPED_TRACE(a.strip);
+        EXPECT_EQ(resource(QLatin1String(a.strip)).size(), QSize(4 * 31, a.height));
+        EXPECT_EQ(resource(QLatin1String(a.still)).size(), QSize(31, a.height));
+        EXPECT_EQ(resource(QLatin1String(a.infoPicture)).size(), QSize(89, 73));
     }
 }
 

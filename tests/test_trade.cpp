@@ -3,6 +3,7 @@
 #include "core/dialogs.h"
 #include "shell/forms.h"
 #include "core/gamestate.h"
+#include "core/tools.h"
 #include "shell/peliformi.h"
 #include "forest/forest.h"
 #include "sprites/tranimag.h"
@@ -21,6 +22,7 @@
 
 #include "fixtures.h"
 
+#include <QRegularExpression>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -333,6 +335,34 @@ TEST_F(TradeTest, TheShopShowsWhatThePlayerHasWhenItOpens)
     EXPECT_EQ(line, "Sinulla on Perussaha, 100% ruokaa, 100% polttopuita ja 15 ammusta.");
     EXPECT_EQ(money, "Rahat: 0 mk");
     EXPECT_TRUE(clocksRunning()) << "the close box restarts the clocks";
+}
+
+// Whatever the tools' table says, each tool's button buys the tool its hint names for exactly the price it shows.
+TEST_F(TradeTest, EveryToolCostsWhatItsHintSays)
+{
+    const QRegularExpression hintForm(QStringLiteral("^(.+) - (\\d+) mk$"));
+    for (const core::Tool &t : core::kTools) {
+        SCOPED_TRACE(t.button);
+        QRegularExpressionMatch hint;
+        inside = [&](ui::Dialog &) {
+            auto *b = KauppaFormi->findChild<ui::PictureButton *>(QString::fromLatin1(t.button));
+            ASSERT_NE(b, nullptr);
+            hint = hintForm.match(b->hint());
+            ASSERT_TRUE(hint.hasMatch()) << b->hint().toStdString();
+            state().CurrentTool = QStringLiteral("Moottorisaha"); // owns none of the table's tools
+            state().setMoney(hint.captured(2).toInt());
+            answers = {kYes};
+            QTest::mouseClick(b, Qt::LeftButton);
+            QTest::mouseClick(KauppaFormi->Button2, Qt::LeftButton);
+        };
+        talk.clear();
+        w->Button2Click();
+        ASSERT_TRUE(hint.hasMatch());
+        EXPECT_EQ(talk, QStringList{QStringLiteral("? %1 maksaa %2 mk. Oletko varma?").arg(hint.captured(1),
+                                                                                          hint.captured(2))});
+        EXPECT_EQ(state().CurrentTool, hint.captured(1));
+        EXPECT_EQ(state().money(), 0) << "charged more would be refused, less would leave money";
+    }
 }
 
 // A caption that does not read as a number stops a purchase before it has changed anything, and the

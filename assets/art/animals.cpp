@@ -13,7 +13,7 @@ namespace {
 const QColor animalLine(36, 26, 18);
 const QColor shadowColour(122, 96, 62);
 
-int frameHeight(AnimalKind k) { return k == AnimalKind::Janis ? 32 : (k == AnimalKind::Hirvi ? 30 : 31); }
+int frameHeight(AnimalKind k) { return wildlife::animal(k).height; }
 
 void leg(QImage &img, QPointF hip, QPointF foot, double w, const QColor &c) { drawLine(img, hip, foot, w, c); }
 
@@ -180,14 +180,16 @@ QImage drawAnimalSprite(AnimalKind kind, int frame)
 {
     QImage img = canvas(plan::kAnimalW, frameHeight(kind), kYellow);
     switch (kind) {
-    case AnimalKind::Janis:
+    case AnimalKind::Hare:
         hare(img, frame);
         break;
-    case AnimalKind::Hirvi:
+    case AnimalKind::Moose:
         moose(img, frame);
         break;
-    case AnimalKind::Karhu:
+    case AnimalKind::Bear:
         bear(img, frame);
+        break;
+    case AnimalKind::None:
         break;
     }
     sealHoles(img, kYellow, animalLine);
@@ -209,14 +211,8 @@ QImage drawAnimal(AnimalKind kind, int frame)
 
 void addAnimals(ArtSet &set, const QImage &)
 {
-    const struct {
-        const char *strip, *still;
-        AnimalKind kind;
-    } animals[] = {{"JanisSource", "JanisKuva", AnimalKind::Janis},
-                   {"HirviSource", "HirviKuva", AnimalKind::Hirvi},
-                   {"KarhuSource", "KarhuKuva", AnimalKind::Karhu}};
-    for (const auto &a : animals) {
-        const int h = frameHeight(a.kind);
+    for (const wildlife::AnimalRow &a : wildlife::kAnimals) {
+        const int h = a.height;
         QImage strip = canvas(4 * plan::kAnimalW, h, plan::kAnimalFloor);
         for (int f = 0; f < 4; ++f) {
             const QImage frame = drawAnimal(a.kind, f);

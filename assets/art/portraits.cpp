@@ -1,5 +1,6 @@
 // Portraits, shop goods, shop picture, logos and icons of the game.
 #include "artset.h"
+#include "core/tools.h"
 #include "portraits_kit.h"
 #include "toolkit.h"
 
@@ -11,6 +12,8 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <type_traits>
+#include <vector>
 
 namespace art {
 
@@ -1112,13 +1115,20 @@ std::vector<QImage> makeDesktopIcons()
 
 void addPortraitsAndGoods(ArtSet &set)
 {
-    // The goods buttons in shop order: the two saws and two axes, then food, firewood and shells.
-    struct Good { int button; std::function<QImage()> draw; };
-    const Good goods[] = {{7, drawHandSaw}, {4, [] { return drawAxe(false); }}, {8, drawBowSaw},
-                          {5, [] { return drawAxe(true); }}, {10, drawFood}, {11, drawFirewood}, {9, drawShells}};
-    for (const Good &g : goods) {
-        const QString name = QStringLiteral("ExplorerButton%1").arg(g.button);
-        const QImage lit = onCard(g.draw());
+    // The goods buttons in shop order: the tools of the game's table, then food, firewood and shells.
+    struct Good { QString name; std::function<QImage()> draw; };
+    // Each tool's picture, in the order of the table's rows.
+    const std::function<QImage()> toolDrawings[] = {drawHandSaw, [] { return drawAxe(false); }, drawBowSaw,
+                                                    [] { return drawAxe(true); }};
+    static_assert(std::extent_v<decltype(toolDrawings)> == core::kTools.size(), "a drawing for each tool");
+    std::vector<Good> goods;
+    for (std::size_t i = 0; i < core::kTools.size(); ++i)
+        goods.push_back({QLatin1String(core::kTools[i].button), toolDrawings[i]});
+    goods.push_back({QStringLiteral("ExplorerButton10"), drawFood});
+    goods.push_back({QStringLiteral("ExplorerButton11"), drawFirewood});
+    goods.push_back({QStringLiteral("ExplorerButton9"), drawShells});
+    for (const auto &[name, draw] : goods) {
+        const QImage lit = onCard(draw());
         set.push_back({name, lit, QColor()});
         set.push_back({name + QStringLiteral("-dim"), dimmed(lit), QColor()});
     }

@@ -89,8 +89,8 @@ public:
     // The forest panel is open: a game is in progress.
     bool gameInProgress() const;
 
-    // The values of the items and the counters as a new game starts them; the tool and the animals
-    // are set by the shop's and the wildlife's own new game.
+    // The values of the items, the tool and the counters as a new game starts them; the animals are
+    // set by the wildlife's own new game.
     void newGame();
     // The six statistics counters back to 0, as a new game does.
     void resetCounters();

@@ -3,6 +3,7 @@
 
 #include "core/gamestate.h"
 #include "core/sound.h"
+#include "core/tools.h"
 #include "sprites/tranimag.h"
 #include "ui/colors.h"
 #include "ui/cursors.h"
@@ -19,20 +20,6 @@ namespace {
 constexpr int kFullGauge = 100;
 constexpr int kFallsBelow = 7;
 constexpr int kMaxLogs = 10;
-
-struct Tool {
-    const char *name;
-    int hit;
-    bool saw;
-};
-
-// Compared in this order; the first match chops.
-constexpr std::array<Tool, 4> kTools{{
-    {"Perussaha", 3, true},
-    {"Peruskirves", 4, false},
-    {"Iso saha", 5, true},
-    {"Iso kirves", 6, false},
-}};
 
 // Lifts a place of height 30 to 50 by its height above a seedling's, so that the lower edges of all
 // pictures lie on one line, 25 pixels below the places' base tops.
@@ -232,9 +219,9 @@ void Forest::HakkaaPuuta(TTranImage *p)
         return;
     ui::Gauge *gauge = m_items.hippoGauge;
     const QString tool = m_state.CurrentTool;
-    for (const Tool &t : kTools) {
-        if (tool == QLatin1String(t.name)) {
-            if (t.saw)
+    for (const core::Tool &t : core::kTools) {
+        if (tool == QString::fromUtf8(t.name)) {
+            if (t.sound == core::ToolSound::Saw)
                 m_sound.saw();
             else
                 m_sound.axe();

@@ -4,6 +4,7 @@
 #include "core/dialogs.h"
 #include "shell/forms.h"
 #include "core/picturestore.h"
+#include "core/tools.h"
 #include "forest/forest.h"
 #include "wildlife/wildlife.h"
 #include "info/aboutbox.h"
@@ -188,18 +189,11 @@ void TPeliFormi::UusiPeli()
 void TPeliFormi::setUpNewGame()
 {
     m_sound->startMusic();
-    m_state.CurrentTool = QStringLiteral("Perussaha");
     m_state.newGame();
     m_forest->UpdateKaadetutKuva();
     if (Panel10->height() > 0)
         IsoKuvaPiiloon();
-    for (TAnimImage *a : AnimalAnim) {
-        a->hide();
-        a->SetPicture(TyhjaAnim->picture());
-    }
-    m_state.HareCount = 12;
-    m_state.MooseCount = 4;
-    m_state.BearCount = 10;
+    m_wildlife->newGame();
     m_wildlife->RandomUudetArvot();
     m_wildlife->PaivitaElainLabelit();
     m_forest->PaivitaPuukuvienPaikat();

@@ -11,6 +11,7 @@
 #include "ui/colors.h"
 #include "ui/dialog.h"
 #include "ui/fonts.h"
+#include "ui/label.h"
 #include "ui/menu.h"
 #include "ui/panel.h"
 #include "ui/timer.h"
@@ -161,19 +162,18 @@ void TPeliFormi::joinWildlife()
     items.itemList = &MainItemList;
     for (int i = 0; i < wildlife::kAnimalPlaces; ++i)
         items.animalAnim[i] = AnimalAnim[i];
-    items.janisLabel = JanisLabel;
-    items.hirviLabel = HirviLabel;
-    items.karhuLabel = KarhuLabel;
 
     wildlife::Pictures pictures;
-    pictures.janisSource = JanisSource->picture();
-    pictures.hirviSource = HirviSource->picture();
-    pictures.karhuSource = KarhuSource->picture();
+    // Each kind's label and pictures are the items its row names.
+    for (std::size_t k = 0; k < wildlife::kAnimalKinds; ++k) {
+        const wildlife::AnimalRow &row = wildlife::kAnimals[k];
+        items.labels[k] = qobject_cast<ui::Label *>(item(QString::fromLatin1(row.label)));
+        pictures.strips[k] = static_cast<core::PictureStore *>(item(QString::fromLatin1(row.strip)))->picture();
+        pictures.infoPictures[k] =
+            static_cast<core::PictureStore *>(item(QString::fromLatin1(row.infoPicture)))->picture();
+    }
     pictures.tyhjaAnim = TyhjaAnim->picture();
     pictures.kanto = KantoKuva->picture();
-    pictures.barJanis = BarJanis->picture();
-    pictures.barHirvi = BarHirvi->picture();
-    pictures.barKarhu = BarKarhu->picture();
 
     // The protector's window is created after this one: createWindows hands it over.
     m_wildlife = std::make_unique<wildlife::Wildlife>(items, pictures, m_state, *m_sound, clocks(), talk(), *m_forest);

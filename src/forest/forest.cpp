@@ -93,7 +93,7 @@ TTranImage *Forest::place(int number) const
 
 const QImage &Forest::treePicture(Kind kind, int source) const
 {
-    const int i = source - 1;
+    const auto i = static_cast<std::size_t>(source - 1);
     switch (kind) {
     case Kind::Kuusi: return m_pictures.kuusi[i];
     case Kind::Koivu: return m_pictures.koivu[i];
@@ -273,7 +273,7 @@ void Forest::UpdateKaadetutKuva()
     for (int n = 1; n <= kMaxLogs; ++n) {
         if (caption == QString::number(n)) {
             pile->hide();
-            pile->SetBitMap(m_pictures.tukki[n - 1]);
+            pile->SetBitMap(m_pictures.tukki[static_cast<std::size_t>(n - 1)]);
             pile->show();
             return;
         }

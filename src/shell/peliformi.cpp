@@ -160,8 +160,8 @@ void TPeliFormi::joinWildlife()
 {
     wildlife::Items items;
     items.itemList = &MainItemList;
-    for (int i = 0; i < wildlife::kAnimalPlaces; ++i)
-        items.animalAnim[i] = AnimalAnim[i];
+    for (std::size_t i = 0; i < items.animalAnim.size(); ++i)
+        items.animalAnim[i] = AnimalAnim.at(qsizetype(i));
 
     wildlife::Pictures pictures;
     // Each kind's label and pictures are the items its row names.

@@ -2,6 +2,7 @@
 #include "audio/mediaplayer.h"
 
 #include "audio/midifile.h"
+#include "audio/soundfont.h"
 #include "files/gamefiles.h"
 
 #include <QElapsedTimer>
@@ -30,7 +31,6 @@ namespace {
 constexpr int kRate = 44100;
 constexpr int kChannels = 2;
 constexpr qint64 kBytesPerSecond = kRate * kChannels * 2;
-constexpr const char *kSoundFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
 // The music's level is the one SDL_mixer 2.6 gave FluidSynth at half its music volume (volume × 1.2 /
 // 128): FluidSynth at full gain clips on dense chords, and the game's pieces were balanced at this one.
 constexpr float kMusicGain = 0.6f;
@@ -223,10 +223,15 @@ private:
             m_loadError = QStringLiteral("FluidSynth failed to start");
             return;
         }
-        const int id = fluid_synth_sfload(m_synth, kSoundFont, 1);
-        m_font = id == FLUID_FAILED ? nullptr : fluid_synth_get_sfont_by_id(m_synth, id);
-        if (!m_font)
-            m_loadError = QStringLiteral("Failed to load the SoundFont %1").arg(QString::fromLatin1(kSoundFont));
+        const QStringList fonts = soundFontCandidates();
+        for (const QString &font : fonts) {
+            const int id = fluid_synth_sfload(m_synth, QFile::encodeName(font).constData(), 1);
+            m_font = id == FLUID_FAILED ? nullptr : fluid_synth_get_sfont_by_id(m_synth, id);
+            if (m_font)
+                return;
+        }
+        m_loadError = fonts.isEmpty() ? QStringLiteral("No SoundFont found")
+                                      : QStringLiteral("Failed to load a SoundFont of %1").arg(fonts.join(u", "));
     }
 
     std::mutex m_loadLock;

@@ -3,6 +3,7 @@
 #include "app/peliformi.h"
 #include "app/sound.h"
 #include "audio/mediaplayer.h"
+#include "commandline.h"
 #include "ui/application.h"
 
 #include <QThreadPool>
@@ -21,6 +22,9 @@ int main(int argc, char **argv)
     mallopt(M_TRIM_THRESHOLD, 128 * 1024);
     mallopt(M_ARENA_MAX, 2);
     ui::Application::setTitle(QStringLiteral("Kaatola"));
+    // --help and --version answer here, without a display; any other argument is refused.
+    if (const std::optional<int> answered = commandline::handle(argc, argv))
+        return *answered;
     if (!ui::Application::desktopAvailable()) {
         std::fprintf(stderr, "%s\n", qPrintable(ui::Application::noDesktopText()));
         return 1;

@@ -107,7 +107,17 @@ working_folder() {
     kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null
 }
 
+# answers PREFIX: --version through the launcher needs neither a display nor a home to make a folder in.
+answers() {
+    local out rc
+    out=$(cd "$tmp/elsewhere" && env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_DATA_HOME HOME="$tmp/nohome" \
+        "$1/bin/kaatola" --version 2>&1); rc=$?
+    [ $rc -eq 0 ] && grep -q '^Kaatola [0-9]' <<<"$out" || fail "launcher --version ($rc): $out"
+    [ -e "$tmp/nohome" ] && fail "launcher --version made a folder"
+}
+
 run_cases "$prefix"
+answers "$prefix"
 look "$prefix"
 working_folder "$prefix"
 # A moved install keeps working: launcher, program and data are found from where they lie.

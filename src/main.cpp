@@ -40,7 +40,7 @@ int main(int argc, char **argv)
     TPeliFormi::preloadPictures();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/art/KaatolaIcon.png")));
     // Lets the desktop match the running game with its menu entry and icon.
-    QGuiApplication::setDesktopFileName(QStringLiteral("kaatola"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.kaatola.Kaatola"));
     app::createWindows();
     PeliFormi->show();
     const int result = application.exec();

@@ -20,7 +20,7 @@ prefix=$tmp/prefix
 cmake --install "$build" --prefix "$prefix" >"$tmp/install.log" 2>&1 || { cat "$tmp/install.log"; echo "FAIL: install"; exit 1; }
 
 data_files=(BACK.BMP ALKU.BMP KUOLEMA.BMP LOPPU.BMP MUSA.MID FIN.MID SAHA.WAV KIRVES.WAV HAULIKKO.WAV LINTU.WAV VARIS.WAV)
-desktop=$prefix/share/applications/kaatola.desktop
+desktop=$prefix/share/applications/io.github.kaatola.Kaatola.desktop
 metainfo=$prefix/share/metainfo/io.github.kaatola.Kaatola.metainfo.xml
 [ -x "$prefix/bin/kaatola" ] || fail "no launcher bin/kaatola"
 [ -x "$prefix/libexec/kaatola/kaatola" ] || fail "no program libexec/kaatola/kaatola"
@@ -32,13 +32,21 @@ out=$(desktop-file-validate "$desktop" 2>&1); rc=$?
 [ -n "$out" ] && echo "$out"
 [ $rc -eq 0 ] && [ -z "$out" ] || fail "desktop-file-validate (rc $rc)"
 for key in 'Name=Kaatola' 'Name\[fi\]=Kaatola' 'Comment\[fi\]=.+' 'Categories=(.*;)?Game;.*' 'Icon=kaatola' 'Exec=kaatola'; do
-    grep -Eq "^$key\$" "$desktop" || fail "kaatola.desktop lacks ^$key\$"
+    grep -Eq "^$key\$" "$desktop" || fail "the desktop entry lacks ^$key\$"
 done
 
-echo "== appstreamcli validate --no-net $metainfo"
-appstreamcli validate --no-net "$metainfo" || fail "appstreamcli validate"
+# Pedantic too; the one remark left is on the capital K of the component id, which AppStream allows.
+echo "== appstreamcli validate --no-net --pedantic $metainfo"
+out=$(appstreamcli validate --no-net --pedantic "$metainfo" 2>&1) || fail "appstreamcli validate"
+echo "$out"
+grep -E '^ *[EWIP]: ' <<<"$out" | grep -v 'cid-contains-uppercase-letter' && fail "appstreamcli has remarks"
 echo "== appstreamcli validate-tree --no-net"
 appstreamcli validate-tree --no-net "$prefix" || fail "appstreamcli validate-tree"
+# The release is the program's own version.
+release=$(sed -n 's/.*<release version="\([^"]*\)" date="[0-9-]*".*/\1/p' "$metainfo")
+[ -n "$release" ] && [ "$("$prefix/libexec/kaatola/kaatola" --version | head -1)" = "Kaatola $release" ] ||
+    fail "metainfo release '$release' is not the version of the program"
+grep -q '<project_license>GPL-3.0-or-later</project_license>' "$metainfo" || fail "metainfo licence"
 grep -q '<summary xml:lang="fi">' "$metainfo" || fail "no Finnish summary"
 grep -q '<p xml:lang="fi">' "$metainfo" || fail "no Finnish description"
 

@@ -22,7 +22,7 @@ cmake --install "$build" --prefix "$prefix" >"$tmp/install.log" 2>&1 || { cat "$
 data_files=(BACK.BMP ALKU.BMP KUOLEMA.BMP LOPPU.BMP MUSA.MID FIN.MID SAHA.WAV KIRVES.WAV HAULIKKO.WAV LINTU.WAV VARIS.WAV)
 desktop=$prefix/share/applications/io.github.kaatola.Kaatola.desktop
 metainfo=$prefix/share/metainfo/io.github.kaatola.Kaatola.metainfo.xml
-[ -x "$prefix/bin/kaatola" ] || fail "no launcher bin/kaatola"
+[ -x "$prefix/games/kaatola" ] || fail "no launcher games/kaatola"
 [ -x "$prefix/libexec/kaatola/kaatola" ] || fail "no program libexec/kaatola/kaatola"
 for f in "${data_files[@]}"; do [ -s "$prefix/share/kaatola/$f" ] || fail "share/kaatola/$f not installed"; done
 [ -e "$prefix/share/kaatola/HISCORES.DAT" ] && fail "a best-ten list was installed; it belongs to each player"
@@ -66,7 +66,7 @@ done
 launch() {
     mkdir -p "$tmp/elsewhere"
     (cd "$tmp/elsewhere" && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM XDG_RUNTIME_DIR="$tmp/elsewhere" \
-        HOME="$2" XDG_DATA_HOME="$3" "$1/bin/kaatola" 2>&1)
+        HOME="$2" XDG_DATA_HOME="$3" "$1/games/kaatola" 2>&1)
 }
 
 # Where the player's folder lands for each XDG_DATA_HOME: set, unset, relative (ignored).
@@ -100,7 +100,7 @@ working_folder() {
     local pre=$1 home=$tmp/home
     rm -rf "$home" && mkdir -p "$home"
     (cd "$tmp/elsewhere" && HOME="$home" XDG_DATA_HOME= QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy \
-        exec "$pre/bin/kaatola" >/dev/null 2>&1) &
+        exec "$pre/games/kaatola" >/dev/null 2>&1) &
     local pid=$!
     pids+=("$pid")
     local exe="" cwd="" i
@@ -119,7 +119,7 @@ working_folder() {
 answers() {
     local out rc
     out=$(cd "$tmp/elsewhere" && env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_DATA_HOME HOME="$tmp/nohome" \
-        "$1/bin/kaatola" --version 2>&1); rc=$?
+        "$1/games/kaatola" --version 2>&1); rc=$?
     [ $rc -eq 0 ] && grep -q '^Kaatola [0-9]' <<<"$out" || fail "launcher --version ($rc): $out"
     [ -e "$tmp/nohome" ] && fail "launcher --version made a folder"
 }

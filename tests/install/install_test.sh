@@ -25,6 +25,9 @@ metainfo=$prefix/share/metainfo/io.github.kaatola.Kaatola.metainfo.xml
 [ -x "$prefix/games/kaatola" ] || fail "no launcher games/kaatola"
 [ -x "$prefix/libexec/kaatola/kaatola" ] || fail "no program libexec/kaatola/kaatola"
 for f in "${data_files[@]}"; do [ -s "$prefix/share/kaatola/$f" ] || fail "share/kaatola/$f not installed"; done
+for f in man/man6/kaatola.6.gz man/fi/man6/kaatola.6.gz doc/kaatola/LICENSE doc/kaatola/README.md; do
+    [ -s "$prefix/share/$f" ] || fail "share/$f not installed"
+done
 [ -e "$prefix/share/kaatola/HISCORES.DAT" ] && fail "a best-ten list was installed; it belongs to each player"
 
 echo "== desktop-file-validate $desktop"

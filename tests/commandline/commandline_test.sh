@@ -3,10 +3,7 @@
 # usage: commandline_test.sh PROGRAM VERSION
 set -uo pipefail
 program=$1 version=$2
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+. "$(dirname -- "$0")/../support/checks.sh"
 
 # arguments | exit code | standard output must match | standard error must match (empty: be empty)
 cases=(
@@ -53,5 +50,4 @@ for want in '-h, --help' '-v, --version' 'HISCORES.DAT' '~/.local/share/kaatola'
     grep -qF -- "$want" "$tmp/help" || fail "--help does not mention '$want'"
 done
 
-[ $failures -eq 0 ] && echo "command line: all checks passed" || echo "command line: $failures check(s) failed"
-exit $((failures > 0))
+finish "command line"

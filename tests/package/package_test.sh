@@ -5,10 +5,7 @@
 # usage: package_test.sh BUILD_DIR VERSION
 set -uo pipefail
 build=$1 version=$2
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+. "$(dirname -- "$0")/../support/checks.sh"
 
 arch=$(dpkg --print-architecture)
 (cd "$build" && cpack -G DEB -B "$tmp/out") >"$tmp/cpack.log" 2>&1 || { cat "$tmp/cpack.log"; echo "FAIL: cpack"; exit 1; }
@@ -81,5 +78,4 @@ lintian --display-info --pedantic "$deb" >"$tmp/lintian" 2>&1
 grep -v '^running with root privileges' "$tmp/lintian"
 grep -q '^E: ' "$tmp/lintian" && fail "lintian reports errors"
 
-[ $failures -eq 0 ] && echo "package: all checks passed" || echo "package: $failures check(s) failed"
-exit $((failures > 0))
+finish "package"

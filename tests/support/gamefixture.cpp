@@ -124,8 +124,9 @@ void GameFixture::showStarted()
     for (TTranImage *p : w->items().PuuKuvat)
         forest::makeEmpty(*p, QImage());
     w->forest().PaivitaPuukuvienPaikat();
-    // Qt drops a move to where the pointer already is: start every test off the forest.
-    QTest::mouseMove(w, QPoint(w->width() - 2, w->height() - 2));
+    // Qt drops a move to where the pointer already is: start every test off the forest. Through the
+    // window, as the tests' own pointer moves go.
+    QTest::mouseMove(w->windowHandle(), QPoint(w->width() - 2, w->height() - 2));
     // The test's folder holds no game files: what their absence reported at the start is not the test's.
     seen.clear();
     errors.clear();

@@ -128,7 +128,8 @@ const char *kindOf(const QObject *o)
     if (qobject_cast<const ui::MenuBar *>(o)) return "menubar";
     if (qobject_cast<const ui::Menu *>(o)) return "menu";
     if (qobject_cast<const ui::MenuItem *>(o)) return "menuitem";
-    if (qobject_cast<const QAction *>(o)) return static_cast<const QAction *>(o)->isSeparator() ? "separator" : "action";
+    if (qobject_cast<const QAction *>(o))
+        return static_cast<const QAction *>(o)->isSeparator() ? "separator" : "action";
     if (qobject_cast<const ui::Timer *>(o)) return "timer";
     return "other";
 }
@@ -244,8 +245,10 @@ TEST_F(ShellTest, LayoutStartsWithItsOwnValuesFontsAndColours)
     EXPECT_EQ(w->items().WavePlayer[2]->deviceType(), audio::MediaPlayer::DeviceType::WaveAudio);
     for (ui::Timer *t : {w->items().PaivaTimer, w->items().KulutusTimer, w->items().ElainTimer, w->items().LintuTimer})
         EXPECT_FALSE(t->isEnabled()) << "created stopped: " << qPrintable(t->objectName());
-    const std::pair<ui::Timer *, int> intervals[] = {
-        {w->items().PaivaTimer, 500}, {w->items().KulutusTimer, 1000}, {w->items().ElainTimer, 5000}, {w->items().LintuTimer, 5000}};
+    const std::pair<ui::Timer *, int> intervals[] = {{w->items().PaivaTimer, 500},
+                                                     {w->items().KulutusTimer, 1000},
+                                                     {w->items().ElainTimer, 5000},
+                                                     {w->items().LintuTimer, 5000}};
     for (auto [t, ms] : intervals)
         EXPECT_EQ(t->interval(), ms) << qPrintable(t->objectName());
     EXPECT_EQ(w->items().Uusipeli1->shortcut(), QKeySequence(Qt::Key_F2));

@@ -238,13 +238,14 @@ INSTANTIATE_TEST_SUITE_P(
     Records, Score,
     testing::Values(
         ScoreCase{"a new game", 0, 0, 100, 0, 0, 0, 0, 0, false,
-                  {"0", "Nolla", "0", "0", "0", "0", "0", "0 mk", "0 mk", "0 mk", "0 mk", "0", "0", "0", "0", "0", "-0", "-0"}},
+                  {"0", "Nolla", "0", "0", "0", "0", "0", "0 mk", "0 mk", "0 mk", "0 mk", "0", "0", "0", "0", "0",
+                   "-0", "-0"}},
         ScoreCase{"a game under way", 12, 30, 40, 3, 5000, 1200, 100, 1, false,
                   {"17810", "Kapteeni", "42", "12", "30", "60", "3", "5000 mk", "3800 mk", "1200 mk", "100 mk", "1",
                    "210", "600", "15000", "2400", "-300", "-100"}},
         ScoreCase{"losses above the gains", 0, 0, 0, 0, 0, 0, 50, 12, true,
-                  {"0", "Nolla", "0", "0", "0", "100", "0", "0 mk", "0 mk", "0 mk", "50 mk", "12", "0", "1000", "0", "0",
-                   "-150", "-1200"}},
+                  {"0", "Nolla", "0", "0", "0", "100", "0", "0 mk", "0 mk", "0 mk", "50 mk", "12", "0", "1000", "0",
+                   "0", "-150", "-1200"}},
         ScoreCase{"earnings beyond 16 bits", 0, 0, 100, 0, 20000, 0, 0, 0, false,
                   {"60000", "Keisari", "0", "0", "0", "0", "0", "20000 mk", "20000 mk", "0 mk", "0 mk", "0", "0", "0",
                    "60000", "0", "-0", "-0"}},
@@ -290,7 +291,10 @@ struct TopTenCase {
     int score;
     bool made;
 };
-void PrintTo(const TopTenCase &c, std::ostream *os) { *os << (c.stored ? "stored" : "no file") << ", score " << c.score; }
+void PrintTo(const TopTenCase &c, std::ostream *os)
+{
+    *os << (c.stored ? "stored" : "no file") << ", score " << c.score;
+}
 
 class TopTen : public RecordsTest, public testing::WithParamInterface<TopTenCase> {};
 
@@ -320,7 +324,10 @@ struct InsertCase {
     int position;
     std::vector<const char *> names; // the ten names afterwards
 };
-void PrintTo(const InsertCase &c, std::ostream *os) { *os << (c.stored ? "stored" : "no file") << ", score " << c.score; }
+void PrintTo(const InsertCase &c, std::ostream *os)
+{
+    *os << (c.stored ? "stored" : "no file") << ", score " << c.score;
+}
 
 class Insert : public RecordsTest, public testing::WithParamInterface<InsertCase> {};
 
@@ -358,8 +365,10 @@ INSTANTIATE_TEST_SUITE_P(
         InsertCase{kStored, "901", 1, {"Uusi", "E1", "E2", "E3", "E4", "E5", "E6", "E7", "E8", "E9"}},
         // Tenth place is taken even without beating it.
         InsertCase{kStored, "10", 10, {"E1", "E2", "E3", "E4", "E5", "E6", "E7", "E8", "E9", "Uusi"}},
-        InsertCase{std::nullopt, "1500", 1, {"Uusi", "Aarne", "Veikko", "Onni", "Tapio", "Mikko", "Eino", "Hannes", "Ilmari", "Niilo"}},
-        InsertCase{std::nullopt, "0", 10, {"Aarne", "Veikko", "Onni", "Tapio", "Mikko", "Eino", "Hannes", "Ilmari", "Niilo", "Uusi"}}));
+        InsertCase{std::nullopt, "1500", 1,
+                   {"Uusi", "Aarne", "Veikko", "Onni", "Tapio", "Mikko", "Eino", "Hannes", "Ilmari", "Niilo"}},
+        InsertCase{std::nullopt, "0", 10,
+                   {"Aarne", "Veikko", "Onni", "Tapio", "Mikko", "Eino", "Hannes", "Ilmari", "Niilo", "Uusi"}}));
 
 TEST_F(RecordsTest, AWrittenFileIsTheFortyLinesInCodePage1252)
 {
@@ -473,7 +482,8 @@ TEST_F(RecordsTest, AFailedShowingKeepsTheTextsOfThePreviousOne)
     QDir().mkdir(kFile);
     ParhaatForm->showModal();
     ASSERT_EQ(errors.size(), 1);
-    EXPECT_EQ(listColumn(ParhaatForm->NimiLabel), QStringList({"E1", "E2", "E3", "E4", "E5", "E6", "E7", "E8", "E9", "E10"}));
+    EXPECT_EQ(listColumn(ParhaatForm->NimiLabel),
+              QStringList({"E1", "E2", "E3", "E4", "E5", "E6", "E7", "E8", "E9", "E10"}));
     EXPECT_EQ(ParhaatForm->PisteetLabel[9]->caption(), "50");
 }
 

@@ -117,7 +117,8 @@ protected:
         ASSERT_GE(s.logs(), 0);
         ASSERT_LE(s.logs(), 10);
         ASSERT_GE(s.shells(), 0);
-        for (const ui::Gauge *g : {w->items().PolttopuuGauge, w->items().RuokaGauge, w->items().Gauge4, w->items().HippoGauge}) {
+        for (const ui::Gauge *g :
+             {w->items().PolttopuuGauge, w->items().RuokaGauge, w->items().Gauge4, w->items().HippoGauge}) {
             ASSERT_GE(g->progress(), g->minValue()) << qPrintable(g->objectName());
             ASSERT_LE(g->progress(), g->maxValue()) << qPrintable(g->objectName());
         }

@@ -164,7 +164,8 @@ TEST_F(TradeTest, PicturesFontsAndColoursOfTheThreeWindows)
         EXPECT_EQ(t->BitMap().size(), QSize(120, 120));
         EXPECT_EQ(t->TransparentColor(), ui::clSilver);
     }
-    for (ui::Label *l : {RekkaFormi->Label1, RekkaFormi->MaksuLabel, SuojelijaFormi->Label2, SuojelijaFormi->SakkoLabel})
+    for (ui::Label *l :
+         {RekkaFormi->Label1, RekkaFormi->MaksuLabel, SuojelijaFormi->Label2, SuojelijaFormi->SakkoLabel})
         EXPECT_EQ(l->font().pixelSize(), ui::timesFont(16).pixelSize()) << l->objectName().toStdString();
     EXPECT_EQ(KauppaFormi->MitaOnLabel->font().pixelSize(), ui::timesFont(15).pixelSize());
     EXPECT_TRUE(RekkaFormi->MaksuLabel->wordWrap());
@@ -402,7 +403,9 @@ TEST_F(TradeTest, TheOfferNamesThePileInWords)
         w->Tilaarekka1Click();
         // No pile is bigger than ten; one that were is paid as ten.
         const int paid = std::min(n, 10) * 145;
-        EXPECT_EQ(offer, QStringLiteral("Maksan %1 tukistasi %2 mk.").arg(QString::fromUtf8(words[std::min(n, 10) - 1])).arg(paid));
+        EXPECT_EQ(offer, QStringLiteral("Maksan %1 tukistasi %2 mk.")
+                             .arg(QString::fromUtf8(words[std::min(n, 10) - 1]))
+                             .arg(paid));
         EXPECT_EQ(state().logs(), n) << "\"Ei\" leaves the pile";
     }
     EXPECT_EQ(w->items().RahaPanel->caption(), "0 mk");

@@ -1,4 +1,4 @@
-// Tests of the wildlife: counts and labels, placement in the five glades, night raids and hunting, in the game's own window.
+// Tests of the wildlife in the game's own window: counts and labels, placement in the five glades, raids, hunting.
 // Pointer moves and clicks go through the window, so they reach whatever item a real pointer would.
 #define QTEST_QPA_MOUSE_HANDLING
 #include "wildlife/wildlife.h"
@@ -242,7 +242,8 @@ TEST_F(WildlifeTest, NewGameGrowsAndShowsTheCountsNewDayEndsWithTheRaid)
     core::Random::instance().script({3, 0, 0, 0, 0, 4, 0}); // morning, price and growth, hares' raid from 0
     w->UusiPaiva();
     EXPECT_EQ(core::Random::instance().scriptedLeft(), 0u);
-    EXPECT_EQ(messages(), QStringList({QString::fromUtf8("Uusi päivä alkaa!"), QString::fromUtf8("Jänikset nakersivat puitasi!")}));
+    EXPECT_EQ(messages(),
+              QStringList({QString::fromUtf8("Uusi päivä alkaa!"), QString::fromUtf8("Jänikset nakersivat puitasi!")}));
     EXPECT_EQ(ruined(), (std::set<int>{2, 5}));
     EXPECT_TRUE(clocksRunning());
 }
@@ -375,7 +376,8 @@ TEST_F(WildlifeTest, RaidOnAForestOfEmptyPlacesAndStumpsTellsAndChangesNothing)
         w->wildlife().RiehuAnimaaleillaMetsassa();
         EXPECT_EQ(messages().size(), 1) << draw;
         for (std::size_t i = 0; i < before.size(); ++i)
-            EXPECT_EQ(w->items().PuuKuvat[i]->geometry(), before[i]) << w->items().PuuKuvat[i]->objectName().toStdString();
+            EXPECT_EQ(w->items().PuuKuvat[i]->geometry(), before[i])
+                << w->items().PuuKuvat[i]->objectName().toStdString();
     }
 }
 
@@ -437,9 +439,9 @@ TEST_P(Shot, MeatShellCountLabelsAndTheEmptyPlace)
     EXPECT_EQ(s.HareCount, c.kind == H ? 11 : 12);
     EXPECT_EQ(s.MooseCount, c.kind == M ? 3 : 4);
     EXPECT_EQ(s.BearCount, c.kind == B ? 9 : 10);
-    EXPECT_EQ(w->items().JanisLabel->caption(), c.kind == H ? QString::fromUtf8("11 jänistä") : QString::fromUtf8("12 jänistä"));
-    EXPECT_EQ(w->items().HirviLabel->caption(), c.kind == M ? QString::fromUtf8("3 hirveä") : QString::fromUtf8("4 hirveä"));
-    EXPECT_EQ(w->items().KarhuLabel->caption(), c.kind == B ? QString::fromUtf8("9 karhua") : QString::fromUtf8("10 karhua"));
+    EXPECT_EQ(w->items().JanisLabel->caption(), QString::fromUtf8(c.kind == H ? "11 jänistä" : "12 jänistä"));
+    EXPECT_EQ(w->items().HirviLabel->caption(), QString::fromUtf8(c.kind == M ? "3 hirveä" : "4 hirveä"));
+    EXPECT_EQ(w->items().KarhuLabel->caption(), QString::fromUtf8(c.kind == B ? "9 karhua" : "10 karhua"));
     EXPECT_EQ(w->items().AmmusLabel->caption(), "14");
     EXPECT_EQ(w->items().AmmusLabel->width(), 73);
     EXPECT_EQ(s.AnimalsShot, 1);

@@ -14,11 +14,7 @@
 
 namespace {
 
-using fixtures::kBlue;
-using fixtures::kGreen;
-using fixtures::kRed;
-using fixtures::kYellow;
-using fixtures::picture;
+using namespace fixtures; // picture() and its colours
 
 // Every pixel its own colour, so a pixel shown from the wrong place cannot pass.
 QRgb groundAt(int x, int y) { return qRgb(10 + 3 * x, 20 + 5 * y, 99); }

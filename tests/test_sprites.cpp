@@ -16,11 +16,7 @@
 
 namespace {
 
-using fixtures::kBlue;
-using fixtures::kGreen;
-using fixtures::kRed;
-using fixtures::kYellow;
-using fixtures::picture;
+using namespace fixtures; // picture() and its colours
 
 // A parent that paints a known pattern, so every pixel tells whether it came from beneath.
 class Ground : public QWidget {

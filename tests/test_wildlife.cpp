@@ -108,7 +108,6 @@ protected:
         pointAt(on(i));
         clickAt(on(i));
     }
-
 };
 
 } // namespace

@@ -29,109 +29,26 @@
 #include "core/random.h"
 #include "ui/timer.h"
 
-#include "fixtures.h"
+#include "gamefixture.h"
 
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QTest>
 #include <gtest/gtest.h>
 
-#include <deque>
-#include <ostream>
 #include <stdexcept>
 #include <vector>
 
-// Readable strings in failure messages.
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
-inline void PrintTo(const QStringList &l, std::ostream *os) { *os << '[' << l.join(" | ").toStdString() << ']'; }
-
 namespace {
 
-// One modal window as the player met it.
-struct Seen {
-    QString name;    // objectName of the window
-    QString caption; // its title
-    QString text;    // the question or message
-    bool clocksRunning;
-    int forestHeight;
-    QString music;     // the file of MidPlayer then
-    bool musicPlaying; // whether it played
-    QString focus;     // the item that has the keyboard focus as it opens
-};
+using fixtures::Clocks;
+using fixtures::kCloseBox;
+using fixtures::kNo;
+using fixtures::kYes;
+using fixtures::Seen;
 
-class ShellTest : public testing::Test {
+class ShellTest : public fixtures::GameFixture {
 protected:
-    void SetUp() override
-    {
-        TPeliFormi::forestStepMs = 0;
-        ui::Application::setReporter([this](const QString &t) { errors.append(t); });
-        ui::Dialog::setResponder([this](ui::Dialog &d) { respond(d); });
-        shell::createWindows();
-        w = PeliFormi;
-    }
-    void TearDown() override
-    {
-        shell::destroyWindows();
-        ui::Dialog::setResponder(nullptr);
-        ui::Application::setReporter(nullptr);
-        core::Random::instance().clearScript();
-    }
-
-    bool clocksRunning() const
-    {
-        return w->items().PaivaTimer->isEnabled() && w->items().KulutusTimer->isEnabled() && w->items().ElainTimer->isEnabled()
-               && w->items().LintuTimer->isEnabled() && w->items().SavuAnim->Continuous() && w->items().AnimalAnim[0]->Continuous();
-    }
-    bool clocksStopped() const
-    {
-        return !w->items().PaivaTimer->isEnabled() && !w->items().KulutusTimer->isEnabled() && !w->items().ElainTimer->isEnabled()
-               && !w->items().LintuTimer->isEnabled() && !w->items().SavuAnim->Continuous() && !w->items().AnimalAnim[4]->Continuous();
-    }
-
-    void respond(ui::Dialog &d)
-    {
-        Seen s{d.objectName(), d.windowTitle(), QString(), clocksRunning(), w ? w->items().Panel10->height() : -1,
-               w ? w->items().MidPlayer->fileName() : QString(), w && w->items().MidPlayer->isPlaying(),
-               d.focusWidget() ? d.focusWidget()->objectName() : QString()};
-        if (auto *q = qobject_cast<TKysymysFormi *>(&d)) {
-            s.text = q->Label1->caption();
-            seen.push_back(s);
-            if (!answers.empty()) {
-                const QString a = answers.front();
-                answers.pop_front();
-                if (a == QStringLiteral("Kyllä"))
-                    QTest::mouseClick(q->Button2, Qt::LeftButton);
-                else if (a == QLatin1String("Ei"))
-                    QTest::mouseClick(q->Button1, Qt::LeftButton);
-                // anything else: left open, closed as by the close box
-            }
-            return;
-        }
-        if (auto *m = qobject_cast<TMessageFormi *>(&d))
-            s.text = m->Label1->caption();
-        seen.push_back(s);
-        if (onDialog)
-            onDialog(d);
-    }
-
-    // The windows seen, by objectName.
-    std::vector<Seen> seenNamed(const QString &name) const
-    {
-        std::vector<Seen> out;
-        for (const Seen &s : seen)
-            if (s.name == name)
-                out.push_back(s);
-        return out;
-    }
-    QStringList messages() const
-    {
-        QStringList out;
-        for (const Seen &s : seenNamed(QStringLiteral("MessageFormi")))
-            out << s.text;
-        return out;
-    }
-
     // A running game with the start picture closed; nothing recorded yet.
     void startGame()
     {
@@ -149,18 +66,6 @@ protected:
         for (int i = 0; i < n; ++i)
             w->PaivaTimerTimer();
     }
-    static void copyGameFile(const char *name)
-    {
-        QFile::remove(QString::fromLatin1(name));
-        ASSERT_TRUE(QFile::copy(fixtures::gameDir() + QLatin1Char('/') + QLatin1String(name), QString::fromLatin1(name)))
-            << name;
-    }
-
-    TPeliFormi *w = nullptr;
-    std::vector<Seen> seen;
-    std::deque<QString> answers;
-    std::function<void(ui::Dialog &)> onDialog;
-    QStringList errors;
 };
 
 // ----- The item list -----------------------------------------------------------------------------
@@ -222,7 +127,8 @@ const char *kindOf(const QObject *o)
     if (qobject_cast<const ui::MenuBar *>(o)) return "menubar";
     if (qobject_cast<const ui::Menu *>(o)) return "menu";
     if (qobject_cast<const ui::MenuItem *>(o)) return "menuitem";
-    if (qobject_cast<const QAction *>(o)) return static_cast<const QAction *>(o)->isSeparator() ? "separator" : "action";
+    if (qobject_cast<const QAction *>(o))
+        return static_cast<const QAction *>(o)->isSeparator() ? "separator" : "action";
     if (qobject_cast<const ui::Timer *>(o)) return "timer";
     return "other";
 }
@@ -338,8 +244,10 @@ TEST_F(ShellTest, LayoutStartsWithItsOwnValuesFontsAndColours)
     EXPECT_EQ(w->items().WavePlayer[2]->deviceType(), audio::MediaPlayer::DeviceType::WaveAudio);
     for (ui::Timer *t : {w->items().PaivaTimer, w->items().KulutusTimer, w->items().ElainTimer, w->items().LintuTimer})
         EXPECT_FALSE(t->isEnabled()) << "created stopped: " << qPrintable(t->objectName());
-    const std::pair<ui::Timer *, int> intervals[] = {
-        {w->items().PaivaTimer, 500}, {w->items().KulutusTimer, 1000}, {w->items().ElainTimer, 5000}, {w->items().LintuTimer, 5000}};
+    const std::pair<ui::Timer *, int> intervals[] = {{w->items().PaivaTimer, 500},
+                                                     {w->items().KulutusTimer, 1000},
+                                                     {w->items().ElainTimer, 5000},
+                                                     {w->items().LintuTimer, 5000}};
     for (auto [t, ms] : intervals)
         EXPECT_EQ(t->interval(), ms) << qPrintable(t->objectName());
     EXPECT_EQ(w->items().Uusipeli1->shortcut(), QKeySequence(Qt::Key_F2));
@@ -455,9 +363,7 @@ TEST_F(ShellTest, StartUpLoadsPicturesOpensSoundsAndStartsANewGame)
     for (const char *f : {"BACK.BMP", "ALKU.BMP", "KUOLEMA.BMP", "LOPPU.BMP", "MUSA.MID", "SAHA.WAV", "KIRVES.WAV",
                           "HAULIKKO.WAV", "LINTU.WAV", "VARIS.WAV"})
         copyGameFile(f);
-    onDialog = [&](ui::Dialog &d) {
-        if (d.objectName() != "KuvaFormi")
-            return;
+    inside["KuvaFormi"] = [&](ui::Dialog &) {
         planted = offBase = 0;
         for (TTranImage *p : w->items().PuuKuvat) {
             planted += forest::holdsTree(*p);
@@ -482,7 +388,7 @@ TEST_F(ShellTest, StartUpLoadsPicturesOpensSoundsAndStartsANewGame)
     ASSERT_EQ(pics.size(), 1u);
     EXPECT_EQ(pics[0].caption, "Kaatola");
     EXPECT_EQ(pics[0].forestHeight, 0) << "the forest is collapsed behind the start picture";
-    EXPECT_FALSE(pics[0].clocksRunning);
+    EXPECT_EQ(pics[0].clocks, Clocks::Stopped);
 
     core::GameState &s = w->state();
     EXPECT_EQ(w->items().RahaPanel->caption(), "0 mk");
@@ -605,7 +511,7 @@ TEST_F(ShellTest, ADayEndsOnThe61stTickWithAMorningMessage)
     lone->SetBitMap(w->items().KuusiSource[4]->picture()); // height 30
     QSize atMessage;
     QString daysAtMessage;
-    onDialog = [&](ui::Dialog &) {
+    inside["MessageFormi"] = [&](ui::Dialog &) {
         atMessage = lone->size();
         daysAtMessage = w->items().DaysLeftLabel->caption();
     };
@@ -620,7 +526,7 @@ TEST_F(ShellTest, ADayEndsOnThe61stTickWithAMorningMessage)
     EXPECT_EQ(messages(), QStringList({"Uusi päivä alkaa!"}));
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].forestHeight, 0) << "the forest is collapsed for the night";
-    EXPECT_FALSE(seen[0].clocksRunning);
+    EXPECT_EQ(seen[0].clocks, Clocks::Stopped);
     EXPECT_EQ(atMessage, QSize(50, 30)) << "the trees grow after the morning message";
     EXPECT_EQ(daysAtMessage, "100");
     EXPECT_EQ(lone->size(), QSize(50, 35));
@@ -752,7 +658,7 @@ TEST_P(Upkeep, StoresRunDownAndOneDeathEndsTheGameOnce)
     ASSERT_EQ(pics.size(), 1u);
     EXPECT_EQ(pics[0].caption, "Kaatola - Kuolema");
     EXPECT_EQ(seenNamed("StatsForm").size(), 1u);
-    EXPECT_FALSE(seen[0].clocksRunning) << "the clocks stop before the message";
+    EXPECT_EQ(seen[0].clocks, Clocks::Stopped) << "the clocks stop before the message";
     EXPECT_TRUE(clocksStopped());
     EXPECT_EQ(w->items().Panel10->height(), 0);
 }
@@ -798,7 +704,7 @@ TEST_P(ClocksAround, StoppedWhileOpenAndRestartedByTheTable)
     run(c.command);
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].name, c.window);
-    EXPECT_FALSE(seen[0].clocksRunning);
+    EXPECT_EQ(seen[0].clocks, Clocks::Stopped);
     EXPECT_TRUE(seen[0].musicPlaying) << "the music plays on behind the window";
     EXPECT_TRUE(clocksRunning()) << "restarted on closing during a game";
     EXPECT_EQ(w->state().hour(), 7) << "the hour resumes where it stood";
@@ -808,7 +714,7 @@ TEST_P(ClocksAround, StoppedWhileOpenAndRestartedByTheTable)
     w->PeliLoppui("Aika");
     seen.clear();
     run(c.command);
-    EXPECT_EQ(clocksRunning(), c.restartsAfterTheGame);
+    EXPECT_EQ(clocks(), c.restartsAfterTheGame ? Clocks::Running : Clocks::Stopped);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shell, ClocksAround,
@@ -856,12 +762,12 @@ TEST_F(ShellTest, NewGameQuestionAnsweredNoLeavesTheGameRunning)
     startGame();
     ticks(12);
     w->state().setDaysLeft(42);
-    answers = {"Ei"};
+    answers = {kNo};
     w->items().Uusipeli1->trigger();
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].text, "Haluatko varmasti aloittaa uuden pelin?");
-    EXPECT_TRUE(seen[0].clocksRunning) << "the clocks run on behind the question";
-    EXPECT_EQ(w->state().DialogAnswer, "Ei");
+    EXPECT_EQ(seen[0].clocks, Clocks::Running) << "the clocks run on behind the question";
+    EXPECT_EQ(w->state().DialogAnswer, kNo);
     EXPECT_EQ(w->items().DaysLeftLabel->caption(), "42");
     EXPECT_EQ(w->state().hour(), 12);
     EXPECT_TRUE(clocksRunning());
@@ -871,7 +777,7 @@ TEST_F(ShellTest, NewGameQuestionAnsweredYesOrClosedAfterAYesStartsOver)
 {
     startGame();
     w->state().setDaysLeft(42);
-    answers = {"Kyllä"};
+    answers = {kYes};
     w->Uusipeli1Click();
     EXPECT_EQ(w->items().DaysLeftLabel->caption(), "100");
     EXPECT_EQ(seenNamed("KuvaFormi").size(), 1u);
@@ -879,9 +785,9 @@ TEST_F(ShellTest, NewGameQuestionAnsweredYesOrClosedAfterAYesStartsOver)
     // The close box keeps the earlier "Kyllä": the caller goes on as yes.
     seen.clear();
     w->state().setDaysLeft(42);
-    answers = {"close box"};
+    answers = {kCloseBox};
     w->Uusipeli1Click();
-    EXPECT_EQ(w->state().DialogAnswer, "Kyllä");
+    EXPECT_EQ(w->state().DialogAnswer, kYes);
     EXPECT_EQ(w->items().DaysLeftLabel->caption(), "100");
 }
 
@@ -908,7 +814,7 @@ TEST_F(ShellTest, QuestionAnswersAndTheCloseBoxKeepingThePreviousAnswer)
     struct Step {
         const char *press, *after;
     };
-    for (Step s : {Step{"Kyllä", "Kyllä"}, Step{"close box", "Kyllä"}, Step{"Ei", "Ei"}, Step{"close box", "Ei"}}) {
+    for (Step s : {Step{kYes, kYes}, Step{kCloseBox, kYes}, Step{kNo, kNo}, Step{kCloseBox, kNo}}) {
         answers = {QString::fromUtf8(s.press)};
         KysymysFormi->Kysy("Ostetaanko?");
         EXPECT_EQ(answer, QString::fromUtf8(s.after)) << s.press;
@@ -942,7 +848,7 @@ TEST_F(ShellTest, LongTextsWrapWithinTheLabelWidth)
 TEST_F(ShellTest, AMessageAskedWhileTheSameIsOpenIsDroppedAnotherOpensOverIt)
 {
     int opened = 0;
-    onDialog = [&](ui::Dialog &) {
+    inside["MessageFormi"] = [&](ui::Dialog &) {
         if (++opened == 1) {
             MessageFormi->Sano("Ongelma musiikin soittamisessa.");
             MessageFormi->Sano("Hakkaa huomennakin!");
@@ -957,16 +863,13 @@ TEST_F(ShellTest, TheDayGoesOnBehindAQuestion)
 {
     startGame();
     int hourSeen = -1;
-    onDialog = nullptr;
-    ui::Dialog::setResponder([&](ui::Dialog &d) {
-        if (d.objectName() != "KysymysFormi")
-            return;
+    inside["KysymysFormi"] = [&](ui::Dialog &) {
         // Two ticks while the question is open.
         w->PaivaTimerTimer();
         w->PaivaTimerTimer();
         hourSeen = w->state().hour();
-        QTest::mouseClick(KysymysFormi->Button1, Qt::LeftButton);
-    });
+    };
+    answers = {kNo};
     w->Uusipeli1Click();
     EXPECT_EQ(hourSeen, 2);
     EXPECT_EQ(w->state().hour(), 2);

@@ -20,7 +20,7 @@
 #include "ui/panel.h"
 #include "core/random.h"
 
-#include "fixtures.h"
+#include "gamefixture.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
@@ -913,32 +913,12 @@ TEST_F(ForestTest, MovingFromTreeToTreeKeepsTheDamage)
 
 // ---- The forest in the game's own main window ----
 
-class JoinedForest : public testing::Test {
+class JoinedForest : public fixtures::GameFixture {
 protected:
     void SetUp() override
     {
-        TPeliFormi::forestStepMs = 0;
-        // The test's folder holds no game files: their reports and messages are only noted and closed.
-        ui::Application::setReporter([](const QString &) {});
-        ui::Dialog::setResponder([](ui::Dialog &d) { d.close(); });
-        shell::createWindows();
-        w = PeliFormi;
-        w->show();
-        exposed = QTest::qWaitForWindowExposed(w);
-        started = fixtures::waitUntil([this] { return w->items().Panel10->height() == TPeliFormi::kForestOpenHeight; }, 5000);
-        w->PysaytaTimerit();
-        for (TTranImage *p : w->items().PuuKuvat) {
-            p->SetBitMap(QImage());
-            p->resize(30, 30);
-        }
-        w->forest().PaivitaPuukuvienPaikat();
-        QTest::mouseMove(w, QPoint(w->width() - 2, w->height() - 2));
-    }
-    void TearDown() override
-    {
-        shell::destroyWindows();
-        ui::Dialog::setResponder(nullptr);
-        ui::Application::setReporter(nullptr);
+        GameFixture::SetUp();
+        showStarted();
     }
 
     // A drawn pixel of an item, in the forest panel's coordinates, searched from its foot up the middle.
@@ -950,9 +930,6 @@ protected:
         return item->pos() + QPoint(x, 0);
     }
     void pointAt(QPoint p) { QTest::mouseMove(w->items().Panel10, p); }
-
-    TPeliFormi *w = nullptr;
-    bool exposed = false, started = false;
 };
 
 TEST_F(JoinedForest, PlacesCabinAndOpenGroundTakeThePointer)

@@ -4,6 +4,8 @@
 #include "ui/devicepixels.h"
 #include "ui/image.h"
 
+#include "fixtures.h"
+
 #include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -12,10 +14,7 @@
 
 namespace {
 
-constexpr QRgb kYellow = 0xFFFFFF00;
-constexpr QRgb kRed = 0xFFFF0000;
-constexpr QRgb kGreen = 0xFF00FF00;
-constexpr QRgb kBlue = 0xFF0000FF;
+using namespace fixtures; // picture() and its colours
 
 // Every pixel its own colour, so a pixel shown from the wrong place cannot pass.
 QRgb groundAt(int x, int y) { return qRgb(10 + 3 * x, 20 + 5 * y, 99); }
@@ -26,16 +25,6 @@ QImage ground(int w, int h)
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
             img.setPixel(x, y, groundAt(x, y));
-    return img;
-}
-
-QImage picture(int w, int h, std::initializer_list<QRgb> pixels)
-{
-    QImage img(w, h, QImage::Format_RGB32);
-    auto it = pixels.begin();
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            img.setPixel(x, y, *it++);
     return img;
 }
 

@@ -19,7 +19,7 @@
 #include "ui/timer.h"
 #include "wildlife/wildlife.h"
 
-#include "fixtures.h"
+#include "gamefixture.h"
 
 #include <QAbstractButton>
 #include <QFile>
@@ -43,26 +43,20 @@ struct Tally {
     long ticks = 0, strokes = 0, shots = 0, sales = 0, visits = 0, windows = 0;
 };
 
-class Soak : public testing::Test {
+class Soak : public fixtures::GameFixture {
 protected:
     void SetUp() override
     {
         // The game's own draws repeat run by run, so a finding can be played again.
         qputenv("KAATOLA_SEED", "1");
-        TPeliFormi::forestStepMs = 0;
-        ui::Application::setReporter([this](const QString &t) { errors.append(t); });
-        ui::Dialog::setResponder([this](ui::Dialog &d) { respond(d); });
+        GameFixture::SetUp();
         for (const char *f : {"BACK.BMP", "ALKU.BMP", "KUOLEMA.BMP", "LOPPU.BMP", "MUSA.MID", "FIN.MID", "SAHA.WAV",
                               "KIRVES.WAV", "HAULIKKO.WAV", "LINTU.WAV", "VARIS.WAV"})
-            QFile::copy(fixtures::gameDir() + QLatin1Char('/') + QLatin1String(f), QString::fromLatin1(f));
-        shell::createWindows();
-        w = PeliFormi;
+            copyGameFile(f);
     }
     void TearDown() override
     {
-        shell::destroyWindows();
-        ui::Dialog::setResponder(nullptr);
-        ui::Application::setReporter(nullptr);
+        GameFixture::TearDown();
         qunsetenv("KAATOLA_SEED");
     }
 
@@ -76,7 +70,7 @@ protected:
     }
 
     // Every window the game opens, answered as a player might.
-    void respond(ui::Dialog &d)
+    void respond(ui::Dialog &d) override
     {
         ++tally.windows;
         const QString name = d.objectName();
@@ -111,7 +105,6 @@ protected:
         }
     }
 
-    core::GameState &state() { return w->state(); }
     bool over() const { return !w->state().gameInProgress(); }
 
     // Everything the game shows must stay in range after every tick.
@@ -124,7 +117,8 @@ protected:
         ASSERT_GE(s.logs(), 0);
         ASSERT_LE(s.logs(), 10);
         ASSERT_GE(s.shells(), 0);
-        for (const ui::Gauge *g : {w->items().PolttopuuGauge, w->items().RuokaGauge, w->items().Gauge4, w->items().HippoGauge}) {
+        for (const ui::Gauge *g :
+             {w->items().PolttopuuGauge, w->items().RuokaGauge, w->items().Gauge4, w->items().HippoGauge}) {
             ASSERT_GE(g->progress(), g->minValue()) << qPrintable(g->objectName());
             ASSERT_LE(g->progress(), g->maxValue()) << qPrintable(g->objectName());
         }
@@ -295,8 +289,6 @@ protected:
         ASSERT_NO_FATAL_FAILURE(checkHiscores());
     }
 
-    TPeliFormi *w = nullptr;
-    QStringList errors;
     std::mt19937 player{kPlayerSeed};
     std::vector<const char *> shopping;
     long clockTicks = 0;

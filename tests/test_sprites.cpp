@@ -16,10 +16,7 @@
 
 namespace {
 
-constexpr QRgb kYellow = 0xFFFFFF00;
-constexpr QRgb kRed = 0xFFFF0000;
-constexpr QRgb kGreen = 0xFF00FF00;
-constexpr QRgb kBlue = 0xFF0000FF;
+using namespace fixtures; // picture() and its colours
 
 // A parent that paints a known pattern, so every pixel tells whether it came from beneath.
 class Ground : public QWidget {
@@ -42,16 +39,6 @@ private:
 };
 
 QImage grabbed(QWidget &w) { return w.grab().toImage().convertToFormat(QImage::Format_RGB32); }
-
-QImage picture(int w, int h, std::initializer_list<QRgb> pixels)
-{
-    QImage img(w, h, QImage::Format_RGB32);
-    auto it = pixels.begin();
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            img.setPixel(x, y, *it++);
-    return img;
-}
 
 // Y R Y / G Y B: yellow is the key.
 QImage keyedPicture() { return picture(3, 2, {kYellow, kRed, kYellow, kGreen, kYellow, kBlue}); }

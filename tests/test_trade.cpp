@@ -312,7 +312,7 @@ TEST_F(TradeTest, EveryToolCostsWhatItsHintSays)
     for (const core::Tool &t : core::kTools) {
         SCOPED_TRACE(t.button);
         QRegularExpressionMatch hint;
-        inside = [&](ui::Dialog &) {
+        inside["KauppaFormi"] = [&](ui::Dialog &) {
             auto *b = KauppaFormi->findChild<ui::PictureButton *>(QString::fromLatin1(t.button));
             ASSERT_NE(b, nullptr);
             hint = hintForm.match(b->hint());
@@ -323,10 +323,10 @@ TEST_F(TradeTest, EveryToolCostsWhatItsHintSays)
             QTest::mouseClick(b, Qt::LeftButton);
             QTest::mouseClick(KauppaFormi->Button2, Qt::LeftButton);
         };
-        talk.clear();
+        seen.clear();
         w->Button2Click();
         ASSERT_TRUE(hint.hasMatch());
-        EXPECT_EQ(talk, QStringList{QStringLiteral("? %1 maksaa %2 mk. Oletko varma?").arg(hint.captured(1),
+        EXPECT_EQ(talk(), QStringList{QStringLiteral("? %1 maksaa %2 mk. Oletko varma?").arg(hint.captured(1),
                                                                                           hint.captured(2))});
         EXPECT_EQ(state().CurrentTool, hint.captured(1));
         EXPECT_EQ(state().money(), 0) << "charged more would be refused, less would leave money";

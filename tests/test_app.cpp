@@ -621,7 +621,7 @@ TEST_F(ShellTest, TheGameEndsAtTheCloseOfTheDayThatBeganWithZero)
 TEST_F(ShellTest, EndMusicThatCannotPlayIsReportedAndTheStatusWindowStillOpens)
 {
     startGame();
-    w->PeliLoppui("Kuolema");
+    w->PeliLoppui(TPeliFormi::kKuolema);
     ASSERT_EQ(seen.size(), 5u) << "the name entry and the list follow the status window";
     EXPECT_EQ(seen[0].caption, "Kaatola - Kuolema");
     EXPECT_EQ(seen[1].text, "Ongelma musiikin soittamisessa.");
@@ -711,7 +711,7 @@ TEST_P(ClocksAround, StoppedWhileOpenAndRestartedByTheTable)
 
     // After the end of a game only the shop, truck and protector would restart them; those cannot be
     // reached then, the others leave the clocks stopped.
-    w->PeliLoppui("Aika");
+    w->PeliLoppui(TPeliFormi::kAika);
     seen.clear();
     run(c.command);
     EXPECT_EQ(clocks(), c.restartsAfterTheGame ? Clocks::Running : Clocks::Stopped);
@@ -794,7 +794,7 @@ TEST_F(ShellTest, NewGameQuestionAnsweredYesOrClosedAfterAYesStartsOver)
 TEST_F(ShellTest, NewGameAfterTheEndStartsWithoutAQuestion)
 {
     startGame();
-    w->PeliLoppui("Aika");
+    w->PeliLoppui(TPeliFormi::kAika);
     seen.clear();
     w->Uusipeli1Click();
     EXPECT_TRUE(seenNamed("KysymysFormi").empty()) << "no question";

@@ -508,7 +508,7 @@ TEST_F(RecordsTest, AGameEndsInTheStatusTheNameEntryAndTheList)
     inside["StatsForm"] = [](ui::Dialog &d) { static_cast<TStatsForm &>(d).Button1->click(); };
     typeName(QStringLiteral("Kössi Kääriäinen"));
     inside["ParhaatForm"] = [&](ui::Dialog &d) { shownNames = listColumn(static_cast<TParhaatForm &>(d).NimiLabel); };
-    w->PeliLoppui(QStringLiteral("Aika"));
+    w->PeliLoppui(TPeliFormi::kAika);
 
     const QStringList opened = seenNames();
     EXPECT_EQ(opened.mid(opened.indexOf("StatsForm")), QStringList({"StatsForm", "KymppiFormi", "ParhaatForm"}));

@@ -140,12 +140,12 @@ void TKauppaFormi::say(const QString &message)
         m_talk.Sano(message);
 }
 
-bool TKauppaFormi::answeredYes() const { return m_state.DialogAnswer == QStringLiteral("Kyllä"); }
+bool TKauppaFormi::answeredYes() const { return m_state.DialogAnswer == core::kYes; }
 
 void TKauppaFormi::OstaVehje(const QString &name, qint16 price)
 {
     // The close box leaves the answer as it was, so a question closed that way counts as yes.
-    m_state.DialogAnswer = QStringLiteral("Kyllä");
+    m_state.DialogAnswer = core::kYes;
     if (name == m_state.CurrentTool) {
         say(QStringLiteral("Sinulla on jo ") + name + QStringLiteral("!"));
         return;
@@ -177,7 +177,7 @@ void TKauppaFormi::ExplorerButton5Click() { buyTool(core::ToolRow::IsoKirves); }
 void TKauppaFormi::taytaVarasto(int (core::GameState::*read)() const, void (core::GameState::*write)(int),
                                 const QString &plenty, const QString &question)
 {
-    m_state.DialogAnswer = QStringLiteral("Kyllä");
+    m_state.DialogAnswer = core::kYes;
     if ((m_state.*read)() >= kPlentyStore) {
         say(plenty);
         return;
@@ -210,7 +210,7 @@ void TKauppaFormi::ExplorerButton11Click()
 
 void TKauppaFormi::ExplorerButton9Click()
 {
-    m_state.DialogAnswer = QStringLiteral("Kyllä");
+    m_state.DialogAnswer = core::kYes;
     const int shells = m_state.shells();
     if (shells >= kPlentyShells) {
         say(QStringLiteral("Sinulla on riittävästi ammuksia!"));

@@ -18,25 +18,24 @@ namespace {
 constexpr int kUsageError = 2;
 
 // Written here rather than taken from QCommandLineParser, whose help is in English.
-const char *const kHelp =
-    "Käyttö: kaatola [VALITSIN]\n"
-    "Metsuri elää sata päivää mökissä metsän keskellä: kaada puita, myy tukit rekalle\n"
-    "ja pidä huoli, ettei ruoka eikä polttopuu lopu.\n"
-    "\n"
-    "Valitsimet:\n"
-    "  -h, --help       näyttää tämän ohjeen ja lopettaa\n"
-    "  -v, --version    näyttää version ja lopettaa\n"
-    "\n"
-    "Peli lukee ja kirjoittaa kymmenen parhaan listan HISCORES.DAT työkansiossaan.\n"
-    "Asennettu käynnistin kaatola tekee jokaiselle pelaajalle oman kansion\n"
-    "$XDG_DATA_HOME/kaatola (oletus ~/.local/share/kaatola) ja käynnistää pelin siinä.\n"
-    "\n"
-    "Ympäristömuuttujat:\n"
-    "  KAATOLA_SOUNDFONT  musiikin soundfont-tiedosto (SF2); muuten FluidSynthin oletus\n"
-    "                     tai jokin järjestelmän tavallisista paikoista\n"
-    "  KAATOLA_SEED       luku, josta pelin satunnaisluvut alkavat: sama peli uudelleen\n"
-    "\n"
-    "Lisää: man kaatola\n";
+const char *const kHelp = "Käyttö: kaatola [VALITSIN]\n"
+                          "Metsuri elää sata päivää mökissä metsän keskellä: kaada puita, myy tukit rekalle\n"
+                          "ja pidä huoli, ettei ruoka eikä polttopuu lopu.\n"
+                          "\n"
+                          "Valitsimet:\n"
+                          "  -h, --help       näyttää tämän ohjeen ja lopettaa\n"
+                          "  -v, --version    näyttää version ja lopettaa\n"
+                          "\n"
+                          "Peli lukee ja kirjoittaa kymmenen parhaan listan HISCORES.DAT työkansiossaan.\n"
+                          "Asennettu käynnistin kaatola tekee jokaiselle pelaajalle oman kansion\n"
+                          "$XDG_DATA_HOME/kaatola (oletus ~/.local/share/kaatola) ja käynnistää pelin siinä.\n"
+                          "\n"
+                          "Ympäristömuuttujat:\n"
+                          "  KAATOLA_SOUNDFONT  musiikin soundfont-tiedosto (SF2); muuten FluidSynthin oletus\n"
+                          "                     tai jokin järjestelmän tavallisista paikoista\n"
+                          "  KAATOLA_SEED       luku, josta pelin satunnaisluvut alkavat: sama peli uudelleen\n"
+                          "\n"
+                          "Lisää: man kaatola\n";
 
 const char *const kLicence =
     "Lisenssi GPLv3+: GNU GPL, versio 3 tai uudempi <https://www.gnu.org/licenses/gpl-3.0.html>.\n"

@@ -1,9 +1,9 @@
 // Start-up: the application title, the twelve windows in order, the event loop.
-#include "shell/forms.h"
-#include "shell/peliformi.h"
-#include "core/sound.h"
 #include "audio/mediaplayer.h"
 #include "commandline.h"
+#include "core/sound.h"
+#include "shell/forms.h"
+#include "shell/peliformi.h"
 #include "ui/application.h"
 
 #include <QThreadPool>

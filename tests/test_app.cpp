@@ -1,11 +1,10 @@
 // Tests of the game shell: the main window's items, the game state's text rules, the course of a game,
 // the clocks around the windows, upkeep, the dialogs and the sounds.
-#include "core/dialogs.h"
-#include "shell/forms.h"
-#include "core/gamestate.h"
-#include "shell/peliformi.h"
-#include "core/picturestore.h"
 #include "audio/mediaplayer.h"
+#include "core/dialogs.h"
+#include "core/gamestate.h"
+#include "core/picturestore.h"
+#include "core/random.h"
 #include "forest/forest.h"
 #include "forest/places.h"
 #include "info/aboutbox.h"
@@ -14,6 +13,8 @@
 #include "records/kymppiformi.h"
 #include "records/parhaatform.h"
 #include "records/statsform.h"
+#include "shell/forms.h"
+#include "shell/peliformi.h"
 #include "sprites/animimag.h"
 #include "sprites/tranimag.h"
 #include "trade/kauppaformi.h"
@@ -26,7 +27,6 @@
 #include "ui/label.h"
 #include "ui/menu.h"
 #include "ui/panel.h"
-#include "core/random.h"
 #include "ui/timer.h"
 
 #include "gamefixture.h"
@@ -84,16 +84,54 @@ QStringList expectedItemNames()
     range("KoivuSource", 1, 6);
     range("KatajaSource", 1, 6);
     range("MantySource", 1, 6);
-    n << "HirviKuva" << "KarhuKuva" << "JanisKuva" << "HirviSource" << "KarhuSource" << "JanisSource" << "TyhjaAnim"
+    n << "HirviKuva"
+      << "KarhuKuva"
+      << "JanisKuva"
+      << "HirviSource"
+      << "KarhuSource"
+      << "JanisSource"
+      << "TyhjaAnim"
       << "KantoKuva";
-    n << "BarKoivu" << "BarKuusi" << "BarKataja" << "BarKanto" << "BarJanis" << "BarHirvi" << "BarKarhu"
-      << "BarManty" << "BarMokki" << "BarTukit";
-    n << "Panel1" << "RahaPanel" << "InfoPanel" << "HippoGauge" << "InfoLabel" << "InfoImage" << "Panel7"
+    n << "BarKoivu"
+      << "BarKuusi"
+      << "BarKataja"
+      << "BarKanto"
+      << "BarJanis"
+      << "BarHirvi"
+      << "BarKarhu"
+      << "BarManty"
+      << "BarMokki"
+      << "BarTukit";
+    n << "Panel1"
+      << "RahaPanel"
+      << "InfoPanel"
+      << "HippoGauge"
+      << "InfoLabel"
+      << "InfoImage"
+      << "Panel7"
       << "LogoImage";
-    n << "Panel2" << "Button1" << "Button2";
-    n << "Panel3" << "Label1" << "Panel8" << "JanisLabel" << "HirviLabel" << "KarhuLabel";
-    n << "Panel4" << "PolttopuuGauge" << "RuokaGauge" << "Label3" << "Label4" << "Label7" << "AmmusLabel";
-    n << "Panel9" << "Panel10" << "SavuAnim" << "Image1" << "TaloImage" << "TukkiImage";
+    n << "Panel2"
+      << "Button1"
+      << "Button2";
+    n << "Panel3"
+      << "Label1"
+      << "Panel8"
+      << "JanisLabel"
+      << "HirviLabel"
+      << "KarhuLabel";
+    n << "Panel4"
+      << "PolttopuuGauge"
+      << "RuokaGauge"
+      << "Label3"
+      << "Label4"
+      << "Label7"
+      << "AmmusLabel";
+    n << "Panel9"
+      << "Panel10"
+      << "SavuAnim"
+      << "Image1"
+      << "TaloImage"
+      << "TukkiImage";
     for (int p : {2, 5, 8, 7, 4, 9, 10, 11, 12, 13})
         n << "PuuKuva" + QString::number(p);
     range("PuuKuva", 15, 30);
@@ -103,33 +141,67 @@ QStringList expectedItemNames()
     range("PuuKuva", 56, 102);
     range("AnimalAnim", 1, 5);
     n << "PuuKuva55";
-    n << "Panel11" << "Gauge4" << "Label5" << "DaysLeftLabel" << "Label9" << "KaadetutLabel";
+    n << "Panel11"
+      << "Gauge4"
+      << "Label5"
+      << "DaysLeftLabel"
+      << "Label9"
+      << "KaadetutLabel";
     n << "MidPlayer";
     range("WavePlayer", 1, 5);
-    n << "MainMenu1" << "Tiedosto1" << "Uusipeli1" << "Parhaathakkaajat1" << "N1" << "Lopeta1" << "Peli1"
-      << "Tilaarekka1" << "Kauppa1" << "N4" << "Tilanne1" << "Ohje1" << "Hakemisto1" << "N2" << "Tietoja1";
-    n << "PaivaTimer" << "KulutusTimer" << "ElainTimer" << "LintuTimer";
+    n << "MainMenu1"
+      << "Tiedosto1"
+      << "Uusipeli1"
+      << "Parhaathakkaajat1"
+      << "N1"
+      << "Lopeta1"
+      << "Peli1"
+      << "Tilaarekka1"
+      << "Kauppa1"
+      << "N4"
+      << "Tilanne1"
+      << "Ohje1"
+      << "Hakemisto1"
+      << "N2"
+      << "Tietoja1";
+    n << "PaivaTimer"
+      << "KulutusTimer"
+      << "ElainTimer"
+      << "LintuTimer";
     return n;
 }
 
 // The kind of an item as the rules that walk the list tell it.
 const char *kindOf(const QObject *o)
 {
-    if (qobject_cast<const core::PictureStore *>(o)) return "store";
-    if (qobject_cast<const TTranImage *>(o)) return "tranimage";
-    if (qobject_cast<const TAnimImage *>(o)) return "animimage";
-    if (qobject_cast<const ui::Gauge *>(o)) return "gauge";
-    if (qobject_cast<const ui::Label *>(o)) return "label";
-    if (qobject_cast<const ui::Panel *>(o)) return "panel";
-    if (qobject_cast<const ui::PushButton *>(o)) return "button";
-    if (qobject_cast<const ui::Image *>(o)) return "image";
-    if (qobject_cast<const audio::MediaPlayer *>(o)) return "player";
-    if (qobject_cast<const ui::MenuBar *>(o)) return "menubar";
-    if (qobject_cast<const ui::Menu *>(o)) return "menu";
-    if (qobject_cast<const ui::MenuItem *>(o)) return "menuitem";
+    if (qobject_cast<const core::PictureStore *>(o))
+        return "store";
+    if (qobject_cast<const TTranImage *>(o))
+        return "tranimage";
+    if (qobject_cast<const TAnimImage *>(o))
+        return "animimage";
+    if (qobject_cast<const ui::Gauge *>(o))
+        return "gauge";
+    if (qobject_cast<const ui::Label *>(o))
+        return "label";
+    if (qobject_cast<const ui::Panel *>(o))
+        return "panel";
+    if (qobject_cast<const ui::PushButton *>(o))
+        return "button";
+    if (qobject_cast<const ui::Image *>(o))
+        return "image";
+    if (qobject_cast<const audio::MediaPlayer *>(o))
+        return "player";
+    if (qobject_cast<const ui::MenuBar *>(o))
+        return "menubar";
+    if (qobject_cast<const ui::Menu *>(o))
+        return "menu";
+    if (qobject_cast<const ui::MenuItem *>(o))
+        return "menuitem";
     if (qobject_cast<const QAction *>(o))
         return static_cast<const QAction *>(o)->isSeparator() ? "separator" : "action";
-    if (qobject_cast<const ui::Timer *>(o)) return "timer";
+    if (qobject_cast<const ui::Timer *>(o))
+        return "timer";
     return "other";
 }
 
@@ -143,21 +215,35 @@ TEST_F(ShellTest, ItemListHoldsAll212ItemsInCreationOrderByNameAndKind)
         ASSERT_EQ(o->objectName(), names.at(i)) << "position " << i;
         const QString kind = QString::fromLatin1(kindOf(o));
         QString want;
-        if (i <= 52) want = "store";
+        if (i <= 52)
+            want = "store";
         else if (names[i].startsWith("PuuKuva") || names[i] == "LogoImage" || names[i] == "InfoImage"
-                 || names[i] == "TaloImage" || names[i] == "TukkiImage") want = "tranimage";
-        else if (names[i].startsWith("AnimalAnim") || names[i] == "SavuAnim") want = "animimage";
-        else if (names[i].endsWith("Gauge") || names[i] == "Gauge4") want = "gauge";
-        else if (names[i].startsWith("Label") || names[i].endsWith("Label")) want = "label";
-        else if (names[i].startsWith("Panel") || names[i] == "RahaPanel" || names[i] == "InfoPanel") want = "panel";
-        else if (names[i].startsWith("Button")) want = "button";
-        else if (names[i] == "Image1") want = "image";
-        else if (i >= 187 && i <= 192) want = "player";
-        else if (names[i] == "MainMenu1") want = "menubar";
-        else if (names[i] == "Tiedosto1" || names[i] == "Peli1" || names[i] == "Ohje1") want = "menu";
-        else if (names[i] == "N1" || names[i] == "N2" || names[i] == "N4") want = "separator";
-        else if (names[i].endsWith("Timer")) want = "timer";
-        else want = "menuitem";
+                 || names[i] == "TaloImage" || names[i] == "TukkiImage")
+            want = "tranimage";
+        else if (names[i].startsWith("AnimalAnim") || names[i] == "SavuAnim")
+            want = "animimage";
+        else if (names[i].endsWith("Gauge") || names[i] == "Gauge4")
+            want = "gauge";
+        else if (names[i].startsWith("Label") || names[i].endsWith("Label"))
+            want = "label";
+        else if (names[i].startsWith("Panel") || names[i] == "RahaPanel" || names[i] == "InfoPanel")
+            want = "panel";
+        else if (names[i].startsWith("Button"))
+            want = "button";
+        else if (names[i] == "Image1")
+            want = "image";
+        else if (i >= 187 && i <= 192)
+            want = "player";
+        else if (names[i] == "MainMenu1")
+            want = "menubar";
+        else if (names[i] == "Tiedosto1" || names[i] == "Peli1" || names[i] == "Ohje1")
+            want = "menu";
+        else if (names[i] == "N1" || names[i] == "N2" || names[i] == "N4")
+            want = "separator";
+        else if (names[i].endsWith("Timer"))
+            want = "timer";
+        else
+            want = "menuitem";
         EXPECT_EQ(kind, want) << qPrintable(names[i]);
     }
     // Stacking on the forest panel follows the list: a later item lies above an earlier one, except
@@ -179,24 +265,24 @@ struct Placed {
 TEST_F(ShellTest, LayoutItemsStandWhereTheLayoutPutsThem)
 {
     const Placed table[] = {
-        {"Panel1", "ClientArea", 664, 8, 121, 265}, {"Panel7", "Panel1", 8, 8, 105, 65},
-        {"LogoImage", "Panel7", 0, 0, 105, 65}, {"InfoPanel", "Panel1", 8, 88, 105, 129},
-        {"InfoLabel", "InfoPanel", 8, 9, 89, 17}, {"InfoImage", "InfoPanel", 8, 32, 89, 73},
-        {"HippoGauge", "InfoPanel", 8, 112, 89, 9}, {"RahaPanel", "Panel1", 8, 232, 105, 25},
-        {"Panel2", "ClientArea", 664, 280, 121, 89}, {"Button1", "Panel2", 8, 8, 105, 33},
-        {"Button2", "Panel2", 8, 48, 105, 33}, {"Panel3", "ClientArea", 664, 376, 121, 121},
-        {"Label1", "Panel3", 8, 8, 105, 17}, {"Panel8", "Panel3", 8, 32, 105, 81},
-        {"Panel4", "ClientArea", 8, 504, 473, 43}, {"Label3", "Panel4", 8, 1, 71, 17},
+        {"Panel1", "ClientArea", 664, 8, 121, 265},   {"Panel7", "Panel1", 8, 8, 105, 65},
+        {"LogoImage", "Panel7", 0, 0, 105, 65},       {"InfoPanel", "Panel1", 8, 88, 105, 129},
+        {"InfoLabel", "InfoPanel", 8, 9, 89, 17},     {"InfoImage", "InfoPanel", 8, 32, 89, 73},
+        {"HippoGauge", "InfoPanel", 8, 112, 89, 9},   {"RahaPanel", "Panel1", 8, 232, 105, 25},
+        {"Panel2", "ClientArea", 664, 280, 121, 89},  {"Button1", "Panel2", 8, 8, 105, 33},
+        {"Button2", "Panel2", 8, 48, 105, 33},        {"Panel3", "ClientArea", 664, 376, 121, 121},
+        {"Label1", "Panel3", 8, 8, 105, 17},          {"Panel8", "Panel3", 8, 32, 105, 81},
+        {"Panel4", "ClientArea", 8, 504, 473, 43},    {"Label3", "Panel4", 8, 1, 71, 17},
         {"PolttopuuGauge", "Panel4", 8, 18, 177, 20}, {"Label4", "Panel4", 192, 1, 50, 17},
-        {"RuokaGauge", "Panel4", 192, 18, 177, 20}, {"Label7", "Panel4", 392, 1, 70, 17},
-        {"AmmusLabel", "Panel4", 392, 17, 73, 17}, {"Panel9", "ClientArea", 8, 8, 649, 489},
-        {"Panel10", "Panel9", 8, 8, 633, 473}, {"Panel11", "ClientArea", 488, 504, 297, 43},
-        {"Label5", "Panel11", 8, 1, 90, 17}, {"DaysLeftLabel", "Panel11", 8, 17, 90, 17},
-        {"Label9", "Panel11", 112, 1, 60, 17}, {"KaadetutLabel", "Panel11", 112, 17, 60, 17},
-        {"Gauge4", "Panel11", 249, 1, 40, 40}, {"SavuAnim", "Panel10", 199, 170, 80, 30},
-        {"Image1", "Panel10", 1, 0, 631, 480}, {"TaloImage", "Panel10", 190, 197, 74, 61},
-        {"PuuKuva2", "Panel10", 40, 32, 30, 30}, {"PuuKuva55", "Panel10", 288, 152, 30, 30},
-        {"PuuKuva102", "Panel10", 576, 400, 30, 30}, {"PuuKuva30", "Panel10", 32, 424, 30, 30},
+        {"RuokaGauge", "Panel4", 192, 18, 177, 20},   {"Label7", "Panel4", 392, 1, 70, 17},
+        {"AmmusLabel", "Panel4", 392, 17, 73, 17},    {"Panel9", "ClientArea", 8, 8, 649, 489},
+        {"Panel10", "Panel9", 8, 8, 633, 473},        {"Panel11", "ClientArea", 488, 504, 297, 43},
+        {"Label5", "Panel11", 8, 1, 90, 17},          {"DaysLeftLabel", "Panel11", 8, 17, 90, 17},
+        {"Label9", "Panel11", 112, 1, 60, 17},        {"KaadetutLabel", "Panel11", 112, 17, 60, 17},
+        {"Gauge4", "Panel11", 249, 1, 40, 40},        {"SavuAnim", "Panel10", 199, 170, 80, 30},
+        {"Image1", "Panel10", 1, 0, 631, 480},        {"TaloImage", "Panel10", 190, 197, 74, 61},
+        {"PuuKuva2", "Panel10", 40, 32, 30, 30},      {"PuuKuva55", "Panel10", 288, 152, 30, 30},
+        {"PuuKuva102", "Panel10", 576, 400, 30, 30},  {"PuuKuva30", "Panel10", 32, 424, 30, 30},
     };
     for (const Placed &p : table) {
         auto *it = qobject_cast<QWidget *>(w->item(p.name));
@@ -682,15 +768,24 @@ protected:
     void run(const char *command)
     {
         const QString c = QString::fromLatin1(command);
-        if (c == "Kauppa1") w->Kauppa1Click();
-        else if (c == "Button2") w->Button2Click();
-        else if (c == "Tilaarekka1") w->Tilaarekka1Click();
-        else if (c == "Button1") w->Button1Click();
-        else if (c == "Tilanne1") w->Tilanne1Click();
-        else if (c == "Parhaathakkaajat1") w->Parhaathakkaajat1Click();
-        else if (c == "Hakemisto1") w->Hakemisto1Click();
-        else if (c == "Tietoja1") w->Tietoja1Click();
-        else FAIL() << command;
+        if (c == "Kauppa1")
+            w->Kauppa1Click();
+        else if (c == "Button2")
+            w->Button2Click();
+        else if (c == "Tilaarekka1")
+            w->Tilaarekka1Click();
+        else if (c == "Button1")
+            w->Button1Click();
+        else if (c == "Tilanne1")
+            w->Tilanne1Click();
+        else if (c == "Parhaathakkaajat1")
+            w->Parhaathakkaajat1Click();
+        else if (c == "Hakemisto1")
+            w->Hakemisto1Click();
+        else if (c == "Tietoja1")
+            w->Tietoja1Click();
+        else
+            FAIL() << command;
     }
 };
 
@@ -717,15 +812,12 @@ TEST_P(ClocksAround, StoppedWhileOpenAndRestartedByTheTable)
     EXPECT_EQ(clocks(), c.restartsAfterTheGame ? Clocks::Running : Clocks::Stopped);
 }
 
-INSTANTIATE_TEST_SUITE_P(Shell, ClocksAround,
-                         testing::Values(WindowCase{"Kauppa1", "KauppaFormi", true},
-                                         WindowCase{"Button2", "KauppaFormi", true},
-                                         WindowCase{"Tilaarekka1", "RekkaFormi", true},
-                                         WindowCase{"Button1", "RekkaFormi", true},
-                                         WindowCase{"Tilanne1", "StatsForm", false},
-                                         WindowCase{"Parhaathakkaajat1", "ParhaatForm", false},
-                                         WindowCase{"Hakemisto1", "Ohjeformi", false},
-                                         WindowCase{"Tietoja1", "AboutBox", false}));
+INSTANTIATE_TEST_SUITE_P(
+    Shell, ClocksAround,
+    testing::Values(WindowCase{"Kauppa1", "KauppaFormi", true}, WindowCase{"Button2", "KauppaFormi", true},
+                    WindowCase{"Tilaarekka1", "RekkaFormi", true}, WindowCase{"Button1", "RekkaFormi", true},
+                    WindowCase{"Tilanne1", "StatsForm", false}, WindowCase{"Parhaathakkaajat1", "ParhaatForm", false},
+                    WindowCase{"Hakemisto1", "Ohjeformi", false}, WindowCase{"Tietoja1", "AboutBox", false}));
 
 TEST_F(ShellTest, TheProtectorRestartsTheClocksWhenItCloses)
 {

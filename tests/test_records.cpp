@@ -5,8 +5,8 @@
 #include "records/parhaatform.h"
 #include "records/statsform.h"
 
-#include "shell/forms.h"
 #include "core/gamestate.h"
+#include "shell/forms.h"
 #include "shell/peliformi.h"
 #include "ui/application.h"
 #include "ui/buttons.h"
@@ -65,7 +65,9 @@ QByteArray defaultBytes()
 {
     QList<QByteArray> lines;
     for (const char *n : {"Aarne", "Veikko", "Onni", "Tapio", "Mikko", "Eino", "Hannes", "Ilmari", "Niilo", "Yrj\xF6"})
-        lines << n << "0" << "-" << "-";
+        lines << n << "0"
+              << "-"
+              << "-";
     return crlf(lines);
 }
 
@@ -218,10 +220,10 @@ TEST_P(Score, EveryLabelFromTheGamesValues)
     StatsForm->showModal();
 
     const TStatsForm &s = *StatsForm;
-    const ui::Label *labels[] = {s.PisteLabel, s.ArvonimiLabel, s.Puut1Label, s.Puut2Label, s.Puut3Label,
-                                 s.KuluneitaLabel, s.AmmuttujaLabel, s.TienatutLabel, s.MaksetutLabel,
-                                 s.RahaLabel, s.SakkoLabel, s.LusitutLabel, s.Piste1, s.Piste2, s.Piste3,
-                                 s.Piste4, s.Piste5, s.Piste6};
+    const ui::Label *labels[] = {s.PisteLabel,     s.ArvonimiLabel,  s.Puut1Label,    s.Puut2Label,    s.Puut3Label,
+                                 s.KuluneitaLabel, s.AmmuttujaLabel, s.TienatutLabel, s.MaksetutLabel, s.RahaLabel,
+                                 s.SakkoLabel,     s.LusitutLabel,   s.Piste1,        s.Piste2,        s.Piste3,
+                                 s.Piste4,         s.Piste5,         s.Piste6};
     QStringList got, want;
     for (const ui::Label *l : labels)
         got << l->caption();
@@ -235,39 +237,94 @@ TEST_P(Score, EveryLabelFromTheGamesValues)
 
 INSTANTIATE_TEST_SUITE_P(
     Records, Score,
-    testing::Values(
-        ScoreCase{"a new game", 0, 0, 100, 0, 0, 0, 0, 0, false,
-                  {"0", "Nolla", "0", "0", "0", "0", "0", "0 mk", "0 mk", "0 mk", "0 mk", "0", "0", "0", "0", "0",
-                   "-0", "-0"}},
-        ScoreCase{"a game under way", 12, 30, 40, 3, 5000, 1200, 100, 1, false,
-                  {"17810", "Kapteeni", "42", "12", "30", "60", "3", "5000 mk", "3800 mk", "1200 mk", "100 mk", "1",
-                   "210", "600", "15000", "2400", "-300", "-100"}},
-        ScoreCase{"losses above the gains", 0, 0, 0, 0, 0, 0, 50, 12, true,
-                  {"0", "Nolla", "0", "0", "0", "100", "0", "0 mk", "0 mk", "0 mk", "50 mk", "12", "0", "1000", "0",
-                   "0", "-150", "-1200"}},
-        ScoreCase{"earnings beyond 16 bits", 0, 0, 100, 0, 20000, 0, 0, 0, false,
-                  {"60000", "Keisari", "0", "0", "0", "0", "0", "20000 mk", "20000 mk", "0 mk", "0 mk", "0", "0", "0",
-                   "60000", "0", "-0", "-0"}},
-        ScoreCase{"counters beyond 16 bits", 20000, 20000, 0, 40000, 40000, 30000, 0, 0, true,
-                  {"381000", "MAHDOTONTA!", "40000", "20000", "20000", "100", "40000", "40000 mk", "10000 mk",
-                   "30000 mk", "0 mk", "0", "200000", "1000", "120000", "60000", "-0", "-0"}}));
+    testing::Values(ScoreCase{"a new game",
+                              0,
+                              0,
+                              100,
+                              0,
+                              0,
+                              0,
+                              0,
+                              0,
+                              false,
+                              {"0", "Nolla", "0", "0", "0", "0", "0", "0 mk", "0 mk", "0 mk", "0 mk", "0", "0", "0",
+                               "0", "0", "-0", "-0"}},
+                    ScoreCase{"a game under way",
+                              12,
+                              30,
+                              40,
+                              3,
+                              5000,
+                              1200,
+                              100,
+                              1,
+                              false,
+                              {"17810", "Kapteeni", "42", "12", "30", "60", "3", "5000 mk", "3800 mk", "1200 mk",
+                               "100 mk", "1", "210", "600", "15000", "2400", "-300", "-100"}},
+                    ScoreCase{"losses above the gains",
+                              0,
+                              0,
+                              0,
+                              0,
+                              0,
+                              0,
+                              50,
+                              12,
+                              true,
+                              {"0", "Nolla", "0", "0", "0", "100", "0", "0 mk", "0 mk", "0 mk", "50 mk", "12", "0",
+                               "1000", "0", "0", "-150", "-1200"}},
+                    ScoreCase{"earnings beyond 16 bits",
+                              0,
+                              0,
+                              100,
+                              0,
+                              20000,
+                              0,
+                              0,
+                              0,
+                              false,
+                              {"60000", "Keisari", "0", "0", "0", "0", "0", "20000 mk", "20000 mk", "0 mk", "0 mk", "0",
+                               "0", "0", "60000", "0", "-0", "-0"}},
+                    ScoreCase{"counters beyond 16 bits",
+                              20000,
+                              20000,
+                              0,
+                              40000,
+                              40000,
+                              30000,
+                              0,
+                              0,
+                              true,
+                              {"381000", "MAHDOTONTA!", "40000", "20000", "20000", "100", "40000", "40000 mk",
+                               "10000 mk", "30000 mk", "0 mk", "0", "200000", "1000", "120000", "60000", "-0", "-0"}}));
 
 // Each title holds from one above its row's bound up; the bound itself still has the title below.
 TEST(Title, EachRowFromItsBoundaryUp)
 {
     const std::pair<int, const char *> table[] = {
         {-1, ""}, // no row holds below zero (the window shows a negative score as 0)
-        {0, "Nolla"},           {500, "Nolla"},
-        {501, "Luuseri"},       {1000, "Luuseri"},
-        {1001, "Marjanpoimija"}, {2000, "Marjanpoimija"},
-        {2001, "Amatööri"},     {4000, "Amatööri"},
-        {4001, "Mörökölli"},    {8000, "Mörökölli"},
-        {8001, "Metsuri"},      {16000, "Metsuri"},
-        {16001, "Kapteeni"},    {20000, "Kapteeni"},
-        {20001, "Kone"},        {25000, "Kone"},
-        {25001, "Tartsan"},     {32000, "Tartsan"},
-        {32001, "Keisari"},     {64000, "Keisari"},
-        {64001, "MAHDOTONTA!"}, {2147483647, "MAHDOTONTA!"},
+        {0, "Nolla"},
+        {500, "Nolla"},
+        {501, "Luuseri"},
+        {1000, "Luuseri"},
+        {1001, "Marjanpoimija"},
+        {2000, "Marjanpoimija"},
+        {2001, "Amatööri"},
+        {4000, "Amatööri"},
+        {4001, "Mörökölli"},
+        {8000, "Mörökölli"},
+        {8001, "Metsuri"},
+        {16000, "Metsuri"},
+        {16001, "Kapteeni"},
+        {20000, "Kapteeni"},
+        {20001, "Kone"},
+        {25000, "Kone"},
+        {25001, "Tartsan"},
+        {32000, "Tartsan"},
+        {32001, "Keisari"},
+        {64000, "Keisari"},
+        {64001, "MAHDOTONTA!"},
+        {2147483647, "MAHDOTONTA!"},
     };
     for (const auto &[score, title] : table)
         EXPECT_EQ(TStatsForm::Arvonimi(score), QString::fromUtf8(title)) << score;
@@ -364,9 +421,13 @@ INSTANTIATE_TEST_SUITE_P(
         InsertCase{kStored, "901", 1, {"Uusi", "E1", "E2", "E3", "E4", "E5", "E6", "E7", "E8", "E9"}},
         // Tenth place is taken even without beating it.
         InsertCase{kStored, "10", 10, {"E1", "E2", "E3", "E4", "E5", "E6", "E7", "E8", "E9", "Uusi"}},
-        InsertCase{std::nullopt, "1500", 1,
+        InsertCase{std::nullopt,
+                   "1500",
+                   1,
                    {"Uusi", "Aarne", "Veikko", "Onni", "Tapio", "Mikko", "Eino", "Hannes", "Ilmari", "Niilo"}},
-        InsertCase{std::nullopt, "0", 10,
+        InsertCase{std::nullopt,
+                   "0",
+                   10,
                    {"Aarne", "Veikko", "Onni", "Tapio", "Mikko", "Eino", "Hannes", "Ilmari", "Niilo", "Uusi"}}));
 
 TEST_F(RecordsTest, AWrittenFileIsTheFortyLinesInCodePage1252)
@@ -375,7 +436,9 @@ TEST_F(RecordsTest, AWrittenFileIsTheFortyLinesInCodePage1252)
     enterResult(QStringLiteral("1500"), QStringLiteral("Äijä Öörö Åke"));
     QList<QByteArray> lines{"\xC4ij\xE4 \xD6\xF6r\xF6 \xC5ke", "1500", "Metsuri", today().toLatin1()};
     for (const char *n : {"Aarne", "Veikko", "Onni", "Tapio", "Mikko", "Eino", "Hannes", "Ilmari", "Niilo"})
-        lines << n << "0" << "-" << "-";
+        lines << n << "0"
+              << "-"
+              << "-";
     EXPECT_EQ(fileBytes(), crlf(lines));
     EXPECT_EQ(ParhaatForm->NimiLabel[0]->caption(), "Äijä Öörö Åke") << "read back unchanged";
 }
@@ -409,7 +472,10 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(NameCase{"300 characters", QString(300, QLatin1Char('a')), QByteArray(255, 'a')},
                     NameCase{"empty", QString(), QByteArray()},
                     NameCase{"blanks kept", QStringLiteral("  Eki  "), "  Eki  "},
-                    NameCase{"control characters", QStringLiteral("a\rb\nc\x1A" "d\te"), "a b c d e"},
+                    NameCase{"control characters",
+                             QStringLiteral("a\rb\nc\x1A"
+                                            "d\te"),
+                             "a b c d e"},
                     NameCase{"outside code page 1252", QString::fromUtf8("Ā\U0001F600x€"), "??x\x80"},
                     NameCase{"300 after cleaning", QString(300, QChar(0x0100)), QByteArray(255, '?')}));
 
@@ -465,8 +531,8 @@ TEST_F(RecordsTest, F3InAFreshFolderWritesAndShowsTheTenDefaults)
     w->KaynnistaTimerit();
     w->Parhaathakkaajat1Click();
     EXPECT_EQ(fileBytes(), defaultBytes());
-    EXPECT_EQ(listColumn(ParhaatForm->NimiLabel), QStringList({"Aarne", "Veikko", "Onni", "Tapio", "Mikko", "Eino",
-                                                               "Hannes", "Ilmari", "Niilo", "Yrjö"}));
+    EXPECT_EQ(listColumn(ParhaatForm->NimiLabel),
+              QStringList({"Aarne", "Veikko", "Onni", "Tapio", "Mikko", "Eino", "Hannes", "Ilmari", "Niilo", "Yrjö"}));
     EXPECT_EQ(listColumn(ParhaatForm->PisteetLabel), QStringList(10, "0"));
     EXPECT_EQ(listColumn(ParhaatForm->ArvonimiLabel), QStringList(10, "-"));
     EXPECT_EQ(listColumn(ParhaatForm->PvmLabel), QStringList(10, "-"));
@@ -541,9 +607,9 @@ struct BadCase {
     bool diskFull;              // writing fails half-way
     // nullptr: no error expected; otherwise the start of the error text.
     const char *checkError, *listError, *entryError;
-    bool nameEntry;       // the status window's close opens it
-    QString listName1;    // what the list shows first
-    QByteArray kept;      // after a stored entry: the bytes of the old first name, now second
+    bool nameEntry;    // the status window's close opens it
+    QString listName1; // what the list shows first
+    QByteArray kept;   // after a stored entry: the bytes of the old first name, now second
 };
 void PrintTo(const BadCase &c, std::ostream *os) { *os << c.what; }
 
@@ -679,55 +745,57 @@ QByteArray lfOnly() { return QByteArray(defaultBytes()).replace("\r\n", "\n"); }
 
 INSTANTIATE_TEST_SUITE_P(
     Records, BadFile,
-    testing::Values(
-        BadCase{"missing", [] {}, false, false, nullptr, nullptr, nullptr, true, "Aarne", "Aarne"},
-        BadCase{"empty", [] { putFile(""); }, false, false, kNotNumber, nullptr, kNotNumber, false, "", ""},
-        BadCase{"shorter than 40 lines", [] { putFile("Eka\r\n100\r\n-\r\n-\r\nToka\r\n90\r\n"); }, false, false,
-                kNotNumber, nullptr, kNotNumber, false, "Eka", ""},
-        BadCase{"longer than 40 lines", [] { putFile(defaultBytes() + crlf({"Extra", "5", "-", "-"})); }, false,
-                false, nullptr, nullptr, nullptr, true, "Aarne", "Aarne"},
-        BadCase{"binary", [] { putFile(QByteArray("\x00\x01\xFF\xFE\x7F\x80", 6).repeated(100)); }, false, false,
-                kNotNumber, nullptr, kNotNumber, false, binaryLine(), ""},
-        BadCase{"LF-only line ends", [] { putFile(lfOnly()); }, false, false, kNotNumber, nullptr, kNotNumber, false,
-                QString::fromLatin1(lfOnly()), ""},
-        BadCase{"a 100,000-character line", [] { putFile(defaultsWith(1, QByteArray(100000, 'x'))); }, false, false,
-                nullptr, nullptr, nullptr, true, QString(255, QLatin1Char('x')), QByteArray(255, 'x')},
-        BadCase{"letters on a score line", [] { putFile(defaultsWith(10, "kymmenen")); }, false, false, kNotNumber,
-                nullptr, kNotNumber, false, "Aarne", ""},
-        BadCase{"an overflowing score", [] { putFile(defaultsWith(34, "2147483648")); }, false, false, kNotNumber,
-                nullptr, kNotNumber, false, "Aarne", ""},
-        BadCase{"UTF-8", [] { putFile(defaultsWith(1, "\xC3\x84ij\xC3\xA4")); }, false, false, nullptr, nullptr,
-                nullptr, true, QString::fromUtf8("\xC3\x83\xE2\x80\x9E" "ij\xC3\x83\xC2\xA4"), "\xC3\x84ij\xC3\xA4"},
-        BadCase{"unreadable",
-                [] {
-                    putFile(defaultBytes());
-                    ::chmod(qPrintable(kFile), 0);
-                },
-                true, false, kCannotRead, kCannotRead, kCannotRead, false, "-", ""},
-        BadCase{"unwritable",
-                [] {
-                    putFile(defaultBytes());
-                    ::chmod(".", 0555);
-                },
-                true, false, nullptr, nullptr, kCannotWrite, true, "Aarne", ""},
-        BadCase{"a full disk", [] { putFile(defaultBytes()); }, false, true, nullptr, nullptr, kCannotWrite, true,
-                "Aarne", ""},
-        BadCase{"a folder", [] { QDir().mkdir(kFile); }, false, false, kCannotRead, kCannotRead, kCannotRead, false,
-                "-", ""}));
+    testing::Values(BadCase{"missing", [] {}, false, false, nullptr, nullptr, nullptr, true, "Aarne", "Aarne"},
+                    BadCase{"empty", [] { putFile(""); }, false, false, kNotNumber, nullptr, kNotNumber, false, "", ""},
+                    BadCase{"shorter than 40 lines", [] { putFile("Eka\r\n100\r\n-\r\n-\r\nToka\r\n90\r\n"); }, false,
+                            false, kNotNumber, nullptr, kNotNumber, false, "Eka", ""},
+                    BadCase{"longer than 40 lines",
+                            [] {
+                                putFile(defaultBytes() + crlf({"Extra", "5", "-", "-"}));
+                            },
+                            false, false, nullptr, nullptr, nullptr, true, "Aarne", "Aarne"},
+                    BadCase{"binary", [] { putFile(QByteArray("\x00\x01\xFF\xFE\x7F\x80", 6).repeated(100)); }, false,
+                            false, kNotNumber, nullptr, kNotNumber, false, binaryLine(), ""},
+                    BadCase{"LF-only line ends", [] { putFile(lfOnly()); }, false, false, kNotNumber, nullptr,
+                            kNotNumber, false, QString::fromLatin1(lfOnly()), ""},
+                    BadCase{"a 100,000-character line", [] { putFile(defaultsWith(1, QByteArray(100000, 'x'))); },
+                            false, false, nullptr, nullptr, nullptr, true, QString(255, QLatin1Char('x')),
+                            QByteArray(255, 'x')},
+                    BadCase{"letters on a score line", [] { putFile(defaultsWith(10, "kymmenen")); }, false, false,
+                            kNotNumber, nullptr, kNotNumber, false, "Aarne", ""},
+                    BadCase{"an overflowing score", [] { putFile(defaultsWith(34, "2147483648")); }, false, false,
+                            kNotNumber, nullptr, kNotNumber, false, "Aarne", ""},
+                    BadCase{"UTF-8", [] { putFile(defaultsWith(1, "\xC3\x84ij\xC3\xA4")); }, false, false, nullptr,
+                            nullptr, nullptr, true,
+                            QString::fromUtf8("\xC3\x83\xE2\x80\x9E"
+                                              "ij\xC3\x83\xC2\xA4"),
+                            "\xC3\x84ij\xC3\xA4"},
+                    BadCase{"unreadable",
+                            [] {
+                                putFile(defaultBytes());
+                                ::chmod(qPrintable(kFile), 0);
+                            },
+                            true, false, kCannotRead, kCannotRead, kCannotRead, false, "-", ""},
+                    BadCase{"unwritable",
+                            [] {
+                                putFile(defaultBytes());
+                                ::chmod(".", 0555);
+                            },
+                            true, false, nullptr, nullptr, kCannotWrite, true, "Aarne", ""},
+                    BadCase{"a full disk", [] { putFile(defaultBytes()); }, false, true, nullptr, nullptr, kCannotWrite,
+                            true, "Aarne", ""},
+                    BadCase{"a folder", [] { QDir().mkdir(kFile); }, false, false, kCannotRead, kCannotRead,
+                            kCannotRead, false, "-", ""}));
 
 // ----- Reading lines and scores -------------------------------------------------------------------
 
 TEST(Lines, OnlyCarriageReturnEndsALine)
 {
     const std::pair<QByteArray, QStringList> table[] = {
-        {"a\rb\r\nc", {"a", "b", "c"}},
-        {"a\n\rb", {"a\n", "b"}},
-        {"a\r\n\nb", {"a", "\nb"}},
-        {"a\r\r\nb", {"a", "", "b"}},
-        {"a\x1A\rb", {"a", ""}},
-        {QByteArray(300, 'x') + "\rnext", {QString(255, 'x'), "next"}},
-        {"\xE4\xF6\xE5\x80", {"äöå€"}},
-        {QByteArray("n\0l\r", 4), {QString::fromLatin1("n\0l", 3), ""}},
+        {"a\rb\r\nc", {"a", "b", "c"}}, {"a\n\rb", {"a\n", "b"}},
+        {"a\r\n\nb", {"a", "\nb"}},     {"a\r\r\nb", {"a", "", "b"}},
+        {"a\x1A\rb", {"a", ""}},        {QByteArray(300, 'x') + "\rnext", {QString(255, 'x'), "next"}},
+        {"\xE4\xF6\xE5\x80", {"äöå€"}}, {QByteArray("n\0l\r", 4), {QString::fromLatin1("n\0l", 3), ""}},
     };
     for (const auto &[bytes, start] : table) {
         const QStringList lines = HiscoreFile::decode(bytes);
@@ -744,7 +812,9 @@ TEST(Lines, OnlyCarriageReturnEndsALine)
 
 TEST(Lines, PiecesOfAnySizeReadAlike)
 {
-    const QByteArray bytes = QByteArray("ab\r\ncd\r") + QByteArray(260, 'y') + "\r\n\r\ne\x1A" "f";
+    const QByteArray bytes = QByteArray("ab\r\ncd\r") + QByteArray(260, 'y')
+        + "\r\n\r\ne\x1A"
+          "f";
     const QStringList whole = HiscoreFile::decode(bytes);
     for (qsizetype cut = 0; cut <= bytes.size(); ++cut) {
         records::LineSplitter s;
@@ -768,11 +838,23 @@ TEST(Lines, WrittenOnlyAsLinesCanHoldThem)
 TEST(Scores, AWholeDecimalNumberIn32Bits)
 {
     const std::pair<const char *, std::optional<qint32>> table[] = {
-        {"0", 0},           {"-0", 0},           {"650", 650},          {"007", 7},
-        {"2147483647", 2147483647}, {"-2147483648", -2147483647 - 1}, {"2147483648", std::nullopt},
-        {"-2147483649", std::nullopt}, {"99999999999999999999", std::nullopt}, {"", std::nullopt},
-        {"-", std::nullopt}, {" 5", std::nullopt}, {"5 ", std::nullopt}, {"+5", std::nullopt},
-        {"12a", std::nullopt}, {"\xD9\xA3", std::nullopt}, {"0x10", std::nullopt},
+        {"0", 0},
+        {"-0", 0},
+        {"650", 650},
+        {"007", 7},
+        {"2147483647", 2147483647},
+        {"-2147483648", -2147483647 - 1},
+        {"2147483648", std::nullopt},
+        {"-2147483649", std::nullopt},
+        {"99999999999999999999", std::nullopt},
+        {"", std::nullopt},
+        {"-", std::nullopt},
+        {" 5", std::nullopt},
+        {"5 ", std::nullopt},
+        {"+5", std::nullopt},
+        {"12a", std::nullopt},
+        {"\xD9\xA3", std::nullopt},
+        {"0x10", std::nullopt},
     };
     for (const auto &[text, value] : table)
         EXPECT_EQ(HiscoreFile::parseScore(QString::fromUtf8(text)), value) << text;

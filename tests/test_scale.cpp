@@ -38,8 +38,9 @@ struct Scene {
                                           kRed,    kYellow, kBlue,   kBlue,   kYellow, kRed,    //
                                           kYellow, kYellow, kGreen,  kRed,    kRed,    kYellow, //
                                           kBlue,   kGreen,  kYellow, kYellow, kBlue,   kGreen});
-    QImage strip = picture(12, 2, {kRed, kRed, kRed, kGreen, kGreen, kGreen, kBlue, kGreen, kRed, kBlue, kBlue, kBlue,
-                                   kRed, kRed, kRed, kGreen, kGreen, kGreen, kRed, kBlue, kGreen, kBlue, kBlue, kBlue});
+    QImage strip =
+        picture(12, 2, {kRed, kRed, kRed, kGreen, kGreen, kGreen, kBlue, kGreen, kRed,   kBlue, kBlue, kBlue,
+                        kRed, kRed, kRed, kGreen, kGreen, kGreen, kRed,  kBlue,  kGreen, kBlue, kBlue, kBlue});
 
     Scene()
     {
@@ -173,22 +174,26 @@ QImage keyed(std::initializer_list<QRgb> pixels)
 
 } // namespace
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, PixelArtScaling,
-    testing::Values(
-        ScaleCase{"whole scale: blocks", picture(2, 1, {kRed, kBlue}), 2, {{kRed, kRed, kBlue, kBlue}, {kRed, kRed, kBlue, kBlue}}},
-        ScaleCase{"1.5: a dither stays even",
-                  picture(4, 2, {kRed, kBlue, kRed, kBlue, kRed, kBlue, kRed, kBlue}),
-                  1.5,
-                  {{kRed, kMix, kBlue, kRed, kMix, kBlue},
-                   {kRed, kMix, kBlue, kRed, kMix, kBlue},
-                   {kRed, kMix, kBlue, kRed, kMix, kBlue}}},
-        ScaleCase{"1.5: an opaque picture's last half row is its own colour",
-                  picture(2, 1, {kRed, kBlue}), 1.5,
-                  {{kRed, kMix, kBlue}, {kRed, kMix, kBlue}}},
-        ScaleCase{"1.5: a keyed picture's edges are what it covers",
-                  keyed({kRed, 0, kRed}), 1.5,
-                  {{kRed, kHalfRed, 0, kRed, kHalfRed}, {kHalfRed, kQuarterRed, 0, kHalfRed, kQuarterRed}}}));
+INSTANTIATE_TEST_SUITE_P(Cases, PixelArtScaling,
+                         testing::Values(ScaleCase{"whole scale: blocks",
+                                                   picture(2, 1, {kRed, kBlue}),
+                                                   2,
+                                                   {{kRed, kRed, kBlue, kBlue}, {kRed, kRed, kBlue, kBlue}}},
+                                         ScaleCase{"1.5: a dither stays even",
+                                                   picture(4, 2, {kRed, kBlue, kRed, kBlue, kRed, kBlue, kRed, kBlue}),
+                                                   1.5,
+                                                   {{kRed, kMix, kBlue, kRed, kMix, kBlue},
+                                                    {kRed, kMix, kBlue, kRed, kMix, kBlue},
+                                                    {kRed, kMix, kBlue, kRed, kMix, kBlue}}},
+                                         ScaleCase{"1.5: an opaque picture's last half row is its own colour",
+                                                   picture(2, 1, {kRed, kBlue}),
+                                                   1.5,
+                                                   {{kRed, kMix, kBlue}, {kRed, kMix, kBlue}}},
+                                         ScaleCase{"1.5: a keyed picture's edges are what it covers",
+                                                   keyed({kRed, 0, kRed}),
+                                                   1.5,
+                                                   {{kRed, kHalfRed, 0, kRed, kHalfRed},
+                                                    {kHalfRed, kQuarterRed, 0, kHalfRed, kQuarterRed}}}));
 
 // The chimney smoke's frames are pieces of the forest floor. At 1.5, with the floor at an odd place
 // as in the forest panel, a piece drawn at an even distance from it must land on exactly the floor's

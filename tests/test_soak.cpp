@@ -2,11 +2,12 @@
 // The clocks are ticked by hand, so a hundred days take seconds; every modal window is answered through the
 // responder seam, clicking the buttons a player would.
 #define QTEST_QPA_MOUSE_HANDLING
-#include "shell/forms.h"
 #include "core/gamestate.h"
-#include "shell/peliformi.h"
+#include "core/random.h"
 #include "forest/forest.h"
 #include "forest/places.h"
+#include "shell/forms.h"
+#include "shell/peliformi.h"
 #include "sprites/animimag.h"
 #include "sprites/tranimag.h"
 #include "ui/application.h"
@@ -15,7 +16,6 @@
 #include "ui/label.h"
 #include "ui/menu.h"
 #include "ui/panel.h"
-#include "core/random.h"
 #include "ui/timer.h"
 #include "wildlife/wildlife.h"
 
@@ -192,7 +192,10 @@ protected:
                 shopping = baskets[roll(int(baskets.size()))];
                 w->Kauppa1Click();
                 break;
-            case 1: ++tally.sales; w->Tilaarekka1Click(); break;
+            case 1:
+                ++tally.sales;
+                w->Tilaarekka1Click();
+                break;
             case 2: w->Tilanne1Click(); break;
             default: w->Parhaathakkaajat1Click(); break;
             }
@@ -299,8 +302,8 @@ TEST_F(Soak, WholeGamesKeepEveryValueInRange)
 {
     // The start-up as the program runs it: the first showing loads the files and starts a game.
     w->show();
-    ASSERT_TRUE(fixtures::waitUntil(
-        [&] { return !state().HiscoreFileName.isEmpty() && state().gameInProgress(); }, 10000));
+    ASSERT_TRUE(
+        fixtures::waitUntil([&] { return !state().HiscoreFileName.isEmpty() && state().gameInProgress(); }, 10000));
     for (int g = 0; g < kGames; ++g) {
         ASSERT_NO_FATAL_FAILURE(playGame()) << "game " << g + 1;
         ASSERT_TRUE(errors.isEmpty()) << qPrintable(errors.join('\n'));

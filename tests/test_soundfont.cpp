@@ -11,8 +11,8 @@
 
 #include <ostream>
 
-using audio::SoundFontPlaces;
 using audio::soundFontCandidates;
+using audio::SoundFontPlaces;
 
 namespace {
 
@@ -68,13 +68,25 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         Case{"every place, in order", "a.sf2", "b.sf2", "c.sf2", {}, {"a.sf2", "b.sf2", "c.sf2"}},
         Case{"nothing chosen: the build's default first", "", "b.sf2", "c.sf2", {"a.sf2"}, {"b.sf2", "c.sf2", "a.sf2"}},
-        Case{"FluidSynth's default before the usual places", "", "", "c.sf2", {"a.sf2", "b.sf2"},
+        Case{"FluidSynth's default before the usual places",
+             "",
+             "",
+             "c.sf2",
+             {"a.sf2", "b.sf2"},
              {"c.sf2", "a.sf2", "b.sf2"}},
         Case{"the usual places in their order", "", "", "", {"b.sf2", "a.sf2"}, {"b.sf2", "a.sf2"}},
-        Case{"missing files, folders and dangling links are passed over", "missing.sf2", "dir.sf2", "dangling.sf2",
-             {"missing.sf2", "dir.sf2", "c.sf2"}, {"c.sf2"}},
-        Case{"a link and its file are tried once, under the better place's name", "link.sf2", "", "a.sf2",
-             {"a.sf2", "b.sf2"}, {"link.sf2", "b.sf2"}},
+        Case{"missing files, folders and dangling links are passed over",
+             "missing.sf2",
+             "dir.sf2",
+             "dangling.sf2",
+             {"missing.sf2", "dir.sf2", "c.sf2"},
+             {"c.sf2"}},
+        Case{"a link and its file are tried once, under the better place's name",
+             "link.sf2",
+             "",
+             "a.sf2",
+             {"a.sf2", "b.sf2"},
+             {"link.sf2", "b.sf2"}},
         Case{"a place named twice is tried once", "", "", "a.sf2", {"a.sf2", "b.sf2", "a.sf2"}, {"a.sf2", "b.sf2"}},
         Case{"nowhere a font", "missing.sf2", "", "dir.sf2", {"dangling.sf2"}, {}}),
     [](const testing::TestParamInfo<Case> &i) { return "case" + std::to_string(i.index); });

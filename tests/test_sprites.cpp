@@ -215,11 +215,10 @@ TEST(TranImage, PaintsPicturePixelsAndLeavesKeyPixelsToWhatLiesBeneath)
         ui::TColor key;
         QSize size;
     } cases[] = {
-        {ui::clYellow, QSize(3, 2)},
-        {ui::clYellow, QSize(6, 4)}, // larger than the picture: the rest shows beneath
-        {ui::clYellow, QSize(2, 1)}, // smaller: cut off at the edge
-        {ui::clRed, QSize(3, 2)},    // another key: yellow is drawn, red shows beneath
-        {ui::clBtnFace, QSize(3, 2)}, // a system colour: drawn opaque
+        {ui::clYellow, QSize(3, 2)},  {ui::clYellow, QSize(6, 4)}, // larger than the picture: the rest shows beneath
+        {ui::clYellow, QSize(2, 1)},                               // smaller: cut off at the edge
+        {ui::clRed, QSize(3, 2)},                                  // another key: yellow is drawn, red shows beneath
+        {ui::clBtnFace, QSize(3, 2)},                              // a system colour: drawn opaque
     };
     for (const auto &c : cases) {
         img.SetTransparentColor(c.key);
@@ -236,8 +235,8 @@ TEST(TranImage, PaintsPicturePixelsAndLeavesKeyPixelsToWhatLiesBeneath)
                     if (own != key)
                         want = own;
                 }
-                ASSERT_EQ(out.pixel(p), want) << "key " << c.key << " size " << c.size.width() << "x"
-                                              << c.size.height() << " at " << x << "," << y;
+                ASSERT_EQ(out.pixel(p), want) << "key " << c.key << " size " << c.size.width() << "x" << c.size.height()
+                                              << " at " << x << "," << y;
             }
     }
     EXPECT_EQ(img.BitMap(), pic) << "painting leaves the picture as it was";
@@ -437,10 +436,8 @@ TEST_P(AnimImageSteps, StepFrameWalksTheStrip)
 
 INSTANTIATE_TEST_SUITE_P(Strips, AnimImageSteps,
                          testing::Values(StepCase{4, DForward, 0, {1, 2, 3, 0, 1}},
-                                         StepCase{4, DBackward, 0, {3, 2, 1, 0, 3}},
-                                         StepCase{1, DForward, 0, {0, 0}},
-                                         StepCase{1, DBackward, 0, {0, 0}},
-                                         StepCase{3, DForward, 7, {0, 1}},
+                                         StepCase{4, DBackward, 0, {3, 2, 1, 0, 3}}, StepCase{1, DForward, 0, {0, 0}},
+                                         StepCase{1, DBackward, 0, {0, 0}}, StepCase{3, DForward, 7, {0, 1}},
                                          StepCase{2, DBackward, -4, {1, 0}}));
 
 TEST(AnimImage, ImageCountBelowOneIsOneAndOneResetsTheFrame)

@@ -1,11 +1,12 @@
 // Tests of trade and authority: the shop, the truck and the nature protector, through the real windows,
 // their buttons and the question and message windows.
 #include "core/dialogs.h"
-#include "shell/forms.h"
 #include "core/gamestate.h"
+#include "core/random.h"
 #include "core/tools.h"
-#include "shell/peliformi.h"
 #include "forest/forest.h"
+#include "shell/forms.h"
+#include "shell/peliformi.h"
 #include "sprites/tranimag.h"
 #include "trade/kauppaformi.h"
 #include "trade/rekkaformi.h"
@@ -17,7 +18,6 @@
 #include "ui/image.h"
 #include "ui/label.h"
 #include "ui/panel.h"
-#include "core/random.h"
 #include "ui/timer.h"
 
 #include "gamefixture.h"
@@ -97,37 +97,36 @@ QString captionOf(QWidget *item)
 }
 
 // The items of the three windows, each with its parent, place, size and text.
-const ItemCase kItems[] = {
-    {shop, "Panel1", "KauppaFormi", 0, 0, 481, 193, ""},
-    {shop, "Label1", "Panel1", 8, 8, 465, -1, "Kauppa"},
-    {shop, "Panel2", "Panel1", 8, 32, 337, 153, ""},
-    {shop, "ExplorerButton7", "Panel2", 16, 7, 65, 65, "Perussaha - 400 mk"},
-    {shop, "ExplorerButton4", "Panel2", 96, 7, 65, 65, "Peruskirves - 500 mk"},
-    {shop, "ExplorerButton8", "Panel2", 176, 7, 65, 65, "Iso saha - 600 mk"},
-    {shop, "ExplorerButton5", "Panel2", 256, 7, 65, 65, "Iso kirves - 700 mk"},
-    {shop, "ExplorerButton10", "Panel2", 16, 79, 65, 65, "Ruokavaraston täyttö -  50 mk"},
-    {shop, "ExplorerButton11", "Panel2", 96, 80, 65, 65, "Polttopuuvaraston täyttö - 50 mk"},
-    {shop, "ExplorerButton9", "Panel2", 176, 79, 65, 65, "Haulikon ammukset - 1mk/5kpl"},
-    {shop, "Panel3", "Panel1", 352, 32, 121, 121, ""},
-    {shop, "Image1", "Panel3", 1, 1, 119, 119, "Osta tavara painamalla sen kuvaa"},
-    {shop, "Button2", "Panel1", 352, 160, 121, 25, "Poistu"},
-    {shop, "Panel4", "KauppaFormi", 0, 194, 481, 73, ""},
-    {shop, "Panel5", "Panel4", 8, 8, 465, 57, ""},
-    {shop, "MitaOnLabel", "Panel5", 1, 8, -1, -1, ""},
-    {shop, "KauppaRahaLabel", "Panel5", 1, 32, -1, -1, ""},
-    {truck, "Panel1", "RekkaFormi", 8, 8, 345, 137, ""},
-    {truck, "TranImage2", "Panel1", 8, 8, 120, 120, ""},
-    {truck, "Label1", "Panel1", 136, 8, -1, -1, "Haluatko tilata rekan?"},
-    {truck, "Label2", "Panel1", 136, 24, -1, -1, "Se maksaa 250 mk."},
-    {truck, "MaksuLabel", "Panel1", 136, 48, -1, -1, ""},
-    {truck, "Button1", "RekkaFormi", 104, 152, 73, 25, "Kyllä"},
-    {truck, "Button2", "RekkaFormi", 184, 152, 73, 25, "Ei"},
-    {protector, "Panel1", "SuojelijaFormi", 8, 8, 345, 137, ""},
-    {protector, "TranImage2", "Panel1", 8, 8, 120, 120, ""},
-    {protector, "Label1", "Panel1", 136, 8, -1, -1, "Kuules äijä! Sinä ammut aivan"},
-    {protector, "Label2", "Panel1", 136, 24, -1, -1, "liikaa eläimiä!"},
-    {protector, "SakkoLabel", "Panel1", 136, 48, -1, -1, ""},
-    {protector, "Button1", "SuojelijaFormi", 136, 152, 89, 25, "Okei, okei!"}};
+const ItemCase kItems[] = {{shop, "Panel1", "KauppaFormi", 0, 0, 481, 193, ""},
+                           {shop, "Label1", "Panel1", 8, 8, 465, -1, "Kauppa"},
+                           {shop, "Panel2", "Panel1", 8, 32, 337, 153, ""},
+                           {shop, "ExplorerButton7", "Panel2", 16, 7, 65, 65, "Perussaha - 400 mk"},
+                           {shop, "ExplorerButton4", "Panel2", 96, 7, 65, 65, "Peruskirves - 500 mk"},
+                           {shop, "ExplorerButton8", "Panel2", 176, 7, 65, 65, "Iso saha - 600 mk"},
+                           {shop, "ExplorerButton5", "Panel2", 256, 7, 65, 65, "Iso kirves - 700 mk"},
+                           {shop, "ExplorerButton10", "Panel2", 16, 79, 65, 65, "Ruokavaraston täyttö -  50 mk"},
+                           {shop, "ExplorerButton11", "Panel2", 96, 80, 65, 65, "Polttopuuvaraston täyttö - 50 mk"},
+                           {shop, "ExplorerButton9", "Panel2", 176, 79, 65, 65, "Haulikon ammukset - 1mk/5kpl"},
+                           {shop, "Panel3", "Panel1", 352, 32, 121, 121, ""},
+                           {shop, "Image1", "Panel3", 1, 1, 119, 119, "Osta tavara painamalla sen kuvaa"},
+                           {shop, "Button2", "Panel1", 352, 160, 121, 25, "Poistu"},
+                           {shop, "Panel4", "KauppaFormi", 0, 194, 481, 73, ""},
+                           {shop, "Panel5", "Panel4", 8, 8, 465, 57, ""},
+                           {shop, "MitaOnLabel", "Panel5", 1, 8, -1, -1, ""},
+                           {shop, "KauppaRahaLabel", "Panel5", 1, 32, -1, -1, ""},
+                           {truck, "Panel1", "RekkaFormi", 8, 8, 345, 137, ""},
+                           {truck, "TranImage2", "Panel1", 8, 8, 120, 120, ""},
+                           {truck, "Label1", "Panel1", 136, 8, -1, -1, "Haluatko tilata rekan?"},
+                           {truck, "Label2", "Panel1", 136, 24, -1, -1, "Se maksaa 250 mk."},
+                           {truck, "MaksuLabel", "Panel1", 136, 48, -1, -1, ""},
+                           {truck, "Button1", "RekkaFormi", 104, 152, 73, 25, "Kyllä"},
+                           {truck, "Button2", "RekkaFormi", 184, 152, 73, 25, "Ei"},
+                           {protector, "Panel1", "SuojelijaFormi", 8, 8, 345, 137, ""},
+                           {protector, "TranImage2", "Panel1", 8, 8, 120, 120, ""},
+                           {protector, "Label1", "Panel1", 136, 8, -1, -1, "Kuules äijä! Sinä ammut aivan"},
+                           {protector, "Label2", "Panel1", 136, 24, -1, -1, "liikaa eläimiä!"},
+                           {protector, "SakkoLabel", "Panel1", 136, 48, -1, -1, ""},
+                           {protector, "Button1", "SuojelijaFormi", 136, 152, 89, 25, "Okei, okei!"}};
 
 TEST_F(TradeTest, ItemsStandWhereTheWindowsPutThem)
 {
@@ -237,11 +236,12 @@ TEST_P(Shop, PurchasesAskRefuseAndPayAsTheShopRules)
     EXPECT_EQ(w->items().RahaPanel->caption(), QStringLiteral("%1 mk").arg(a.money));
     const bool bought = a.money != c.before.money;
     if (bought)
-        EXPECT_EQ(summaryAfter, QStringLiteral("Sinulla on %1, %2% ruokaa, %3% polttopuita ja %4 ammusta.")
-                                    .arg(QString::fromUtf8(a.tool))
-                                    .arg(a.food)
-                                    .arg(a.firewood)
-                                    .arg(a.shells));
+        EXPECT_EQ(summaryAfter,
+                  QStringLiteral("Sinulla on %1, %2% ruokaa, %3% polttopuita ja %4 ammusta.")
+                      .arg(QString::fromUtf8(a.tool))
+                      .arg(a.food)
+                      .arg(a.firewood)
+                      .arg(a.shells));
     else
         EXPECT_EQ(summaryAfter, "-") << "left alone after a refusal or \"Ei\"";
     EXPECT_EQ(KauppaFormi->KauppaRahaLabel->caption(), QStringLiteral("Rahat: %1 mk").arg(a.money));
@@ -252,45 +252,114 @@ TEST_P(Shop, PurchasesAskRefuseAndPayAsTheShopRules)
 
 INSTANTIATE_TEST_SUITE_P(
     Trade, Shop,
-    testing::Values(
-        ShopCase{"tool for all the money", 8, {"Perussaha", 50, 50, 15, 600}, {kYes},
-                 {"? Iso saha maksaa 600 mk. Oletko varma?"}, {"Iso saha", 50, 50, 15, 0}},
-        ShopCase{"tool one mark short", 8, {"Perussaha", 50, 50, 15, 599}, {kYes},
-                 {"? Iso saha maksaa 600 mk. Oletko varma?", "! Rahat ei riitä!"}, {"Perussaha", 50, 50, 15, 599}},
-        ShopCase{"tool already owned", 7, {"Perussaha", 50, 50, 15, 1000}, {},
-                 {"! Sinulla on jo Perussaha!"}, {"Perussaha", 50, 50, 15, 1000}},
-        ShopCase{"big axe replaces the big saw", 5, {"Iso saha", 50, 50, 15, 1000}, {kYes},
-                 {"? Iso kirves maksaa 700 mk. Oletko varma?"}, {"Iso kirves", 50, 50, 15, 300}},
-        ShopCase{"a cheaper tool at full price", 4, {"Iso kirves", 50, 50, 15, 500}, {kYes},
-                 {"? Peruskirves maksaa 500 mk. Oletko varma?"}, {"Peruskirves", 50, 50, 15, 0}},
-        ShopCase{"tool, Ei", 7, {"Iso saha", 50, 50, 15, 1000}, {kNo},
-                 {"? Perussaha maksaa 400 mk. Oletko varma?"}, {"Iso saha", 50, 50, 15, 1000}},
-        ShopCase{"tool, close box counts as yes", 7, {"Iso saha", 50, 50, 15, 1000}, {kCloseBox},
-                 {"? Perussaha maksaa 400 mk. Oletko varma?"}, {"Perussaha", 50, 50, 15, 600}},
-        ShopCase{"food at 89", 10, {"Perussaha", 89, 50, 15, 50}, {kYes},
-                 {"? Ruokavaraston täyttö maksaa 50 mk. Oletko varma?"}, {"Perussaha", 100, 50, 15, 0}},
-        ShopCase{"food at 90", 10, {"Perussaha", 90, 50, 15, 50}, {},
-                 {"! Sinulla on riittävästi ruokaa!"}, {"Perussaha", 90, 50, 15, 50}},
-        ShopCase{"food, 49 mk", 10, {"Perussaha", 10, 50, 15, 49}, {kYes},
-                 {"? Ruokavaraston täyttö maksaa 50 mk. Oletko varma?", "! Rahat ei riitä!"},
-                 {"Perussaha", 10, 50, 15, 49}},
-        ShopCase{"food, close box", 10, {"Perussaha", 0, 50, 15, 120}, {kCloseBox},
-                 {"? Ruokavaraston täyttö maksaa 50 mk. Oletko varma?"}, {"Perussaha", 100, 50, 15, 70}},
-        ShopCase{"firewood at 89", 11, {"Perussaha", 50, 89, 15, 50}, {kYes},
-                 {"? Polttopuuvaraston täyttö maksaa 50 mk. Oletko varma?"}, {"Perussaha", 50, 100, 15, 0}},
-        ShopCase{"firewood at 90", 11, {"Perussaha", 50, 90, 15, 50}, {},
-                 {"! Sinulla on riittävästi polttopuita!"}, {"Perussaha", 50, 90, 15, 50}},
-        ShopCase{"firewood, Ei", 11, {"Perussaha", 50, 20, 15, 500}, {kNo},
-                 {"? Polttopuuvaraston täyttö maksaa 50 mk. Oletko varma?"}, {"Perussaha", 50, 20, 15, 500}},
-        ShopCase{"shells from 95 to 100", 9, {"Perussaha", 50, 50, 95, 1}, {kYes},
-                 {"? Viisi patruunaa maksaa maksaa 1 mk. Oletko varma?"}, {"Perussaha", 50, 50, 100, 0}},
-        ShopCase{"shells at 96", 9, {"Perussaha", 50, 50, 96, 10}, {},
-                 {"! Sinulla on riittävästi ammuksia!"}, {"Perussaha", 50, 50, 96, 10}},
-        ShopCase{"shells with 0 mk: refused after the question", 9, {"Perussaha", 50, 50, 0, 0}, {kYes},
-                 {"? Viisi patruunaa maksaa maksaa 1 mk. Oletko varma?", "! Rahat ei riitä!"},
-                 {"Perussaha", 50, 50, 0, 0}},
-        ShopCase{"shells, close box", 9, {"Perussaha", 50, 50, 15, 3}, {kCloseBox},
-                 {"? Viisi patruunaa maksaa maksaa 1 mk. Oletko varma?"}, {"Perussaha", 50, 50, 20, 2}}));
+    testing::Values(ShopCase{"tool for all the money",
+                             8,
+                             {"Perussaha", 50, 50, 15, 600},
+                             {kYes},
+                             {"? Iso saha maksaa 600 mk. Oletko varma?"},
+                             {"Iso saha", 50, 50, 15, 0}},
+                    ShopCase{"tool one mark short",
+                             8,
+                             {"Perussaha", 50, 50, 15, 599},
+                             {kYes},
+                             {"? Iso saha maksaa 600 mk. Oletko varma?", "! Rahat ei riitä!"},
+                             {"Perussaha", 50, 50, 15, 599}},
+                    ShopCase{"tool already owned",
+                             7,
+                             {"Perussaha", 50, 50, 15, 1000},
+                             {},
+                             {"! Sinulla on jo Perussaha!"},
+                             {"Perussaha", 50, 50, 15, 1000}},
+                    ShopCase{"big axe replaces the big saw",
+                             5,
+                             {"Iso saha", 50, 50, 15, 1000},
+                             {kYes},
+                             {"? Iso kirves maksaa 700 mk. Oletko varma?"},
+                             {"Iso kirves", 50, 50, 15, 300}},
+                    ShopCase{"a cheaper tool at full price",
+                             4,
+                             {"Iso kirves", 50, 50, 15, 500},
+                             {kYes},
+                             {"? Peruskirves maksaa 500 mk. Oletko varma?"},
+                             {"Peruskirves", 50, 50, 15, 0}},
+                    ShopCase{"tool, Ei",
+                             7,
+                             {"Iso saha", 50, 50, 15, 1000},
+                             {kNo},
+                             {"? Perussaha maksaa 400 mk. Oletko varma?"},
+                             {"Iso saha", 50, 50, 15, 1000}},
+                    ShopCase{"tool, close box counts as yes",
+                             7,
+                             {"Iso saha", 50, 50, 15, 1000},
+                             {kCloseBox},
+                             {"? Perussaha maksaa 400 mk. Oletko varma?"},
+                             {"Perussaha", 50, 50, 15, 600}},
+                    ShopCase{"food at 89",
+                             10,
+                             {"Perussaha", 89, 50, 15, 50},
+                             {kYes},
+                             {"? Ruokavaraston täyttö maksaa 50 mk. Oletko varma?"},
+                             {"Perussaha", 100, 50, 15, 0}},
+                    ShopCase{"food at 90",
+                             10,
+                             {"Perussaha", 90, 50, 15, 50},
+                             {},
+                             {"! Sinulla on riittävästi ruokaa!"},
+                             {"Perussaha", 90, 50, 15, 50}},
+                    ShopCase{"food, 49 mk",
+                             10,
+                             {"Perussaha", 10, 50, 15, 49},
+                             {kYes},
+                             {"? Ruokavaraston täyttö maksaa 50 mk. Oletko varma?", "! Rahat ei riitä!"},
+                             {"Perussaha", 10, 50, 15, 49}},
+                    ShopCase{"food, close box",
+                             10,
+                             {"Perussaha", 0, 50, 15, 120},
+                             {kCloseBox},
+                             {"? Ruokavaraston täyttö maksaa 50 mk. Oletko varma?"},
+                             {"Perussaha", 100, 50, 15, 70}},
+                    ShopCase{"firewood at 89",
+                             11,
+                             {"Perussaha", 50, 89, 15, 50},
+                             {kYes},
+                             {"? Polttopuuvaraston täyttö maksaa 50 mk. Oletko varma?"},
+                             {"Perussaha", 50, 100, 15, 0}},
+                    ShopCase{"firewood at 90",
+                             11,
+                             {"Perussaha", 50, 90, 15, 50},
+                             {},
+                             {"! Sinulla on riittävästi polttopuita!"},
+                             {"Perussaha", 50, 90, 15, 50}},
+                    ShopCase{"firewood, Ei",
+                             11,
+                             {"Perussaha", 50, 20, 15, 500},
+                             {kNo},
+                             {"? Polttopuuvaraston täyttö maksaa 50 mk. Oletko varma?"},
+                             {"Perussaha", 50, 20, 15, 500}},
+                    ShopCase{"shells from 95 to 100",
+                             9,
+                             {"Perussaha", 50, 50, 95, 1},
+                             {kYes},
+                             {"? Viisi patruunaa maksaa maksaa 1 mk. Oletko varma?"},
+                             {"Perussaha", 50, 50, 100, 0}},
+                    ShopCase{"shells at 96",
+                             9,
+                             {"Perussaha", 50, 50, 96, 10},
+                             {},
+                             {"! Sinulla on riittävästi ammuksia!"},
+                             {"Perussaha", 50, 50, 96, 10}},
+                    ShopCase{"shells with 0 mk: refused after the question",
+                             9,
+                             {"Perussaha", 50, 50, 0, 0},
+                             {kYes},
+                             {"? Viisi patruunaa maksaa maksaa 1 mk. Oletko varma?", "! Rahat ei riitä!"},
+                             {"Perussaha", 50, 50, 0, 0}},
+                    ShopCase{"shells, close box",
+                             9,
+                             {"Perussaha", 50, 50, 15, 3},
+                             {kCloseBox},
+                             {"? Viisi patruunaa maksaa maksaa 1 mk. Oletko varma?"},
+                             {"Perussaha", 50, 50, 20, 2}}));
 
 TEST_F(TradeTest, TheShopShowsWhatThePlayerHasWhenItOpens)
 {
@@ -326,8 +395,9 @@ TEST_F(TradeTest, EveryToolCostsWhatItsHintSays)
         seen.clear();
         w->Button2Click();
         ASSERT_TRUE(hint.hasMatch());
-        EXPECT_EQ(talk(), QStringList{QStringLiteral("? %1 maksaa %2 mk. Oletko varma?").arg(hint.captured(1),
-                                                                                          hint.captured(2))});
+        EXPECT_EQ(
+            talk(),
+            QStringList{QStringLiteral("? %1 maksaa %2 mk. Oletko varma?").arg(hint.captured(1), hint.captured(2))});
         EXPECT_EQ(state().CurrentTool, hint.captured(1));
         EXPECT_EQ(state().money(), 0) << "charged more would be refused, less would leave money";
     }
@@ -433,9 +503,9 @@ TEST_F(TradeTest, TheOfferNamesThePileInWords)
         w->Tilaarekka1Click();
         // No pile is bigger than ten; one that were is paid as ten.
         const int paid = std::min(n, 10) * 145;
-        EXPECT_EQ(offer, QStringLiteral("Maksan %1 tukistasi %2 mk.")
-                             .arg(QString::fromUtf8(words[std::min(n, 10) - 1]))
-                             .arg(paid));
+        EXPECT_EQ(
+            offer,
+            QStringLiteral("Maksan %1 tukistasi %2 mk.").arg(QString::fromUtf8(words[std::min(n, 10) - 1])).arg(paid));
         EXPECT_EQ(state().logs(), n) << "\"Ei\" leaves the pile";
     }
     EXPECT_EQ(w->items().RahaPanel->caption(), "0 mk");

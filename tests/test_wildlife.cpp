@@ -3,14 +3,15 @@
 #define QTEST_QPA_MOUSE_HANDLING
 #include "wildlife/wildlife.h"
 
-#include "core/dialogs.h"
-#include "shell/forms.h"
-#include "core/gamestate.h"
-#include "shell/peliformi.h"
-#include "core/picturestore.h"
 #include "audio/mediaplayer.h"
+#include "core/dialogs.h"
+#include "core/gamestate.h"
+#include "core/picturestore.h"
+#include "core/random.h"
 #include "forest/forest.h"
 #include "forest/places.h"
+#include "shell/forms.h"
+#include "shell/peliformi.h"
 #include "sprites/animimag.h"
 #include "sprites/tranimag.h"
 #include "ui/application.h"
@@ -19,7 +20,6 @@
 #include "ui/gauge.h"
 #include "ui/label.h"
 #include "ui/panel.h"
-#include "core/random.h"
 #include "ui/timer.h"
 
 #include "gamefixture.h"
@@ -116,7 +116,10 @@ protected:
 
 TEST_F(WildlifeTest, LabelsTakeTheSingularAtOneAndStayAsTheyWereBelowZero)
 {
-    struct Case { int h, m, b; const char *janis, *hirvi, *karhu; };
+    struct Case {
+        int h, m, b;
+        const char *janis, *hirvi, *karhu;
+    };
     const Case cases[] = {
         {12, 4, 10, "12 jänistä", "4 hirveä", "10 karhua"},
         {1, 1, 1, "1 jänis", "1 hirvi", "1 karhu"},
@@ -139,7 +142,10 @@ TEST_F(WildlifeTest, LabelsTakeTheSingularAtOneAndStayAsTheyWereBelowZero)
 
 TEST_F(WildlifeTest, TheDaysRandomValuesArePriceThenGrowthOfHaresMooseAndBears)
 {
-    struct Case { std::vector<int> draws; int price, hares, moose, bears; };
+    struct Case {
+        std::vector<int> draws;
+        int price, hares, moose, bears;
+    };
     const Case cases[] = {
         {{0, 0, 0, 0}, 160, 12, 4, 10},
         {{19, 4, 2, 1}, 141, 16, 6, 11},
@@ -200,16 +206,15 @@ TEST_P(Placement, EachPlaceTakesItsOwnDrawInTheBands)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Placement,
-    testing::Values(
-        PlacementCase{"ordinary_low", 12, 4, 10, {0, 1, 12, 13, 16}, {N, H, H, M, M}},
-        PlacementCase{"ordinary_high", 12, 4, 10, {17, 26, 27, 150, 199}, {B, B, N, N, N}},
-        PlacementCase{"none_left", 0, 0, 0, {0, 1, 2, 100, 199}, {N, N, N, N, N}},
-        PlacementCase{"no_moose", 3, 0, 2, {3, 4, 5, 6, 0}, {H, B, B, N, N}},
-        PlacementCase{"hares_250", 250, 4, 10, {0, 1, 100, 199, 150}, {N, H, H, H, H}},
-        // Hares -1, moose 4, bears 10: 0 to 3 moose, 4 nothing, 5 to 13 bears, 14 on nothing.
-        PlacementCase{"hares_minus_one", -1, 4, 10, {0, 4, 5, 13, 14}, {M, N, B, B, N}},
-        // The bear band starts above the moose count alone: with the moose below zero even 0 shows a bear.
-        PlacementCase{"moose_minus_two", 5, -2, 10, {0, 5, 6, 13, 14}, {B, H, B, B, N}}),
+    testing::Values(PlacementCase{"ordinary_low", 12, 4, 10, {0, 1, 12, 13, 16}, {N, H, H, M, M}},
+                    PlacementCase{"ordinary_high", 12, 4, 10, {17, 26, 27, 150, 199}, {B, B, N, N, N}},
+                    PlacementCase{"none_left", 0, 0, 0, {0, 1, 2, 100, 199}, {N, N, N, N, N}},
+                    PlacementCase{"no_moose", 3, 0, 2, {3, 4, 5, 6, 0}, {H, B, B, N, N}},
+                    PlacementCase{"hares_250", 250, 4, 10, {0, 1, 100, 199, 150}, {N, H, H, H, H}},
+                    // Hares -1, moose 4, bears 10: 0 to 3 moose, 4 nothing, 5 to 13 bears, 14 on nothing.
+                    PlacementCase{"hares_minus_one", -1, 4, 10, {0, 4, 5, 13, 14}, {M, N, B, B, N}},
+                    // The bear band starts above the moose count alone: with the moose below zero even 0 shows a bear.
+                    PlacementCase{"moose_minus_two", 5, -2, 10, {0, 5, 6, 13, 14}, {B, H, B, B, N}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // ---- The game's steps call the wildlife ----
@@ -217,7 +222,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(WildlifeTest, NewGameGrowsAndShowsTheCountsNewDayEndsWithTheRaid)
 {
     ASSERT_TRUE(started);
-    std::vector<int> draws{5, 4, 2, 1}; // LogPrice and the first growth
+    std::vector<int> draws{5, 4, 2, 1};              // LogPrice and the first growth
     draws.resize(4 + w->items().PuuKuvat.size(), 0); // then the new forest: all empty
     core::Random::instance().script(draws);
     w->UusiPeli();
@@ -251,8 +256,8 @@ TEST_F(WildlifeTest, NewGameGrowsAndShowsTheCountsNewDayEndsWithTheRaid)
 // the growth would still show the evening's count.
 TEST_F(WildlifeTest, TheMorningLabelsShowTheNightsGrowth)
 {
-    fillWithTrees(); // no seedlings drawn
-    w->wildlife().PaivitaElainLabelit(); // the evening's 12, 4 and 10
+    fillWithTrees();                                     // no seedlings drawn
+    w->wildlife().PaivitaElainLabelit();                 // the evening's 12, 4 and 10
     core::Random::instance().script({3, 7, 3, 1, 1, 0}); // morning, price, hares +3, moose +1, bears +1, no raid
     w->UusiPaiva();
     EXPECT_EQ(core::Random::instance().scriptedLeft(), 0u);
@@ -319,14 +324,17 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(WildlifeTest, RaidScansTheItemListFromItsStartPosition)
 {
-    struct Case { int start, draw; std::set<int> ruined; };
+    struct Case {
+        int start, draw;
+        std::set<int> ruined;
+    };
     const Case cases[] = {
         // 8 is empty and 7 a felled stump: passed over; the seedling in 4 is ruined like any tree.
         {0, 2, {2, 5, 4, 9, 10}},
         {100, 2, {22, 23, 24, 25, 26}}, // position 100 holds PuuKuva22
         {172, 2, {100, 101, 102, 55}},  // fewer trees ahead than the damage: the animals lie between 102 and 55
         {178, 3, {55}},
-        {200, 3, {}},                   // the message, and nothing to ruin
+        {200, 3, {}}, // the message, and nothing to ruin
         {210, 4, {}},
     };
     ASSERT_EQ(w->MainItemList.at(100)->objectName(), "PuuKuva22");
@@ -385,7 +393,11 @@ TEST_F(WildlifeTest, RaidOnAForestOfEmptyPlacesAndStumpsTellsAndChangesNothing)
 TEST_F(WildlifeTest, PointingAtAnAnimalNamesItAndClearsOverTreeAfterTheBox)
 {
     ASSERT_TRUE(exposed);
-    struct Case { AnimalKind kind; const char *name; const QImage *bar; };
+    struct Case {
+        AnimalKind kind;
+        const char *name;
+        const QImage *bar;
+    };
     const Case cases[] = {{H, "Jänis", &w->items().BarJanis->picture()},
                           {M, "Hirvi", &w->items().BarHirvi->picture()},
                           {B, "Karhu", &w->items().BarKarhu->picture()}};

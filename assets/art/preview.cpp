@@ -67,7 +67,7 @@ QImage firstDay(const ArtSet &set, const QImage &background)
     auto tree = [&](const TreePlace &t) {
         // A fixed sample: about one place in four empty, a few stumps, all kinds and sizes.
         const std::uint32_t h = std::uint32_t(t.number) * 2654435761u >> 7;
-        if (h % 9 == 0 || h % 9 == 4) 
+        if (h % 9 == 0 || h % 9 == 4)
             return;
         if (h % 23 == 5) {
             put(panel, find(set, QStringLiteral("KantoKuva")), QPoint(t.left + 20, t.top + 14));
@@ -164,8 +164,10 @@ QImage makePreview(const ArtSet &set, const ArtSet &files)
     QPainter p(&sheet);
     p.setFont(font);
     p.setPen(QColor(20, 20, 20));
-    p.drawText(margin, margin + 11,
-               QStringLiteral("The first day, twice its size: the floor, smoke, cabin, a log pile, a sample of trees and the animals"));
+    p.drawText(
+        margin, margin + 11,
+        QStringLiteral(
+            "The first day, twice its size: the floor, smoke, cabin, a log pile, a sample of trees and the animals"));
     p.drawImage(margin, margin + lineH + 6, enlarged(forest, forestScale));
     for (const Cell &c : cells) {
         p.drawImage(c.rect.topLeft(), shown(*c.pic, c.scale, sheetGrey));

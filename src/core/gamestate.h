@@ -50,7 +50,9 @@ public:
     static void writeCount(ui::Label *label, int value, int layoutWidth);
     static int readCount(const ui::Label *label);
 
-    explicit GameState(const StateItems &items = StateItems()) : m_items(items) {}
+    explicit GameState(const StateItems &items = StateItems())
+        : m_items(items)
+    {}
     void bind(const StateItems &items) { m_items = items; }
 
     int money() const;

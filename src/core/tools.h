@@ -9,9 +9,9 @@ namespace core {
 enum class ToolSound { Saw, Axe };
 
 struct Tool {
-    const char *name;   // what the player owns: GameState::CurrentTool
-    int hit;            // taken off a tree's gauge at each blow
-    int price;          // in mk, in the shop's hint and at the purchase
+    const char *name; // what the player owns: GameState::CurrentTool
+    int hit;          // taken off a tree's gauge at each blow
+    int price;        // in mk, in the shop's hint and at the purchase
     ToolSound sound;
     const char *button; // the shop's button and its picture
 };

@@ -2,6 +2,7 @@
 #include "forest/forest.h"
 
 #include "core/gamestate.h"
+#include "core/random.h"
 #include "core/sound.h"
 #include "core/tools.h"
 #include "sprites/tranimag.h"
@@ -11,7 +12,6 @@
 #include "ui/image.h"
 #include "ui/label.h"
 #include "ui/panel.h"
-#include "core/random.h"
 
 namespace forest {
 
@@ -166,9 +166,7 @@ void Forest::TaytaTyhjatPuukuvat()
         case 2: p->SetBitMap(m_pictures.koivu[5]); break;
         case 3: p->SetBitMap(m_pictures.kataja[5]); break;
         case 4: p->SetBitMap(m_pictures.manty[5]); break;
-        default:
-            makeEmpty(*p, m_pictures.tyhja);
-            break;
+        default: makeEmpty(*p, m_pictures.tyhja); break;
         }
     }
 }
@@ -356,10 +354,7 @@ void Forest::showOverItem(TTranImage *item, const QImage &picture, const QString
     }
 }
 
-void Forest::TaloImageMouseMove()
-{
-    showOverItem(m_items.taloImage, m_pictures.barMokki, QStringLiteral("Mökki"));
-}
+void Forest::TaloImageMouseMove() { showOverItem(m_items.taloImage, m_pictures.barMokki, QStringLiteral("Mökki")); }
 
 void Forest::TukkiImageMouseMove()
 {

@@ -102,7 +102,9 @@ QString printable(const QString &text)
 
 } // namespace
 
-HiscoreError::HiscoreError(const QString &text) : std::runtime_error(text.toStdString()) {}
+HiscoreError::HiscoreError(const QString &text)
+    : std::runtime_error(text.toStdString())
+{}
 
 // --- Lines ---
 
@@ -264,14 +266,15 @@ qint32 HiscoreFile::score(const QStringList &lines, int entry) const
     const QString text = lines.value(line - 1);
     if (const std::optional<qint32> v = parseScore(text))
         return *v;
-    throw HiscoreError(QStringLiteral("Tiedoston %1 rivillä %2 oleva pistemäärä \"%3\" ei ole kelvollinen kokonaisluku.")
-                           .arg(m_fileName, QString::number(line), printable(text)));
+    throw HiscoreError(
+        QStringLiteral("Tiedoston %1 rivillä %2 oleva pistemäärä \"%3\" ei ole kelvollinen kokonaisluku.")
+            .arg(m_fileName, QString::number(line), printable(text)));
 }
 
 QStringList HiscoreFile::defaultLines()
 {
-    static const char *const names[kEntries] = {"Aarne", "Veikko", "Onni", "Tapio", "Mikko",
-                                                "Eino", "Hannes", "Ilmari", "Niilo", "Yrjö"};
+    static const char *const names[kEntries] = {"Aarne", "Veikko", "Onni",   "Tapio", "Mikko",
+                                                "Eino",  "Hannes", "Ilmari", "Niilo", "Yrjö"};
     QList<HiscoreEntry> list;
     for (const char *n : names)
         list.append({QString::fromUtf8(n), QStringLiteral("0"), QStringLiteral("-"), QStringLiteral("-")});

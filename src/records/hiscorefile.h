@@ -61,7 +61,9 @@ public:
     // runaway file must not keep the game reading.
     static constexpr qint64 kMaxBytes = qint64(16) << 20;
 
-    explicit HiscoreFile(const QString &fileName) : m_fileName(fileName) {}
+    explicit HiscoreFile(const QString &fileName)
+        : m_fileName(fileName)
+    {}
     QString fileName() const { return m_fileName; }
 
     // Whether something of that name is there (a folder counts: reading it then fails).

@@ -1,11 +1,11 @@
 // TPeliFormi: the window itself, its item list, and how its events and subsystems are joined.
 #include "shell/peliformi.h"
 
-#include "core/dialogs.h"
-#include "shell/forms.h"
-#include "core/picturestore.h"
 #include "audio/mediaplayer.h"
+#include "core/dialogs.h"
+#include "core/picturestore.h"
 #include "forest/forest.h"
+#include "shell/forms.h"
 #include "sprites/animimag.h"
 #include "ui/buttons.h"
 #include "ui/colors.h"
@@ -24,9 +24,9 @@
 #include <array>
 
 TPeliFormi::TPeliFormi(QWidget *parent)
-    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                              | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint
-                              | Qt::MSWindowsFixedSizeDialogHint)
+    : QMainWindow(parent,
+                  Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                      | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
 {
     setObjectName(QStringLiteral("PeliFormi"));
     setWindowTitle(QStringLiteral("Kaatola"));
@@ -53,8 +53,8 @@ TPeliFormi::TPeliFormi(QWidget *parent)
     m_state.bind({RahaPanel, DaysLeftLabel, KaadetutLabel, AmmusLabel, PolttopuuGauge, RuokaGauge, Gauge4, HippoGauge,
                   Panel10, InfoPanel});
     m_sound = std::make_unique<core::Sound>(
-        MidPlayer, std::array<audio::MediaPlayer *, 5>{WavePlayer[0], WavePlayer[1], WavePlayer[2], WavePlayer[3],
-                                                      WavePlayer[4]},
+        MidPlayer,
+        std::array<audio::MediaPlayer *, 5>{WavePlayer[0], WavePlayer[1], WavePlayer[2], WavePlayer[3], WavePlayer[4]},
         [this](const QString &m) { say(m); });
     bindHandlers();
     joinForest();

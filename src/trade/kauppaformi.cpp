@@ -52,15 +52,18 @@ ui::PictureButton *toolGoods(QWidget *parent, core::ToolRow row)
 {
     constexpr int kLeft = 16, kStep = 80, kTop = 7;
     const core::Tool &t = core::tool(row);
-    const QString hint = QString::fromUtf8(t.name) + QStringLiteral(" - ") + core::GameState::intText(t.price)
-                         + QStringLiteral(" mk");
+    const QString hint =
+        QString::fromUtf8(t.name) + QStringLiteral(" - ") + core::GameState::intText(t.price) + QStringLiteral(" mk");
     return goods(parent, QString::fromLatin1(t.button), kLeft + kStep * int(row), kTop, hint);
 }
 
 } // namespace
 
 TKauppaFormi::TKauppaFormi(core::GameState &state, const core::Talk &talk, const core::Clocks &clocks, QWidget *parent)
-    : ui::Dialog(parent, QStringLiteral("KauppaFormi")), m_state(state), m_talk(talk), m_clocks(clocks)
+    : ui::Dialog(parent, QStringLiteral("KauppaFormi"))
+    , m_state(state)
+    , m_talk(talk)
+    , m_clocks(clocks)
 {
     core::setUpWindow(this, QStringLiteral("Kaatola - Kauppa"), 481, 267, ui::clGray);
     // Escape leaves as the close box does: the clocks run again on the close.

@@ -211,7 +211,8 @@ QImage compactPicture(const QImage &img)
     return indexed;
 }
 
-Image::Image(QWidget *parent, const QString &name) : QWidget(parent)
+Image::Image(QWidget *parent, const QString &name)
+    : QWidget(parent)
 {
     setObjectName(name);
 }

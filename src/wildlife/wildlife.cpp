@@ -2,6 +2,7 @@
 #include "wildlife/wildlife.h"
 
 #include "core/gamestate.h"
+#include "core/random.h"
 #include "core/sound.h"
 #include "forest/forest.h"
 #include "forest/places.h"
@@ -10,7 +11,6 @@
 #include "ui/cursors.h"
 #include "ui/dialog.h"
 #include "ui/label.h"
-#include "core/random.h"
 
 namespace wildlife {
 
@@ -54,8 +54,7 @@ Wildlife::Wildlife(const Items &items, const Pictures &pictures, core::GameState
     , m_talk(std::move(talk))
     , m_forest(forest)
     , m_protector(protector)
-{
-}
+{}
 
 qint16 &Wildlife::count(std::size_t kind) { return m_state.*kCounts[kind]; }
 

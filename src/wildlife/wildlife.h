@@ -36,7 +36,7 @@ AnimalKind kindOf(const QWidget &sprite);
 
 // The main window's items the wildlife works on.
 struct Items {
-    const QList<QObject *> *itemList = nullptr;       // MainItemList, in creation order
+    const QList<QObject *> *itemList = nullptr;           // MainItemList, in creation order
     std::array<TAnimImage *, kAnimalPlaces> animalAnim{}; // AnimalAnim1 … AnimalAnim5
     std::array<ui::Label *, kAnimalKinds> labels{};       // each kind's count: JanisLabel …
 };

@@ -57,7 +57,9 @@ void GameFixture::respond(ui::Dialog &d)
     for (const TAnimImage *a : w->items().AnimalAnim)
         animals += !a->isHidden() && !a->Picture().isNull();
     seen.push_back({d.objectName(), d.windowTitle(),
-                    question ? question->Label1->caption() : message ? message->Label1->caption() : QString(),
+                    question      ? question->Label1->caption()
+                        : message ? message->Label1->caption()
+                                  : QString(),
                     clocks(), w->items().Panel10->height(), w->items().MidPlayer->fileName(),
                     w->items().MidPlayer->isPlaying(), d.focusWidget() ? d.focusWidget()->objectName() : QString(),
                     animals});

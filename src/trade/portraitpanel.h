@@ -1,4 +1,4 @@
-// The lowered panel the truck driver and the nature protector speak from: the portrait, two fixed lines and the wrapping text.
+// The lowered panel the truck driver and the nature protector speak from: portrait, fixed lines, wrapping text.
 #pragma once
 
 #include <QString>

@@ -6,9 +6,9 @@
 #include "audio/music.h"
 #include "audio/sounds.h"
 #include "files/gamefiles.h"
+#include "files/regularfile.h"
 
 #include <QElapsedTimer>
-#include <QFile>
 
 #include <SDL_mixer.h>
 
@@ -30,10 +30,10 @@ struct PlayerState {
     // tells no position.
     QByteArray midi;
     qint64 lengthMs = 0;
-    qint64 playedMs = 0;     // before the current run
-    QElapsedTimer runClock;  // valid while running
+    qint64 playedMs = 0;    // before the current run
+    QElapsedTimer runClock; // valid while running
     bool running = false;
-    bool started = false;    // holds a position (running or paused)
+    bool started = false; // holds a position (running or paused)
 
     bool hasMusic() const { return !midi.isEmpty(); }
     qint64 musicElapsedMs() const { return playedMs + (running ? runClock.elapsed() : 0); }
@@ -65,10 +65,10 @@ void releasePlayer(PlayerState *p)
 } // namespace detail
 
 using detail::Device;
-using detail::Music;
-using detail::PlayerState;
 using detail::device;
 using detail::deviceError;
+using detail::Music;
+using detail::PlayerState;
 
 namespace {
 
@@ -80,7 +80,10 @@ void countPlayed(int, void *, int len, void *udata)
 
 } // namespace
 
-MediaPlayer::MediaPlayer(DeviceType type, QObject *parent) : QObject(parent), m_type(type), m_impl(new PlayerState)
+MediaPlayer::MediaPlayer(DeviceType type, QObject *parent)
+    : QObject(parent)
+    , m_type(type)
+    , m_impl(new PlayerState)
 {
     device().players.push_back(m_impl);
 }
@@ -101,10 +104,7 @@ void MediaPlayer::preloadMusic()
     detail::hookExit(); // the loading thread is joined at exit
 }
 
-void MediaPlayer::preloadSounds(const QStringList &waveFiles)
-{
-    detail::preloadSounds(waveFiles);
-}
+void MediaPlayer::preloadSounds(const QStringList &waveFiles) { detail::preloadSounds(waveFiles); }
 
 MediaPlayer::DeviceType MediaPlayer::deviceType() const { return m_type; }
 void MediaPlayer::setFileName(const QString &name) { m_fileName = name; }
@@ -116,20 +116,23 @@ void MediaPlayer::open()
     close();
     detail::openDevice(m_fileName);
     const QString file = files::locate(m_fileName);
-    const QByteArray path = QFile::encodeName(file);
     if (m_type == DeviceType::WaveAudio) {
-        Mix_Chunk *chunk = detail::takeSound(m_fileName, path);
+        QString why;
+        Mix_Chunk *chunk = detail::takeSound(m_fileName, file, &why);
         if (!chunk)
-            throw deviceError("Sound file could not be opened", m_fileName);
+            throw MediaDeviceError(
+                QStringLiteral("Äänitiedostoa %1 ei voi lukea: %2.").arg(m_fileName, why).toStdString());
         m_impl->chunk = chunk;
         m_impl->channel = detail::takeChannel();
         return;
     }
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
+    QByteArray midi;
+    try {
+        midi = files::readAll(file);
+    } catch (const files::FileError &e) {
         throw MediaDeviceError(
-            QStringLiteral("Music file could not be opened (%1): %2").arg(m_fileName, f.errorString()).toStdString());
-    const QByteArray midi = f.readAll();
+            QStringLiteral("Musiikkitiedostoa %1 ei voi lukea: %2.").arg(m_fileName, e.reason()).toStdString());
+    }
     QString why;
     int notes = 0;
     const qint64 length = midiLengthMs(midi, &why, &notes);

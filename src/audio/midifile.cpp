@@ -1,7 +1,7 @@
 // What a standard MIDI file holds: its playing length and the instruments it chooses.
 #include "audio/midifile.h"
 
-#include <QFile>
+#include "files/regularfile.h"
 
 #include <algorithm>
 #include <array>
@@ -89,7 +89,8 @@ bool walkMidi(const QByteArray &data, Header *header, QString *why, OnEvent onEv
         fail(why, text);
         return false;
     };
-    Reader r{reinterpret_cast<const uchar *>(data.constData()), reinterpret_cast<const uchar *>(data.constData()) + data.size()};
+    Reader r{reinterpret_cast<const uchar *>(data.constData()),
+             reinterpret_cast<const uchar *>(data.constData()) + data.size()};
     if (data.size() < 14 || !data.startsWith("MThd"))
         return fault(QStringLiteral("not a standard MIDI file"));
     r.skip(4);
@@ -228,7 +229,8 @@ std::vector<MidiInstrument> midiInstruments(const QByteArray &data)
             bank[channel] = int(c.value);
             continue;
         }
-        const MidiInstrument chosen{channel == kDrumChannel ? 128 : bank[channel], int(c.value), channel == kDrumChannel};
+        const MidiInstrument chosen{channel == kDrumChannel ? 128 : bank[channel], int(c.value),
+                                    channel == kDrumChannel};
         if (std::find(found.begin(), found.end(), chosen) == found.end())
             found.push_back(chosen);
     }
@@ -239,10 +241,11 @@ qint64 midiLengthMs(const QString &fileName, QString *why, int *notes)
 {
     if (notes)
         *notes = 0;
-    QFile f(fileName);
-    if (!f.open(QIODevice::ReadOnly))
-        return fail(why, f.errorString());
-    return midiLengthMs(f.readAll(), why, notes);
+    try {
+        return midiLengthMs(files::readAll(fileName), why, notes);
+    } catch (const files::FileError &e) {
+        return fail(why, e.reason());
+    }
 }
 
 } // namespace audio

@@ -5,8 +5,9 @@
 #include "records/parhaatform.h"
 #include "records/statsform.h"
 
-#include "shell/forms.h"
 #include "core/gamestate.h"
+#include "files/regularfile.h"
+#include "shell/forms.h"
 #include "shell/peliformi.h"
 #include "ui/application.h"
 #include "ui/buttons.h"
@@ -24,12 +25,14 @@
 #include <QFile>
 #include <QFontMetrics>
 #include <QLocale>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <linux/capability.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -37,6 +40,7 @@
 #include <map>
 #include <optional>
 #include <ostream>
+#include <random>
 #include <vector>
 
 inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
@@ -68,7 +72,9 @@ QByteArray defaultBytes()
 {
     QList<QByteArray> lines;
     for (const char *n : {"Aarne", "Veikko", "Onni", "Tapio", "Mikko", "Eino", "Hannes", "Ilmari", "Niilo", "Yrj\xF6"})
-        lines << n << "0" << "-" << "-";
+        lines << n << "0"
+              << "-"
+              << "-";
     return crlf(lines);
 }
 
@@ -84,6 +90,8 @@ QByteArray listWithScores(const std::vector<int> &scores)
 
 QByteArray fileBytes()
 {
+    if (!QFileInfo(kFile).isFile())
+        return {}; // a pipe or a device would make the test wait or read without end
     QFile f(kFile);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
@@ -246,10 +254,10 @@ TEST_P(Score, EveryLabelFromTheGamesValues)
     StatsForm->showModal();
 
     const TStatsForm &s = *StatsForm;
-    const ui::Label *labels[] = {s.PisteLabel, s.ArvonimiLabel, s.Puut1Label, s.Puut2Label, s.Puut3Label,
-                                 s.KuluneitaLabel, s.AmmuttujaLabel, s.TienatutLabel, s.MaksetutLabel,
-                                 s.RahaLabel, s.SakkoLabel, s.LusitutLabel, s.Piste1, s.Piste2, s.Piste3,
-                                 s.Piste4, s.Piste5, s.Piste6};
+    const ui::Label *labels[] = {s.PisteLabel,     s.ArvonimiLabel,  s.Puut1Label,    s.Puut2Label,    s.Puut3Label,
+                                 s.KuluneitaLabel, s.AmmuttujaLabel, s.TienatutLabel, s.MaksetutLabel, s.RahaLabel,
+                                 s.SakkoLabel,     s.LusitutLabel,   s.Piste1,        s.Piste2,        s.Piste3,
+                                 s.Piste4,         s.Piste5,         s.Piste6};
     QStringList got, want;
     for (const ui::Label *l : labels)
         got << l->caption();
@@ -261,29 +269,86 @@ TEST_P(Score, EveryLabelFromTheGamesValues)
 
 INSTANTIATE_TEST_SUITE_P(
     Records, Score,
-    testing::Values(
-        ScoreCase{"a new game", 0, 0, 100, 0, 0, 0, 0, 0, false,
-                  {"0", "Nolla", "0", "0", "0", "0", "0", "0 mk", "0 mk", "0 mk", "0 mk", "0", "0", "0", "0", "0", "-0", "-0"}},
-        ScoreCase{"a game under way", 12, 30, 40, 3, 5000, 1200, 100, 1, false,
-                  {"17810", "Kapteeni", "42", "12", "30", "60", "3", "5000 mk", "3800 mk", "1200 mk", "100 mk", "1",
-                   "210", "600", "15000", "2400", "-300", "-100"}},
-        ScoreCase{"losses above the gains", 0, 0, 0, 0, 0, 0, 50, 12, true,
-                  {"0", "Nolla", "0", "0", "0", "100", "0", "0 mk", "0 mk", "0 mk", "50 mk", "12", "0", "1000", "0", "0",
-                   "-150", "-1200"}},
-        ScoreCase{"earnings beyond 16 bits", 0, 0, 100, 0, 20000, 0, 0, 0, false,
-                  {"60000", "Keisari", "0", "0", "0", "0", "0", "20000 mk", "20000 mk", "0 mk", "0 mk", "0", "0", "0",
-                   "60000", "0", "-0", "-0"}},
-        ScoreCase{"counters beyond 16 bits", 20000, 20000, 0, 40000, 40000, 30000, 0, 0, true,
-                  {"381000", "MAHDOTONTA!", "40000", "20000", "20000", "100", "40000", "40000 mk", "10000 mk",
-                   "30000 mk", "0 mk", "0", "200000", "1000", "120000", "60000", "-0", "-0"}}));
+    testing::Values(ScoreCase{"a new game",
+                              0,
+                              0,
+                              100,
+                              0,
+                              0,
+                              0,
+                              0,
+                              0,
+                              false,
+                              {"0", "Nolla", "0", "0", "0", "0", "0", "0 mk", "0 mk", "0 mk", "0 mk", "0", "0", "0",
+                               "0", "0", "-0", "-0"}},
+                    ScoreCase{"a game under way",
+                              12,
+                              30,
+                              40,
+                              3,
+                              5000,
+                              1200,
+                              100,
+                              1,
+                              false,
+                              {"17810", "Kapteeni", "42", "12", "30", "60", "3", "5000 mk", "3800 mk", "1200 mk",
+                               "100 mk", "1", "210", "600", "15000", "2400", "-300", "-100"}},
+                    ScoreCase{"losses above the gains",
+                              0,
+                              0,
+                              0,
+                              0,
+                              0,
+                              0,
+                              50,
+                              12,
+                              true,
+                              {"0", "Nolla", "0", "0", "0", "100", "0", "0 mk", "0 mk", "0 mk", "50 mk", "12", "0",
+                               "1000", "0", "0", "-150", "-1200"}},
+                    ScoreCase{"earnings beyond 16 bits",
+                              0,
+                              0,
+                              100,
+                              0,
+                              20000,
+                              0,
+                              0,
+                              0,
+                              false,
+                              {"60000", "Keisari", "0", "0", "0", "0", "0", "20000 mk", "20000 mk", "0 mk", "0 mk", "0",
+                               "0", "0", "60000", "0", "-0", "-0"}},
+                    ScoreCase{"counters beyond 16 bits",
+                              20000,
+                              20000,
+                              0,
+                              40000,
+                              40000,
+                              30000,
+                              0,
+                              0,
+                              true,
+                              {"381000", "MAHDOTONTA!", "40000", "20000", "20000", "100", "40000", "40000 mk",
+                               "10000 mk", "30000 mk", "0 mk", "0", "200000", "1000", "120000", "60000", "-0", "-0"}}));
 
 TEST(Title, EachRowFromItsBoundaryUp)
 {
     const std::pair<int, const char *> table[] = {
-        {0, "Nolla"},           {500, "Nolla"},         {501, "Luuseri"},   {1000, "Luuseri"},
-        {1001, "Marjanpoimija"}, {2001, "Amatööri"},    {4001, "Mörökölli"}, {8000, "Mörökölli"},
-        {8001, "Metsuri"},       {16001, "Kapteeni"},   {20001, "Kone"},     {25001, "Tartsan"},
-        {32000, "Tartsan"},      {32001, "Keisari"},    {64000, "Keisari"},  {64001, "MAHDOTONTA!"},
+        {0, "Nolla"},
+        {500, "Nolla"},
+        {501, "Luuseri"},
+        {1000, "Luuseri"},
+        {1001, "Marjanpoimija"},
+        {2001, "Amatööri"},
+        {4001, "Mörökölli"},
+        {8000, "Mörökölli"},
+        {8001, "Metsuri"},
+        {16001, "Kapteeni"},
+        {20001, "Kone"},
+        {25001, "Tartsan"},
+        {32000, "Tartsan"},
+        {32001, "Keisari"},
+        {64000, "Keisari"},
+        {64001, "MAHDOTONTA!"},
         {2147483647, "MAHDOTONTA!"},
     };
     for (const auto &[score, title] : table)
@@ -307,7 +372,10 @@ struct TopTenCase {
     int score;
     bool made;
 };
-void PrintTo(const TopTenCase &c, std::ostream *os) { *os << (c.stored ? "stored" : "no file") << ", score " << c.score; }
+void PrintTo(const TopTenCase &c, std::ostream *os)
+{
+    *os << (c.stored ? "stored" : "no file") << ", score " << c.score;
+}
 
 class TopTen : public RecordsTest, public testing::WithParamInterface<TopTenCase> {};
 
@@ -337,7 +405,10 @@ struct InsertCase {
     int position;
     std::vector<const char *> names; // the ten names afterwards
 };
-void PrintTo(const InsertCase &c, std::ostream *os) { *os << (c.stored ? "stored" : "no file") << ", score " << c.score; }
+void PrintTo(const InsertCase &c, std::ostream *os)
+{
+    *os << (c.stored ? "stored" : "no file") << ", score " << c.score;
+}
 
 class Insert : public RecordsTest, public testing::WithParamInterface<InsertCase> {};
 
@@ -375,8 +446,14 @@ INSTANTIATE_TEST_SUITE_P(
         InsertCase{kStored, "901", 1, {"Uusi", "E1", "E2", "E3", "E4", "E5", "E6", "E7", "E8", "E9"}},
         // Tenth place is taken even without beating it.
         InsertCase{kStored, "10", 10, {"E1", "E2", "E3", "E4", "E5", "E6", "E7", "E8", "E9", "Uusi"}},
-        InsertCase{std::nullopt, "1500", 1, {"Uusi", "Aarne", "Veikko", "Onni", "Tapio", "Mikko", "Eino", "Hannes", "Ilmari", "Niilo"}},
-        InsertCase{std::nullopt, "0", 10, {"Aarne", "Veikko", "Onni", "Tapio", "Mikko", "Eino", "Hannes", "Ilmari", "Niilo", "Uusi"}}));
+        InsertCase{std::nullopt,
+                   "1500",
+                   1,
+                   {"Uusi", "Aarne", "Veikko", "Onni", "Tapio", "Mikko", "Eino", "Hannes", "Ilmari", "Niilo"}},
+        InsertCase{std::nullopt,
+                   "0",
+                   10,
+                   {"Aarne", "Veikko", "Onni", "Tapio", "Mikko", "Eino", "Hannes", "Ilmari", "Niilo", "Uusi"}}));
 
 TEST_F(RecordsTest, AWrittenFileIsTheFortyLinesInCodePage1252)
 {
@@ -384,7 +461,9 @@ TEST_F(RecordsTest, AWrittenFileIsTheFortyLinesInCodePage1252)
     enterResult(QStringLiteral("1500"), QStringLiteral("Äijä Öörö Åke"));
     QList<QByteArray> lines{"\xC4ij\xE4 \xD6\xF6r\xF6 \xC5ke", "1500", "Metsuri", today().toLatin1()};
     for (const char *n : {"Aarne", "Veikko", "Onni", "Tapio", "Mikko", "Eino", "Hannes", "Ilmari", "Niilo"})
-        lines << n << "0" << "-" << "-";
+        lines << n << "0"
+              << "-"
+              << "-";
     EXPECT_EQ(fileBytes(), crlf(lines));
     EXPECT_EQ(ParhaatForm->NimiLabel[0]->caption(), "Äijä Öörö Åke") << "read back unchanged";
 }
@@ -418,7 +497,10 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(NameCase{"300 characters", QString(300, QLatin1Char('a')), QByteArray(255, 'a')},
                     NameCase{"empty", QString(), QByteArray()},
                     NameCase{"blanks kept", QStringLiteral("  Eki  "), "  Eki  "},
-                    NameCase{"control characters", QStringLiteral("a\rb\nc\x1A" "d\te"), "a b c d e"},
+                    NameCase{"control characters",
+                             QStringLiteral("a\rb\nc\x1A"
+                                            "d\te"),
+                             "a b c d e"},
                     NameCase{"outside code page 1252", QString::fromUtf8("Ā\U0001F600x€"), "??x\x80"},
                     NameCase{"300 after cleaning", QString(300, QChar(0x0100)), QByteArray(255, '?')}));
 
@@ -474,8 +556,8 @@ TEST_F(RecordsTest, F3InAFreshFolderWritesAndShowsTheTenDefaults)
     w->KaynnistaTimerit();
     w->Parhaathakkaajat1Click();
     EXPECT_EQ(fileBytes(), defaultBytes());
-    EXPECT_EQ(listColumn(ParhaatForm->NimiLabel), QStringList({"Aarne", "Veikko", "Onni", "Tapio", "Mikko", "Eino",
-                                                               "Hannes", "Ilmari", "Niilo", "Yrjö"}));
+    EXPECT_EQ(listColumn(ParhaatForm->NimiLabel),
+              QStringList({"Aarne", "Veikko", "Onni", "Tapio", "Mikko", "Eino", "Hannes", "Ilmari", "Niilo", "Yrjö"}));
     EXPECT_EQ(listColumn(ParhaatForm->PisteetLabel), QStringList(10, "0"));
     EXPECT_EQ(listColumn(ParhaatForm->ArvonimiLabel), QStringList(10, "-"));
     EXPECT_EQ(listColumn(ParhaatForm->PvmLabel), QStringList(10, "-"));
@@ -490,7 +572,8 @@ TEST_F(RecordsTest, AFailedShowingKeepsTheTextsOfThePreviousOne)
     QDir().mkdir(kFile);
     ParhaatForm->showModal();
     ASSERT_EQ(errors.size(), 1);
-    EXPECT_EQ(listColumn(ParhaatForm->NimiLabel), QStringList({"E1", "E2", "E3", "E4", "E5", "E6", "E7", "E8", "E9", "E10"}));
+    EXPECT_EQ(listColumn(ParhaatForm->NimiLabel),
+              QStringList({"E1", "E2", "E3", "E4", "E5", "E6", "E7", "E8", "E9", "E10"}));
     EXPECT_EQ(ParhaatForm->PisteetLabel[9]->caption(), "50");
 }
 
@@ -548,9 +631,9 @@ struct BadCase {
     bool diskFull;              // writing fails half-way
     // nullptr: no error expected; otherwise the start of the error text.
     const char *checkError, *listError, *entryError;
-    bool nameEntry;       // the status window's close opens it
-    QString listName1;    // what the list shows first
-    QByteArray kept;      // after a stored entry: the bytes of the old first name, now second
+    bool nameEntry;    // the status window's close opens it
+    QString listName1; // what the list shows first
+    QByteArray kept;   // after a stored entry: the bytes of the old first name, now second
 };
 void PrintTo(const BadCase &c, std::ostream *os) { *os << c.what; }
 
@@ -559,7 +642,8 @@ protected:
     void TearDown() override
     {
         ::chmod(".", 0755);
-        ::chmod(qPrintable(kFile), 0644);
+        if (!QFileInfo(kFile).isSymLink()) // never what a link points at, such as /dev/zero
+            ::chmod(qPrintable(kFile), 0644);
         RecordsTest::TearDown();
     }
     void make(const BadCase &c)
@@ -654,8 +738,8 @@ TEST_P(BadFile, ReportedWhereItMattersAndTheFileIsNeverLost)
         EXPECT_EQ(lines[4], c.kept + '\r');
     }
     // Nothing of a failed or finished write is left lying beside it.
-    EXPECT_EQ(QDir(".").entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
-              QFileInfo::exists(kFile) ? QStringList{kFile} : QStringList{});
+    EXPECT_EQ(QDir(".").entryList({kFile + "*"}, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
+              files::present(kFile) ? QStringList{kFile} : QStringList{});
 }
 
 QByteArray defaultsWith(int line, const QByteArray &text)
@@ -686,55 +770,313 @@ QByteArray lfOnly() { return QByteArray(defaultBytes()).replace("\r\n", "\n"); }
 
 INSTANTIATE_TEST_SUITE_P(
     Records, BadFile,
+    testing::Values(BadCase{"missing", [] {}, false, false, nullptr, nullptr, nullptr, true, "Aarne", "Aarne"},
+                    BadCase{"empty", [] { putFile(""); }, false, false, kNotNumber, nullptr, kNotNumber, false, "", ""},
+                    BadCase{"shorter than 40 lines", [] { putFile("Eka\r\n100\r\n-\r\n-\r\nToka\r\n90\r\n"); }, false,
+                            false, kNotNumber, nullptr, kNotNumber, false, "Eka", ""},
+                    BadCase{"longer than 40 lines",
+                            [] {
+                                putFile(defaultBytes() + crlf({"Extra", "5", "-", "-"}));
+                            },
+                            false, false, nullptr, nullptr, nullptr, true, "Aarne", "Aarne"},
+                    BadCase{"binary", [] { putFile(QByteArray("\x00\x01\xFF\xFE\x7F\x80", 6).repeated(100)); }, false,
+                            false, kNotNumber, nullptr, kNotNumber, false, binaryLine(), ""},
+                    BadCase{"LF-only line ends", [] { putFile(lfOnly()); }, false, false, kNotNumber, nullptr,
+                            kNotNumber, false, QString::fromLatin1(lfOnly()), ""},
+                    BadCase{"a 100,000-character line", [] { putFile(defaultsWith(1, QByteArray(100000, 'x'))); },
+                            false, false, nullptr, nullptr, nullptr, true, QString(255, QLatin1Char('x')),
+                            QByteArray(255, 'x')},
+                    BadCase{"letters on a score line", [] { putFile(defaultsWith(10, "kymmenen")); }, false, false,
+                            kNotNumber, nullptr, kNotNumber, false, "Aarne", ""},
+                    BadCase{"an overflowing score", [] { putFile(defaultsWith(34, "2147483648")); }, false, false,
+                            kNotNumber, nullptr, kNotNumber, false, "Aarne", ""},
+                    BadCase{"UTF-8", [] { putFile(defaultsWith(1, "\xC3\x84ij\xC3\xA4")); }, false, false, nullptr,
+                            nullptr, nullptr, true,
+                            QString::fromUtf8("\xC3\x83\xE2\x80\x9E"
+                                              "ij\xC3\x83\xC2\xA4"),
+                            "\xC3\x84ij\xC3\xA4"},
+                    BadCase{"unreadable",
+                            [] {
+                                putFile(defaultBytes());
+                                ::chmod(qPrintable(kFile), 0);
+                            },
+                            true, false, kCannotRead, kCannotRead, kCannotRead, false, "-", ""},
+                    BadCase{"unwritable",
+                            [] {
+                                putFile(defaultBytes());
+                                ::chmod(".", 0555);
+                            },
+                            true, false, nullptr, nullptr, kCannotWrite, true, "Aarne", ""},
+                    BadCase{"a full disk", [] { putFile(defaultBytes()); }, false, true, nullptr, nullptr, kCannotWrite,
+                            true, "Aarne", ""},
+                    BadCase{"a folder", [] { QDir().mkdir(kFile); }, false, false, kCannotRead, kCannotRead,
+                            kCannotRead, false, "-", ""},
+                    BadCase{"a read-only file",
+                            [] {
+                                putFile(defaultBytes());
+                                ::chmod(qPrintable(kFile), 0444);
+                            },
+                            true, false, nullptr, nullptr, kCannotWrite, true, "Aarne", ""},
+                    BadCase{"a named pipe", [] { ASSERT_EQ(::mkfifo(qPrintable(kFile), 0644), 0); }, false, false,
+                            kCannotRead, kCannotRead, kCannotRead, false, "-", ""},
+                    BadCase{"a link to a device", [] { ASSERT_TRUE(QFile::link("/dev/zero", kFile)); }, false, false,
+                            kCannotRead, kCannotRead, kCannotRead, false, "-", ""},
+                    BadCase{"a dangling link", [] { ASSERT_TRUE(QFile::link("POISSA.DAT", kFile)); }, false, false,
+                            kCannotRead, kCannotRead, kCannotRead, false, "-", ""},
+                    BadCase{"a link loop",
+                            [] {
+                                QFile::remove("KEHA.DAT");
+                                ASSERT_TRUE(QFile::link("KEHA.DAT", kFile));
+                                ASSERT_TRUE(QFile::link(kFile, "KEHA.DAT"));
+                            },
+                            false, false, kCannotRead, kCannotRead, kCannotRead, false, "-", ""}));
+
+// What stands under the name, told apart without following a link: its type and, for a link, its target.
+QString entryKind(const QString &name)
+{
+    struct stat st {};
+    if (::lstat(qPrintable(name), &st) != 0)
+        return QStringLiteral("none");
+    if (S_ISLNK(st.st_mode))
+        return QStringLiteral("link to ") + QFileInfo(name).symLinkTarget();
+    return QString::number(st.st_mode & S_IFMT, 8);
+}
+
+// Everything in the working folder by name and kind, hidden entries and broken links included.
+std::map<QString, QString> folderEntries()
+{
+    std::map<QString, QString> out;
+    for (const QString &n : QDir(".").entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
+        out[n] = entryKind(n);
+    return out;
+}
+
+struct HostileCase {
+    const char *what;
+    std::function<void()> make;
+    const char *reason; // the Finnish reason every step reports
+};
+void PrintTo(const HostileCase &c, std::ostream *os) { *os << c.what; }
+
+class Hostile : public RecordsTest, public testing::WithParamInterface<HostileCase> {};
+
+// F3, the check at the end of a game and a stored name: each answers at once with one whole Finnish
+// sentence, and nothing is created, replaced or changed, neither beside the file nor where a link points.
+TEST_P(Hostile, AnsweredAtOnceInFinnishAndNothingIsTouched)
+{
+    const HostileCase c = GetParam();
+    c.make();
+    const std::map<QString, QString> before = folderEntries();
+    struct stat zero {};
+    ::stat("/dev/zero", &zero);
+    const QString read = QStringLiteral("Tiedostoa HISCORES.DAT ei voi lukea: ") + QString::fromUtf8(c.reason);
+
+    w->Parhaathakkaajat1Click();
+    EXPECT_EQ(errors, QStringList{read}) << "F3";
+    errors.clear();
+    StatsForm->TarkistaTop10(1500);
+    EXPECT_EQ(errors, QStringList{read}) << "the check at the end of a game";
+    EXPECT_EQ(StatsForm->MadeTopTen, 0);
+    errors.clear();
+    const HiscoreFile file(kFile);
+    try {
+        file.write(HiscoreFile::defaultLines());
+        ADD_FAILURE() << "the write went through";
+    } catch (const records::HiscoreError &e) {
+        EXPECT_EQ(e.text(),
+                  QStringLiteral("Tiedostoon HISCORES.DAT ei voi kirjoittaa: ") + QString::fromUtf8(c.reason));
+    }
+
+    EXPECT_EQ(folderEntries(), before);
+    struct stat after {};
+    ::stat("/dev/zero", &after);
+    EXPECT_TRUE(S_ISCHR(after.st_mode) && after.st_rdev == zero.st_rdev && after.st_ino == zero.st_ino);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, Hostile,
+    testing::Values(HostileCase{"a named pipe", [] { ASSERT_EQ(::mkfifo(qPrintable(kFile), 0644), 0); },
+                                "se on nimetty putki"},
+                    HostileCase{"a link to a device", [] { ASSERT_TRUE(QFile::link("/dev/zero", kFile)); },
+                                "se on linkki laitteeseen"},
+                    HostileCase{"a link to /dev/null", [] { ASSERT_TRUE(QFile::link("/dev/null", kFile)); },
+                                "se on linkki laitteeseen"},
+                    HostileCase{"a dangling link", [] { ASSERT_TRUE(QFile::link("POISSA.DAT", kFile)); },
+                                "se on linkki, jonka kohdetta ei ole"},
+                    HostileCase{"a link loop",
+                                [] {
+                                    ASSERT_TRUE(QFile::link("KEHA.DAT", kFile));
+                                    ASSERT_TRUE(QFile::link(kFile, "KEHA.DAT"));
+                                },
+                                "linkit kiertävät kehää tai niitä on liikaa peräkkäin"},
+                    HostileCase{"a link to a folder",
+                                [] {
+                                    ASSERT_TRUE(QDir().mkdir("KANSIO"));
+                                    ASSERT_TRUE(QFile::link("KANSIO", kFile));
+                                },
+                                "se on linkki kansioon"}));
+
+// A link to a regular file beside it is written through: the target gets the new list and the link
+// stays. One that leads out of the folder is read but never written.
+TEST_F(RecordsTest, ALinkIsWrittenThroughOnlyWithinItsFolder)
+{
+    QFile::remove(kFile);
+    {
+        QFile f("OMAT.DAT");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(defaultBytes());
+    }
+    ASSERT_TRUE(QFile::link("OMAT.DAT", kFile));
+    enterResult(QStringLiteral("1500"), QStringLiteral("Lähellä"));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+    EXPECT_EQ(entryKind(kFile), "link to " + QFileInfo("OMAT.DAT").absoluteFilePath());
+    EXPECT_TRUE(fileBytes().startsWith("L\xE4hell\xE4\r\n1500\r\n"));
+
+    QTemporaryDir elsewhere;
+    const QString far = elsewhere.filePath("KAUKANA.DAT");
+    {
+        QFile f(far);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(defaultBytes());
+    }
+    QFile::remove(kFile);
+    ASSERT_TRUE(QFile::link(far, kFile));
+    ParhaatForm->showModal();
+    EXPECT_EQ(ParhaatForm->NimiLabel[0]->caption(), "Aarne") << "read through the link";
+    enterResult(QStringLiteral("1500"), QStringLiteral("Kaukana"));
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_EQ(errors[0],
+              "Tiedostoon HISCORES.DAT ei voi kirjoittaa: se on linkki toisessa kansiossa olevaan tiedostoon");
+    EXPECT_EQ(fileBytes(), defaultBytes());
+    EXPECT_EQ(QDir(elsewhere.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
+              QStringList{"KAUKANA.DAT"});
+}
+
+struct RefusalCase {
+    const char *what;
+    std::function<void()> make;
+    std::function<void()> store; // the name entry's press, under whatever fault the case needs
+    const char *message;
+};
+void PrintTo(const RefusalCase &c, std::ostream *os) { *os << c.what; }
+
+class Refusal : public RecordsTest, public testing::WithParamInterface<RefusalCase> {
+protected:
+    void TearDown() override
+    {
+        ::chmod(".", 0755);
+        ::chmod(qPrintable(kFile), 0644);
+        RecordsTest::TearDown();
+    }
+};
+
+// A store the system refuses is one Finnish sentence, reason included, and the old list stays whole.
+TEST_P(Refusal, TheWholeMessageIsFinnishAndTheOldFileStays)
+{
+    const RefusalCase c = GetParam();
+    PermissionsBind rights;
+    if (!rights.ok())
+        GTEST_SKIP() << "file permissions cannot be made to bind here";
+    putFile(listWithScores(kStored));
+    c.make();
+    StatsForm->PisteLabel->setCaption(QStringLiteral("1500"));
+    act["KymppiFormi"] = [&](ui::Dialog &d) {
+        auto &k = static_cast<TKymppiFormi &>(d);
+        k.Edit1->setText(QStringLiteral("Uusi"));
+        c.store();
+        k.closeModal();
+    };
+    KymppiFormi->showModal();
+    ASSERT_FALSE(errors.isEmpty());
+    EXPECT_EQ(errors[0], QString::fromUtf8(c.message));
+    EXPECT_EQ(fileBytes(), listWithScores(kStored));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, Refusal,
     testing::Values(
-        BadCase{"missing", [] {}, false, false, nullptr, nullptr, nullptr, true, "Aarne", "Aarne"},
-        BadCase{"empty", [] { putFile(""); }, false, false, kNotNumber, nullptr, kNotNumber, false, "", ""},
-        BadCase{"shorter than 40 lines", [] { putFile("Eka\r\n100\r\n-\r\n-\r\nToka\r\n90\r\n"); }, false, false,
-                kNotNumber, nullptr, kNotNumber, false, "Eka", ""},
-        BadCase{"longer than 40 lines", [] { putFile(defaultBytes() + crlf({"Extra", "5", "-", "-"})); }, false,
-                false, nullptr, nullptr, nullptr, true, "Aarne", "Aarne"},
-        BadCase{"binary", [] { putFile(QByteArray("\x00\x01\xFF\xFE\x7F\x80", 6).repeated(100)); }, false, false,
-                kNotNumber, nullptr, kNotNumber, false, binaryLine(), ""},
-        BadCase{"LF-only line ends", [] { putFile(lfOnly()); }, false, false, kNotNumber, nullptr, kNotNumber, false,
-                QString::fromLatin1(lfOnly()), ""},
-        BadCase{"a 100,000-character line", [] { putFile(defaultsWith(1, QByteArray(100000, 'x'))); }, false, false,
-                nullptr, nullptr, nullptr, true, QString(255, QLatin1Char('x')), QByteArray(255, 'x')},
-        BadCase{"letters on a score line", [] { putFile(defaultsWith(10, "kymmenen")); }, false, false, kNotNumber,
-                nullptr, kNotNumber, false, "Aarne", ""},
-        BadCase{"an overflowing score", [] { putFile(defaultsWith(34, "2147483648")); }, false, false, kNotNumber,
-                nullptr, kNotNumber, false, "Aarne", ""},
-        BadCase{"UTF-8", [] { putFile(defaultsWith(1, "\xC3\x84ij\xC3\xA4")); }, false, false, nullptr, nullptr,
-                nullptr, true, QString::fromUtf8("\xC3\x83\xE2\x80\x9E" "ij\xC3\x83\xC2\xA4"), "\xC3\x84ij\xC3\xA4"},
-        BadCase{"unreadable",
-                [] {
-                    putFile(defaultBytes());
-                    ::chmod(qPrintable(kFile), 0);
-                },
-                true, false, kCannotRead, kCannotRead, kCannotRead, false, "-", ""},
-        BadCase{"unwritable",
-                [] {
-                    putFile(defaultBytes());
-                    ::chmod(".", 0555);
-                },
-                true, false, nullptr, nullptr, kCannotWrite, true, "Aarne", ""},
-        BadCase{"a full disk", [] { putFile(defaultBytes()); }, false, true, nullptr, nullptr, kCannotWrite, true,
-                "Aarne", ""},
-        BadCase{"a folder", [] { QDir().mkdir(kFile); }, false, false, kCannotRead, kCannotRead, kCannotRead, false,
-                "-", ""}));
+        RefusalCase{"a full disk", [] {},
+                    [] {
+                        DiskFullAfter full(100);
+                        KymppiFormi->Button1->click();
+                    },
+                    "Tiedostoon HISCORES.DAT ei voi kirjoittaa: tiedosto kasvaisi suuremmaksi kuin on sallittu"},
+        RefusalCase{"a read-only folder", [] { ::chmod(".", 0555); }, [] { KymppiFormi->Button1->click(); },
+                    "Tiedostoon HISCORES.DAT ei voi kirjoittaa: kansioon ei ole kirjoitusoikeutta"},
+        RefusalCase{"a read-only file", [] { ::chmod(qPrintable(kFile), 0444); }, [] { KymppiFormi->Button1->click(); },
+                    "Tiedostoon HISCORES.DAT ei voi kirjoittaa: tiedostoon ei ole kirjoitusoikeutta"}));
+
+// The names of the unfinished copies beside the file.
+QStringList unfinished()
+{
+    return QDir(".").entryList({files::unfinishedPrefix(kFile) + "*"}, QDir::AllEntries | QDir::Hidden | QDir::System);
+}
+
+// A store killed at any moment leaves the old list or the new one, never a mix and never nothing; the
+// next store removes what the killed ones left.
+TEST_F(RecordsTest, StoresKilledAnyTimeLoseNothingAndTheNextCleansUp)
+{
+    const QStringList a = HiscoreFile::lines({{"A", "2", "-", "-"}});
+    QStringList b = HiscoreFile::defaultLines();
+    putFile(HiscoreFile::encode(a));
+    std::mt19937 rng(7);
+    int left = 0;
+    for (int kill = 0; kill < 60; ++kill) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (int i = 0;; ++i)
+                try {
+                    HiscoreFile(kFile).write(i % 2 ? a : b);
+                } catch (...) {
+                    ::_exit(3);
+                }
+        }
+        ::usleep(useconds_t(std::uniform_int_distribution<int>(0, 3000)(rng)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the store failed on its own: " << status;
+        const QByteArray now = fileBytes();
+        ASSERT_TRUE(now == HiscoreFile::encode(a) || now == HiscoreFile::encode(b)) << "after kill " << kill + 1;
+        left = int(unfinished().size());
+    }
+    std::printf("unfinished copies after 60 kills: %d\n", left);
+    HiscoreFile(kFile).write(b);
+    EXPECT_EQ(fileBytes(), HiscoreFile::encode(b));
+    EXPECT_EQ(unfinished(), QStringList{});
+}
+
+// The clean-up takes only what our own store leaves: not a name the player chose, not a link or a
+// folder that happens to look like ours.
+TEST_F(RecordsTest, TheCleanUpTakesOnlyOurOwnUnfinishedCopies)
+{
+    putFile(defaultBytes());
+    const QString ours = files::unfinishedPrefix(kFile) + "Ab3xY9";
+    for (const QString &n : {ours, kFile + ".backup", kFile + ".Ab3xY9", files::unfinishedPrefix(kFile) + "Ab3",
+                             files::unfinishedPrefix(kFile) + "Ab3xY9z", files::unfinishedPrefix(kFile) + "Ab-xY9"}) {
+        QFile f(n);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("x");
+    }
+    ASSERT_TRUE(QDir().mkdir(files::unfinishedPrefix(kFile) + "Dir123"));
+    ASSERT_TRUE(QFile::link(kFile + ".backup", files::unfinishedPrefix(kFile) + "Link12"));
+    const std::map<QString, QString> before = folderEntries();
+    HiscoreFile(kFile).write(HiscoreFile::defaultLines());
+    std::map<QString, QString> expected = before;
+    expected.erase(ours);
+    EXPECT_EQ(folderEntries(), expected);
+}
 
 // ----- Reading lines and scores -------------------------------------------------------------------
 
 TEST(Lines, OnlyCarriageReturnEndsALine)
 {
     const std::pair<QByteArray, QStringList> table[] = {
-        {"a\rb\r\nc", {"a", "b", "c"}},
-        {"a\n\rb", {"a\n", "b"}},
-        {"a\r\n\nb", {"a", "\nb"}},
-        {"a\r\r\nb", {"a", "", "b"}},
-        {"a\x1A\rb", {"a", ""}},
-        {QByteArray(300, 'x') + "\rnext", {QString(255, 'x'), "next"}},
-        {"\xE4\xF6\xE5\x80", {"äöå€"}},
-        {QByteArray("n\0l\r", 4), {QString::fromLatin1("n\0l", 3), ""}},
+        {"a\rb\r\nc", {"a", "b", "c"}}, {"a\n\rb", {"a\n", "b"}},
+        {"a\r\n\nb", {"a", "\nb"}},     {"a\r\r\nb", {"a", "", "b"}},
+        {"a\x1A\rb", {"a", ""}},        {QByteArray(300, 'x') + "\rnext", {QString(255, 'x'), "next"}},
+        {"\xE4\xF6\xE5\x80", {"äöå€"}}, {QByteArray("n\0l\r", 4), {QString::fromLatin1("n\0l", 3), ""}},
     };
     for (const auto &[bytes, start] : table) {
         const QStringList lines = HiscoreFile::decode(bytes);
@@ -751,7 +1093,9 @@ TEST(Lines, OnlyCarriageReturnEndsALine)
 
 TEST(Lines, PiecesOfAnySizeReadAlike)
 {
-    const QByteArray bytes = QByteArray("ab\r\ncd\r") + QByteArray(260, 'y') + "\r\n\r\ne\x1A" "f";
+    const QByteArray bytes = QByteArray("ab\r\ncd\r") + QByteArray(260, 'y')
+        + "\r\n\r\ne\x1A"
+          "f";
     const QStringList whole = HiscoreFile::decode(bytes);
     for (qsizetype cut = 0; cut <= bytes.size(); ++cut) {
         records::LineSplitter s;
@@ -775,11 +1119,23 @@ TEST(Lines, WrittenOnlyAsLinesCanHoldThem)
 TEST(Scores, AWholeDecimalNumberIn32Bits)
 {
     const std::pair<const char *, std::optional<qint32>> table[] = {
-        {"0", 0},           {"-0", 0},           {"650", 650},          {"007", 7},
-        {"2147483647", 2147483647}, {"-2147483648", -2147483647 - 1}, {"2147483648", std::nullopt},
-        {"-2147483649", std::nullopt}, {"99999999999999999999", std::nullopt}, {"", std::nullopt},
-        {"-", std::nullopt}, {" 5", std::nullopt}, {"5 ", std::nullopt}, {"+5", std::nullopt},
-        {"12a", std::nullopt}, {"\xD9\xA3", std::nullopt}, {"0x10", std::nullopt},
+        {"0", 0},
+        {"-0", 0},
+        {"650", 650},
+        {"007", 7},
+        {"2147483647", 2147483647},
+        {"-2147483648", -2147483647 - 1},
+        {"2147483648", std::nullopt},
+        {"-2147483649", std::nullopt},
+        {"99999999999999999999", std::nullopt},
+        {"", std::nullopt},
+        {"-", std::nullopt},
+        {" 5", std::nullopt},
+        {"5 ", std::nullopt},
+        {"+5", std::nullopt},
+        {"12a", std::nullopt},
+        {"\xD9\xA3", std::nullopt},
+        {"0x10", std::nullopt},
     };
     for (const auto &[text, value] : table)
         EXPECT_EQ(HiscoreFile::parseScore(QString::fromUtf8(text)), value) << text;

@@ -21,7 +21,8 @@ constexpr const char *kSoundFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
 
 class PictureWindow : public QWidget {
 public:
-    explicit PictureWindow(const QPixmap &picture) : m_picture(picture)
+    explicit PictureWindow(const QPixmap &picture)
+        : m_picture(picture)
     {
         setWindowTitle(QStringLiteral("Kaatola anchor"));
         setFixedSize(picture.isNull() ? QSize(600, 450) : picture.size());

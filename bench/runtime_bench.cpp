@@ -49,19 +49,19 @@ namespace {
 // ---- options ----
 
 struct Options {
-    std::string gameDir;           // the game's folder (build/game)
-    std::string anchor;            // the anchor program
+    std::string gameDir; // the game's folder (build/game)
+    std::string anchor;  // the anchor program
     int runs = 5;
-    double warmupS = 2;            // after the start picture closes, before counting
-    double cpuS = 26;              // counting window; a day lasts 30.5 s
-    double memoryS = 60;           // VmHWM is read this long after the day began
-    double hitchS = 26;            // the ping probe's window
-    double shortMidiS = 2;         // length of the short MUSA.MID of the hitch runs
+    double warmupS = 2;    // after the start picture closes, before counting
+    double cpuS = 26;      // counting window; a day lasts 30.5 s
+    double memoryS = 60;   // VmHWM is read this long after the day began
+    double hitchS = 26;    // the ping probe's window
+    double shortMidiS = 2; // length of the short MUSA.MID of the hitch runs
     double pingIntervalMs = 1;
-    double stallMs = 5;            // a ping answered later than this is a stall
-    std::string noDeviceDriver;    // empty: SDL's own choice, which fails on a machine without a sound card
-    std::string keep;              // keep the work folder and logs here
-    bool ompEnv = true;            // OMP_NUM_THREADS=1 as run.sh sets it; off: as a program started by hand
+    double stallMs = 5;         // a ping answered later than this is a stall
+    std::string noDeviceDriver; // empty: SDL's own choice, which fails on a machine without a sound card
+    std::string keep;           // keep the work folder and logs here
+    bool ompEnv = true;         // OMP_NUM_THREADS=1 as run.sh sets it; off: as a program started by hand
     bool verbose = false;
     bool doStart = true, doDay = true, doLoop = true; // --only start,day,loop
 };
@@ -70,11 +70,12 @@ struct Options {
 {
     if (why)
         std::fprintf(stderr, "runtime_bench: %s\n\n", why);
-    std::fprintf(stderr,
-                 "usage: runtime_bench --game-dir DIR --anchor PROGRAM [--runs N] [--cpu-seconds S]\n"
-                 "       [--warmup-seconds S] [--memory-seconds S] [--hitch-seconds S] [--short-midi-seconds S]\n"
-                 "       [--ping-interval-ms MS] [--stall-ms MS] [--no-device-driver NAME] [--no-omp-env] [--keep DIR]\n"
-                 "       [--only start,day,loop] [--verbose]\n");
+    std::fprintf(
+        stderr,
+        "usage: runtime_bench --game-dir DIR --anchor PROGRAM [--runs N] [--cpu-seconds S]\n"
+        "       [--warmup-seconds S] [--memory-seconds S] [--hitch-seconds S] [--short-midi-seconds S]\n"
+        "       [--ping-interval-ms MS] [--stall-ms MS] [--no-device-driver NAME] [--no-omp-env] [--keep DIR]\n"
+        "       [--only start,day,loop] [--verbose]\n");
     std::exit(2);
 }
 
@@ -96,20 +97,34 @@ Options parseOptions(int argc, char **argv)
                 usage(("not a positive number: " + a + " " + v).c_str());
             return d;
         };
-        if (a == "--game-dir") o.gameDir = value();
-        else if (a == "--anchor") o.anchor = value();
-        else if (a == "--runs") o.runs = int(number());
-        else if (a == "--warmup-seconds") o.warmupS = number();
-        else if (a == "--cpu-seconds") o.cpuS = number();
-        else if (a == "--memory-seconds") o.memoryS = number();
-        else if (a == "--hitch-seconds") o.hitchS = number();
-        else if (a == "--short-midi-seconds") o.shortMidiS = number();
-        else if (a == "--ping-interval-ms") o.pingIntervalMs = number();
-        else if (a == "--stall-ms") o.stallMs = number();
-        else if (a == "--no-device-driver") o.noDeviceDriver = value();
-        else if (a == "--keep") o.keep = value();
-        else if (a == "--verbose") o.verbose = true;
-        else if (a == "--no-omp-env") o.ompEnv = false;
+        if (a == "--game-dir")
+            o.gameDir = value();
+        else if (a == "--anchor")
+            o.anchor = value();
+        else if (a == "--runs")
+            o.runs = int(number());
+        else if (a == "--warmup-seconds")
+            o.warmupS = number();
+        else if (a == "--cpu-seconds")
+            o.cpuS = number();
+        else if (a == "--memory-seconds")
+            o.memoryS = number();
+        else if (a == "--hitch-seconds")
+            o.hitchS = number();
+        else if (a == "--short-midi-seconds")
+            o.shortMidiS = number();
+        else if (a == "--ping-interval-ms")
+            o.pingIntervalMs = number();
+        else if (a == "--stall-ms")
+            o.stallMs = number();
+        else if (a == "--no-device-driver")
+            o.noDeviceDriver = value();
+        else if (a == "--keep")
+            o.keep = value();
+        else if (a == "--verbose")
+            o.verbose = true;
+        else if (a == "--no-omp-env")
+            o.ompEnv = false;
         else if (a == "--only") {
             const std::string parts = "," + value() + ",";
             o.doStart = parts.find(",start,") != std::string::npos;
@@ -117,9 +132,10 @@ Options parseOptions(int argc, char **argv)
             o.doLoop = parts.find(",loop,") != std::string::npos;
             if (!o.doStart && !o.doDay && !o.doLoop)
                 usage("--only takes start, day and loop, separated by commas");
-        }
-        else if (a == "--help" || a == "-h") usage(nullptr);
-        else usage(("unknown option " + a).c_str());
+        } else if (a == "--help" || a == "-h")
+            usage(nullptr);
+        else
+            usage(("unknown option " + a).c_str());
     }
     if (o.gameDir.empty() || o.anchor.empty())
         usage("--game-dir and --anchor are needed");
@@ -144,8 +160,7 @@ void sleepMs(double ms)
     if (ms <= 0)
         return;
     timespec ts{time_t(ms / 1e3), long(std::fmod(ms, 1e3) * 1e6)};
-    while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
-    }
+    while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {}
 }
 
 void sleepUntil(double t) { sleepMs(t - nowMs()); }
@@ -221,9 +236,9 @@ struct Child {
 // The driver's environment without the variables that steer the programs, plus the given ones.
 std::vector<std::string> childEnvironment(const std::map<std::string, std::string> &set)
 {
-    static const char *const drop[] = {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "SDL_AUDIODRIVER",
-                                       "SDL_DISKAUDIOFILE", "SDL_DISKAUDIODELAY", "OMP_NUM_THREADS",
-                                       "XDG_RUNTIME_DIR", "XAUTHORITY"};
+    static const char *const drop[] = {"DISPLAY",         "WAYLAND_DISPLAY",   "QT_QPA_PLATFORM",
+                                       "SDL_AUDIODRIVER", "SDL_DISKAUDIOFILE", "SDL_DISKAUDIODELAY",
+                                       "OMP_NUM_THREADS", "XDG_RUNTIME_DIR",   "XAUTHORITY"};
     std::vector<std::string> env;
     for (char **e = environ; *e; ++e) {
         const std::string s = *e;
@@ -297,7 +312,7 @@ std::string which(const std::string &name)
 
 struct Sample {
     double atMs = 0;
-    long long cpuTicks = 0;  // utime + stime of the whole process, threads gone included
+    long long cpuTicks = 0;     // utime + stime of the whole process, threads gone included
     long long mainSwitches = 0; // voluntary + involuntary context switches of the main thread
     long long soundTicks = 0;   // utime + stime of SDL's audio threads, where the music is synthesised
 };
@@ -310,7 +325,8 @@ long long threadTicks(pid_t pid, const std::string &prefix)
     for (const auto &t : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec)) {
         const std::string stat = readText(t.path().string() + "/stat");
         const size_t open = stat.find('('), close = stat.rfind(')');
-        if (open == std::string::npos || close == std::string::npos || stat.compare(open + 1, prefix.size(), prefix) != 0)
+        if (open == std::string::npos || close == std::string::npos
+            || stat.compare(open + 1, prefix.size(), prefix) != 0)
             continue;
         std::istringstream fields(stat.substr(close + 2));
         std::vector<std::string> f;
@@ -362,8 +378,10 @@ struct Picture {
 Picture loadBmp(const std::string &path)
 {
     const std::string d = readText(path);
-    auto u32 = [&](size_t o) { return uint32_t(uint8_t(d[o])) | uint32_t(uint8_t(d[o + 1])) << 8
-                                      | uint32_t(uint8_t(d[o + 2])) << 16 | uint32_t(uint8_t(d[o + 3])) << 24; };
+    auto u32 = [&](size_t o) {
+        return uint32_t(uint8_t(d[o])) | uint32_t(uint8_t(d[o + 1])) << 8 | uint32_t(uint8_t(d[o + 2])) << 16
+            | uint32_t(uint8_t(d[o + 3])) << 24;
+    };
     auto u16 = [&](size_t o) { return uint32_t(uint8_t(d[o])) | uint32_t(uint8_t(d[o + 1])) << 8; };
     if (d.size() < 54 || d[0] != 'B' || d[1] != 'M')
         throw std::runtime_error(path + ": not a BMP file");
@@ -406,19 +424,19 @@ std::string shortMidi(double seconds)
     };
     const uint32_t division = 480;
     const uint32_t total = uint32_t(std::lround(seconds * 2 * division)); // 120 bpm: 2 quarters a second
-    const uint32_t chord = std::min<uint32_t>(division / 2, total / 4);  // a quarter of a second at most
+    const uint32_t chord = std::min<uint32_t>(division / 2, total / 4);   // a quarter of a second at most
     std::string t;
     t += vlq(0) + std::string("\xFF\x51\x03\x07\xA1\x20", 6); // 500000 us a quarter
-    t += vlq(0) + std::string("\xC0\x0D", 2);                   // xylophone
-    t += vlq(0) + std::string("\xB0\x0A\x00", 3);               // panned hard left
+    t += vlq(0) + std::string("\xC0\x0D", 2);                 // xylophone
+    t += vlq(0) + std::string("\xB0\x0A\x00", 3);             // panned hard left
     const int keys[] = {72, 76, 79};
     for (int k : keys)
         t += vlq(0) + std::string{char(0x90), char(k), char(120)};
     for (size_t i = 0; i < std::size(keys); ++i)
         t += vlq(i == 0 ? chord : 0) + std::string{char(0x80), char(keys[i]), char(0)};
     t += vlq(total - chord) + std::string("\xFF\x2F\x00", 3);
-    std::string f = "MThd" + be32(6) + std::string("\x00\x00\x00\x01", 4)
-                  + std::string{char(division >> 8), char(division & 0xff)};
+    std::string f =
+        "MThd" + be32(6) + std::string("\x00\x00\x00\x01", 4) + std::string{char(division >> 8), char(division & 0xff)};
     f += "MTrk" + be32(uint32_t(t.size())) + t;
     return f;
 }
@@ -429,7 +447,8 @@ std::string shortMidi(double seconds)
 // of each onset out of silence in left minus right: with the short piece, the start of each loop.
 class Listener {
 public:
-    explicit Listener(const std::string &fifo) : m_path(fifo)
+    explicit Listener(const std::string &fifo)
+        : m_path(fifo)
     {
         unlink(fifo.c_str());
         if (mkfifo(fifo.c_str(), 0600) != 0)
@@ -522,8 +541,8 @@ public:
         int fds[2];
         if (pipe2(fds, O_CLOEXEC) != 0)
             throw std::runtime_error("pipe failed");
-        m_child = spawn({xvfb, "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1024x24", "-nolisten",
-                         "tcp", "-noreset"},
+        m_child = spawn({xvfb, "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+                         "-noreset"},
                         "", childEnvironment({}), logPath, fds[1]);
         close(fds[1]);
         std::string number;
@@ -771,8 +790,11 @@ public:
     // listen: the mixer's output goes to a FIFO that is listened to, not to /dev/null.
     Run(const Options &o, const Subject &s, Audio audio, const std::string &logDir, const std::string &tag,
         bool listen = false)
-        : m_opt(o), m_subject(s), m_audio(audio), m_log(logDir + "/" + tag + ".log"),
-          m_runtime(logDir + "/runtime-" + tag)
+        : m_opt(o)
+        , m_subject(s)
+        , m_audio(audio)
+        , m_log(logDir + "/" + tag + ".log")
+        , m_runtime(logDir + "/runtime-" + tag)
     {
         fs::create_directories(m_runtime);
         fs::permissions(m_runtime, fs::perms::owner_all);
@@ -790,8 +812,8 @@ public:
     void start(const Picture &picture)
     {
         m_x = std::make_unique<XServer>(m_log + ".xvfb");
-        std::map<std::string, std::string> env{{"DISPLAY", m_x->name()}, {"QT_QPA_PLATFORM", "xcb"},
-                                               {"XDG_RUNTIME_DIR", m_runtime}};
+        std::map<std::string, std::string> env{
+            {"DISPLAY", m_x->name()}, {"QT_QPA_PLATFORM", "xcb"}, {"XDG_RUNTIME_DIR", m_runtime}};
         if (m_opt.ompEnv)
             env["OMP_NUM_THREADS"] = "1";
         if (m_audio == Audio::Music) {
@@ -947,9 +969,8 @@ public:
         r.medianPingMs = median(lat);
         r.longestStallMs = r.loopHitches.empty() ? NAN : *std::max_element(r.loopHitches.begin(), r.loopHitches.end());
         for (const Stall &s : stalls(pings, m_opt.stallMs))
-            if (std::none_of(onsets.begin(), onsets.end(), [&](double o) {
-                    return s.startMs <= o + 100 && s.startMs + s.lengthMs >= o - 300;
-                })) {
+            if (std::none_of(onsets.begin(), onsets.end(),
+                             [&](double o) { return s.startMs <= o + 100 && s.startMs + s.lengthMs >= o - 300; })) {
                 std::snprintf(b, sizeof b, " %.2fs:%.1fms", (s.startMs - m_dayMs) / 1e3, s.lengthMs);
                 r.elsewhere += b;
             }
@@ -1107,7 +1128,8 @@ int main(int argc, char **argv)
     const Subject gameShort{"game", (shortGame / "kaatola").string(), shortGame.string(), true};
     const Subject anchorShort{"anchor", anchorExe, shortGame.string(), false};
 
-    std::printf("Kaatola runtime benchmark: %d runs, medians (lowest–highest); work folder %s\n", opt.runs, work.c_str());
+    std::printf("Kaatola runtime benchmark: %d runs, medians (lowest–highest); work folder %s\n", opt.runs,
+                work.c_str());
     int failures = 0;
     auto report = [&](const char *what, int i, const RunResult &r) {
         if (!r.ok) {
@@ -1149,7 +1171,8 @@ int main(int argc, char **argv)
     Figures cpuRatio, memRatio;
     Figures soundGame, soundAnchor, soundRatio, restGame, restAnchor; // the with-music CPU split by thread
     std::printf("a day: %d runs; CPU and wake-ups over %.0f s from %.0f s after the start picture closed, "
-                "peak memory at %.0f s\n", opt.runs, opt.cpuS, opt.warmupS, opt.memoryS);
+                "peak memory at %.0f s\n",
+                opt.runs, opt.cpuS, opt.warmupS, opt.memoryS);
     for (int i = 0; opt.doDay && i < opt.runs; ++i) {
         RunResult g, a, gq, aq;
         auto dayRun = [&](const Subject &s, Audio audio, RunResult &out, const std::string &tag, bool memory) {
@@ -1181,9 +1204,10 @@ int main(int argc, char **argv)
         wakeGame.add(g.wakeupsPerS), wakeAnchor.add(a.wakeupsPerS);
         memGame.add(g.peakMiB), memAnchor.add(a.peakMiB);
         if (opt.verbose)
-            std::printf("  run %d: cpu %.2f / %.2f %%, quiet %.2f / %.2f %%, wake-ups %.1f / %.1f /s, peak %.1f / %.1f MiB\n",
-                        i + 1, g.cpuPercent, a.cpuPercent, gq.cpuPercent, aq.cpuPercent, g.wakeupsPerS,
-                        a.wakeupsPerS, g.peakMiB, a.peakMiB);
+            std::printf(
+                "  run %d: cpu %.2f / %.2f %%, quiet %.2f / %.2f %%, wake-ups %.1f / %.1f /s, peak %.1f / %.1f MiB\n",
+                i + 1, g.cpuPercent, a.cpuPercent, gq.cpuPercent, aq.cpuPercent, g.wakeupsPerS, a.wakeupsPerS,
+                g.peakMiB, a.peakMiB);
     }
 
     // 5. The music loop: a short MUSA.MID, the UI thread probed every millisecond.
@@ -1233,11 +1257,11 @@ int main(int argc, char **argv)
             tallyAnchor.add(a, opt.stallMs);
         if (opt.verbose)
             for (const RunResult *x : {&g, &a})
-                std::printf("  run %d %s: %zu loops, worst %.1f ms; away from loops %.1f ms; median ping %.2f ms of %zu;"
-                            " %d reloads; %.1f s of music heard\n    loops:%s\n    stalls away from loops:%s\n",
-                            i + 1, x == &g ? "game" : "anchor", x->loopHitches.size(), x->longestStallMs,
-                            x->elsewhereMs, x->medianPingMs, x->pings, x->reloads, x->heardS, x->detail.c_str(),
-                            x->elsewhere.c_str());
+                std::printf(
+                    "  run %d %s: %zu loops, worst %.1f ms; away from loops %.1f ms; median ping %.2f ms of %zu;"
+                    " %d reloads; %.1f s of music heard\n    loops:%s\n    stalls away from loops:%s\n",
+                    i + 1, x == &g ? "game" : "anchor", x->loopHitches.size(), x->longestStallMs, x->elsewhereMs,
+                    x->medianPingMs, x->pings, x->reloads, x->heardS, x->detail.c_str(), x->elsewhere.c_str());
     }
 
     std::printf("\n");
@@ -1247,8 +1271,8 @@ int main(int argc, char **argv)
               startRatio.text("%.2f", " ×"), goal("≤ 1.2 ×", startRatio, 1.2)});
     printRow({"peak memory in the first minute of a day", memGame.text("%.1f", " MiB"), memAnchor.text("%.1f", " MiB"),
               memRatio.text("%.2f", " ×"), goal("≤ 1.15 ×", memRatio, 1.15)});
-    printRow({"whole-process CPU while a day runs, with music", cpuGame.text("%.2f", " %"), cpuAnchor.text("%.2f", " %"),
-              cpuRatio.text("%.2f", " ×"), goal("≤ 1.05 ×", cpuRatio, 1.05)});
+    printRow({"whole-process CPU while a day runs, with music", cpuGame.text("%.2f", " %"),
+              cpuAnchor.text("%.2f", " %"), cpuRatio.text("%.2f", " ×"), goal("≤ 1.05 ×", cpuRatio, 1.05)});
     printRow({"· of it, the sound thread (the music)", soundGame.text("%.2f", " %"), soundAnchor.text("%.2f", " %"),
               soundRatio.text("%.2f", " ×"), "—"});
     printRow({"· of it, all the other threads", restGame.text("%.2f", " %"), restAnchor.text("%.2f", " %"), "—", "—"});
@@ -1285,12 +1309,12 @@ int main(int argc, char **argv)
                 opt.shortMidiS, opt.pingIntervalMs, opt.hitchS);
     if (opt.doLoop)
         std::printf("  loops heard: game %d (%d over %.0f ms, median %.1f ms; soundfont read again %d times), "
-                "anchor %d (%d over %.0f ms, median %.1f ms).\n",
-                tallyGame.loops, tallyGame.over, opt.stallMs, median(tallyGame.all), tallyGame.reloads,
-                tallyAnchor.loops, tallyAnchor.over, opt.stallMs, median(tallyAnchor.all));
+                    "anchor %d (%d over %.0f ms, median %.1f ms).\n",
+                    tallyGame.loops, tallyGame.over, opt.stallMs, median(tallyGame.all), tallyGame.reloads,
+                    tallyAnchor.loops, tallyAnchor.over, opt.stallMs, median(tallyAnchor.all));
     if (opt.doLoop)
         std::printf("  the longest wait away from the loops (the machine's own noise): game %s, anchor %s.\n",
-                elseGame.text("%.1f", " ms").c_str(), elseAnchor.text("%.1f", " ms").c_str());
+                    elseGame.text("%.1f", " ms").c_str(), elseAnchor.text("%.1f", " ms").c_str());
     if (failures)
         std::printf("%d runs failed; their logs are in %s\n", failures, logs.c_str());
     if (opt.keep.empty() && !failures)

@@ -111,8 +111,8 @@ Scene makeScene()
     auto keyed = [&](QImage pic, QPoint at) { s.items.push_back({true, {}, {pic, at}}); };
 
     opaque(strip(80, 30, QColor(110, 85, 55), QColor(200, 200, 200)), 1, 80, {199, 170}); // smoke
-    keyed(keyedBlock(74, 61, QColor(140, 30, 25)), {190, 197});                          // cabin
-    keyed(keyedBlock(70, 55, QColor(220, 190, 130)), {160, 264});                        // log pile
+    keyed(keyedBlock(74, 61, QColor(140, 30, 25)), {190, 197});                           // cabin
+    keyed(keyedBlock(70, 55, QColor(220, 190, 130)), {160, 264});                         // log pile
     for (int i = 0; i < kPlaceCount; ++i) {
         const int kind = i % 4;
         const int h = 25 + 5 * (i % 6);

@@ -6,8 +6,10 @@ export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp${LSAN_OPTIONS:+:$LSAN_O
 KAATOLA_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev libsdl2-mixer-dev libfluidsynth-dev timgm6mb-soundfont
                   fonts-liberation libgtest-dev libbenchmark-dev)
 # What the tests check the real program with: a private X server, a window manager, input events and
-# screen grabs for the end-to-end player; the desktop entry and metainfo validators for the install.
-KAATOLA_TEST_PACKAGES=(python3 xvfb x11-utils xdotool imagemagick openbox desktop-file-utils appstream)
+# screen grabs for the end-to-end player; the desktop entry and metainfo validators for the install;
+# dpkg-shlibdeps and file for cpack, lintian and man for the Debian package.
+KAATOLA_TEST_PACKAGES=(python3 xvfb x11-utils xdotool imagemagick openbox desktop-file-utils appstream
+                       dpkg-dev file lintian man-db)
 
 # kaatola_install_packages [package…]: the given packages, or the game's own, where missing.
 kaatola_install_packages() {

@@ -1,8 +1,9 @@
 // Start-up: the application title, the twelve windows in order, the event loop.
+#include "audio/mediaplayer.h"
+#include "commandline.h"
+#include "core/sound.h"
 #include "shell/forms.h"
 #include "shell/peliformi.h"
-#include "core/sound.h"
-#include "audio/mediaplayer.h"
 #include "ui/application.h"
 
 #include <QThreadPool>
@@ -21,6 +22,9 @@ int main(int argc, char **argv)
     mallopt(M_TRIM_THRESHOLD, 128 * 1024);
     mallopt(M_ARENA_MAX, 2);
     ui::Application::setTitle(QStringLiteral("Kaatola"));
+    // --help and --version answer here, without a display; any other argument is refused.
+    if (const std::optional<int> answered = commandline::handle(argc, argv))
+        return *answered;
     if (!ui::Application::desktopAvailable()) {
         std::fprintf(stderr, "%s\n", qPrintable(ui::Application::noDesktopText()));
         return 1;
@@ -36,7 +40,7 @@ int main(int argc, char **argv)
     TPeliFormi::preloadPictures();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/art/KaatolaIcon.png")));
     // Lets the desktop match the running game with its menu entry and icon.
-    QGuiApplication::setDesktopFileName(QStringLiteral("kaatola"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.kaatola.Kaatola"));
     shell::createWindows();
     PeliFormi->show();
     const int result = application.exec();

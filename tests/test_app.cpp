@@ -1,11 +1,10 @@
 // Tests of the game shell: the main window's items, the game state's text rules, the course of a game,
 // the clocks around the windows, upkeep, the dialogs and the sounds.
-#include "core/dialogs.h"
-#include "shell/forms.h"
-#include "core/gamestate.h"
-#include "shell/peliformi.h"
-#include "core/picturestore.h"
 #include "audio/mediaplayer.h"
+#include "core/dialogs.h"
+#include "core/gamestate.h"
+#include "core/picturestore.h"
+#include "core/random.h"
 #include "forest/forest.h"
 #include "forest/places.h"
 #include "info/aboutbox.h"
@@ -14,6 +13,8 @@
 #include "records/kymppiformi.h"
 #include "records/parhaatform.h"
 #include "records/statsform.h"
+#include "shell/forms.h"
+#include "shell/peliformi.h"
 #include "sprites/animimag.h"
 #include "sprites/tranimag.h"
 #include "trade/kauppaformi.h"
@@ -26,112 +27,28 @@
 #include "ui/label.h"
 #include "ui/menu.h"
 #include "ui/panel.h"
-#include "core/random.h"
 #include "ui/timer.h"
 
-#include "fixtures.h"
+#include "gamefixture.h"
 
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QTest>
 #include <gtest/gtest.h>
 
-#include <deque>
-#include <ostream>
 #include <stdexcept>
 #include <vector>
 
-// Readable strings in failure messages.
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
-inline void PrintTo(const QStringList &l, std::ostream *os) { *os << '[' << l.join(" | ").toStdString() << ']'; }
-
 namespace {
 
-// One modal window as the player met it.
-struct Seen {
-    QString name;    // objectName of the window
-    QString caption; // its title
-    QString text;    // the question or message
-    bool clocksRunning;
-    int forestHeight;
-    QString music;     // the file of MidPlayer then
-    bool musicPlaying; // whether it played
-    QString focus;     // the item that has the keyboard focus as it opens
-};
+using fixtures::Clocks;
+using fixtures::kCloseBox;
+using fixtures::kNo;
+using fixtures::kYes;
+using fixtures::Seen;
 
-class ShellTest : public testing::Test {
+class ShellTest : public fixtures::GameFixture {
 protected:
-    void SetUp() override
-    {
-        TPeliFormi::forestStepMs = 0;
-        ui::Application::setReporter([this](const QString &t) { errors.append(t); });
-        ui::Dialog::setResponder([this](ui::Dialog &d) { respond(d); });
-        shell::createWindows();
-        w = PeliFormi;
-    }
-    void TearDown() override
-    {
-        shell::destroyWindows();
-        ui::Dialog::setResponder(nullptr);
-        ui::Application::setReporter(nullptr);
-        core::Random::instance().clearScript();
-    }
-
-    bool clocksRunning() const
-    {
-        return w->items().PaivaTimer->isEnabled() && w->items().KulutusTimer->isEnabled() && w->items().ElainTimer->isEnabled()
-               && w->items().LintuTimer->isEnabled() && w->items().SavuAnim->Continuous() && w->items().AnimalAnim[0]->Continuous();
-    }
-    bool clocksStopped() const
-    {
-        return !w->items().PaivaTimer->isEnabled() && !w->items().KulutusTimer->isEnabled() && !w->items().ElainTimer->isEnabled()
-               && !w->items().LintuTimer->isEnabled() && !w->items().SavuAnim->Continuous() && !w->items().AnimalAnim[4]->Continuous();
-    }
-
-    void respond(ui::Dialog &d)
-    {
-        Seen s{d.objectName(), d.windowTitle(), QString(), clocksRunning(), w ? w->items().Panel10->height() : -1,
-               w ? w->items().MidPlayer->fileName() : QString(), w && w->items().MidPlayer->isPlaying(),
-               d.focusWidget() ? d.focusWidget()->objectName() : QString()};
-        if (auto *q = qobject_cast<TKysymysFormi *>(&d)) {
-            s.text = q->Label1->caption();
-            seen.push_back(s);
-            if (!answers.empty()) {
-                const QString a = answers.front();
-                answers.pop_front();
-                if (a == QStringLiteral("Kyllä"))
-                    QTest::mouseClick(q->Button2, Qt::LeftButton);
-                else if (a == QLatin1String("Ei"))
-                    QTest::mouseClick(q->Button1, Qt::LeftButton);
-                // anything else: left open, closed as by the close box
-            }
-            return;
-        }
-        if (auto *m = qobject_cast<TMessageFormi *>(&d))
-            s.text = m->Label1->caption();
-        seen.push_back(s);
-        if (onDialog)
-            onDialog(d);
-    }
-
-    // The windows seen, by objectName.
-    std::vector<Seen> seenNamed(const QString &name) const
-    {
-        std::vector<Seen> out;
-        for (const Seen &s : seen)
-            if (s.name == name)
-                out.push_back(s);
-        return out;
-    }
-    QStringList messages() const
-    {
-        QStringList out;
-        for (const Seen &s : seenNamed(QStringLiteral("MessageFormi")))
-            out << s.text;
-        return out;
-    }
-
     // A running game with the start picture closed; nothing recorded yet.
     void startGame()
     {
@@ -149,18 +66,6 @@ protected:
         for (int i = 0; i < n; ++i)
             w->PaivaTimerTimer();
     }
-    static void copyGameFile(const char *name)
-    {
-        QFile::remove(QString::fromLatin1(name));
-        ASSERT_TRUE(QFile::copy(fixtures::gameDir() + QLatin1Char('/') + QLatin1String(name), QString::fromLatin1(name)))
-            << name;
-    }
-
-    TPeliFormi *w = nullptr;
-    std::vector<Seen> seen;
-    std::deque<QString> answers;
-    std::function<void(ui::Dialog &)> onDialog;
-    QStringList errors;
 };
 
 // ----- The item list -----------------------------------------------------------------------------
@@ -179,16 +84,54 @@ QStringList expectedItemNames()
     range("KoivuSource", 1, 6);
     range("KatajaSource", 1, 6);
     range("MantySource", 1, 6);
-    n << "HirviKuva" << "KarhuKuva" << "JanisKuva" << "HirviSource" << "KarhuSource" << "JanisSource" << "TyhjaAnim"
+    n << "HirviKuva"
+      << "KarhuKuva"
+      << "JanisKuva"
+      << "HirviSource"
+      << "KarhuSource"
+      << "JanisSource"
+      << "TyhjaAnim"
       << "KantoKuva";
-    n << "BarKoivu" << "BarKuusi" << "BarKataja" << "BarKanto" << "BarJanis" << "BarHirvi" << "BarKarhu"
-      << "BarManty" << "BarMokki" << "BarTukit";
-    n << "Panel1" << "RahaPanel" << "InfoPanel" << "HippoGauge" << "InfoLabel" << "InfoImage" << "Panel7"
+    n << "BarKoivu"
+      << "BarKuusi"
+      << "BarKataja"
+      << "BarKanto"
+      << "BarJanis"
+      << "BarHirvi"
+      << "BarKarhu"
+      << "BarManty"
+      << "BarMokki"
+      << "BarTukit";
+    n << "Panel1"
+      << "RahaPanel"
+      << "InfoPanel"
+      << "HippoGauge"
+      << "InfoLabel"
+      << "InfoImage"
+      << "Panel7"
       << "LogoImage";
-    n << "Panel2" << "Button1" << "Button2";
-    n << "Panel3" << "Label1" << "Panel8" << "JanisLabel" << "HirviLabel" << "KarhuLabel";
-    n << "Panel4" << "PolttopuuGauge" << "RuokaGauge" << "Label3" << "Label4" << "Label7" << "AmmusLabel";
-    n << "Panel9" << "Panel10" << "SavuAnim" << "Image1" << "TaloImage" << "TukkiImage";
+    n << "Panel2"
+      << "Button1"
+      << "Button2";
+    n << "Panel3"
+      << "Label1"
+      << "Panel8"
+      << "JanisLabel"
+      << "HirviLabel"
+      << "KarhuLabel";
+    n << "Panel4"
+      << "PolttopuuGauge"
+      << "RuokaGauge"
+      << "Label3"
+      << "Label4"
+      << "Label7"
+      << "AmmusLabel";
+    n << "Panel9"
+      << "Panel10"
+      << "SavuAnim"
+      << "Image1"
+      << "TaloImage"
+      << "TukkiImage";
     for (int p : {2, 5, 8, 7, 4, 9, 10, 11, 12, 13})
         n << "PuuKuva" + QString::number(p);
     range("PuuKuva", 15, 30);
@@ -198,32 +141,67 @@ QStringList expectedItemNames()
     range("PuuKuva", 56, 102);
     range("AnimalAnim", 1, 5);
     n << "PuuKuva55";
-    n << "Panel11" << "Gauge4" << "Label5" << "DaysLeftLabel" << "Label9" << "KaadetutLabel";
+    n << "Panel11"
+      << "Gauge4"
+      << "Label5"
+      << "DaysLeftLabel"
+      << "Label9"
+      << "KaadetutLabel";
     n << "MidPlayer";
     range("WavePlayer", 1, 5);
-    n << "MainMenu1" << "Tiedosto1" << "Uusipeli1" << "Parhaathakkaajat1" << "N1" << "Lopeta1" << "Peli1"
-      << "Tilaarekka1" << "Kauppa1" << "N4" << "Tilanne1" << "Ohje1" << "Hakemisto1" << "N2" << "Tietoja1";
-    n << "PaivaTimer" << "KulutusTimer" << "ElainTimer" << "LintuTimer";
+    n << "MainMenu1"
+      << "Tiedosto1"
+      << "Uusipeli1"
+      << "Parhaathakkaajat1"
+      << "N1"
+      << "Lopeta1"
+      << "Peli1"
+      << "Tilaarekka1"
+      << "Kauppa1"
+      << "N4"
+      << "Tilanne1"
+      << "Ohje1"
+      << "Hakemisto1"
+      << "N2"
+      << "Tietoja1";
+    n << "PaivaTimer"
+      << "KulutusTimer"
+      << "ElainTimer"
+      << "LintuTimer";
     return n;
 }
 
 // The kind of an item as the rules that walk the list tell it.
 const char *kindOf(const QObject *o)
 {
-    if (qobject_cast<const core::PictureStore *>(o)) return "store";
-    if (qobject_cast<const TTranImage *>(o)) return "tranimage";
-    if (qobject_cast<const TAnimImage *>(o)) return "animimage";
-    if (qobject_cast<const ui::Gauge *>(o)) return "gauge";
-    if (qobject_cast<const ui::Label *>(o)) return "label";
-    if (qobject_cast<const ui::Panel *>(o)) return "panel";
-    if (qobject_cast<const ui::PushButton *>(o)) return "button";
-    if (qobject_cast<const ui::Image *>(o)) return "image";
-    if (qobject_cast<const audio::MediaPlayer *>(o)) return "player";
-    if (qobject_cast<const ui::MenuBar *>(o)) return "menubar";
-    if (qobject_cast<const ui::Menu *>(o)) return "menu";
-    if (qobject_cast<const ui::MenuItem *>(o)) return "menuitem";
-    if (qobject_cast<const QAction *>(o)) return static_cast<const QAction *>(o)->isSeparator() ? "separator" : "action";
-    if (qobject_cast<const ui::Timer *>(o)) return "timer";
+    if (qobject_cast<const core::PictureStore *>(o))
+        return "store";
+    if (qobject_cast<const TTranImage *>(o))
+        return "tranimage";
+    if (qobject_cast<const TAnimImage *>(o))
+        return "animimage";
+    if (qobject_cast<const ui::Gauge *>(o))
+        return "gauge";
+    if (qobject_cast<const ui::Label *>(o))
+        return "label";
+    if (qobject_cast<const ui::Panel *>(o))
+        return "panel";
+    if (qobject_cast<const ui::PushButton *>(o))
+        return "button";
+    if (qobject_cast<const ui::Image *>(o))
+        return "image";
+    if (qobject_cast<const audio::MediaPlayer *>(o))
+        return "player";
+    if (qobject_cast<const ui::MenuBar *>(o))
+        return "menubar";
+    if (qobject_cast<const ui::Menu *>(o))
+        return "menu";
+    if (qobject_cast<const ui::MenuItem *>(o))
+        return "menuitem";
+    if (qobject_cast<const QAction *>(o))
+        return static_cast<const QAction *>(o)->isSeparator() ? "separator" : "action";
+    if (qobject_cast<const ui::Timer *>(o))
+        return "timer";
     return "other";
 }
 
@@ -237,21 +215,35 @@ TEST_F(ShellTest, ItemListHoldsAll212ItemsInCreationOrderByNameAndKind)
         ASSERT_EQ(o->objectName(), names.at(i)) << "position " << i;
         const QString kind = QString::fromLatin1(kindOf(o));
         QString want;
-        if (i <= 52) want = "store";
+        if (i <= 52)
+            want = "store";
         else if (names[i].startsWith("PuuKuva") || names[i] == "LogoImage" || names[i] == "InfoImage"
-                 || names[i] == "TaloImage" || names[i] == "TukkiImage") want = "tranimage";
-        else if (names[i].startsWith("AnimalAnim") || names[i] == "SavuAnim") want = "animimage";
-        else if (names[i].endsWith("Gauge") || names[i] == "Gauge4") want = "gauge";
-        else if (names[i].startsWith("Label") || names[i].endsWith("Label")) want = "label";
-        else if (names[i].startsWith("Panel") || names[i] == "RahaPanel" || names[i] == "InfoPanel") want = "panel";
-        else if (names[i].startsWith("Button")) want = "button";
-        else if (names[i] == "Image1") want = "image";
-        else if (i >= 187 && i <= 192) want = "player";
-        else if (names[i] == "MainMenu1") want = "menubar";
-        else if (names[i] == "Tiedosto1" || names[i] == "Peli1" || names[i] == "Ohje1") want = "menu";
-        else if (names[i] == "N1" || names[i] == "N2" || names[i] == "N4") want = "separator";
-        else if (names[i].endsWith("Timer")) want = "timer";
-        else want = "menuitem";
+                 || names[i] == "TaloImage" || names[i] == "TukkiImage")
+            want = "tranimage";
+        else if (names[i].startsWith("AnimalAnim") || names[i] == "SavuAnim")
+            want = "animimage";
+        else if (names[i].endsWith("Gauge") || names[i] == "Gauge4")
+            want = "gauge";
+        else if (names[i].startsWith("Label") || names[i].endsWith("Label"))
+            want = "label";
+        else if (names[i].startsWith("Panel") || names[i] == "RahaPanel" || names[i] == "InfoPanel")
+            want = "panel";
+        else if (names[i].startsWith("Button"))
+            want = "button";
+        else if (names[i] == "Image1")
+            want = "image";
+        else if (i >= 187 && i <= 192)
+            want = "player";
+        else if (names[i] == "MainMenu1")
+            want = "menubar";
+        else if (names[i] == "Tiedosto1" || names[i] == "Peli1" || names[i] == "Ohje1")
+            want = "menu";
+        else if (names[i] == "N1" || names[i] == "N2" || names[i] == "N4")
+            want = "separator";
+        else if (names[i].endsWith("Timer"))
+            want = "timer";
+        else
+            want = "menuitem";
         EXPECT_EQ(kind, want) << qPrintable(names[i]);
     }
     // Stacking on the forest panel follows the list: a later item lies above an earlier one, except
@@ -273,24 +265,24 @@ struct Placed {
 TEST_F(ShellTest, LayoutItemsStandWhereTheLayoutPutsThem)
 {
     const Placed table[] = {
-        {"Panel1", "ClientArea", 664, 8, 121, 265}, {"Panel7", "Panel1", 8, 8, 105, 65},
-        {"LogoImage", "Panel7", 0, 0, 105, 65}, {"InfoPanel", "Panel1", 8, 88, 105, 129},
-        {"InfoLabel", "InfoPanel", 8, 9, 89, 17}, {"InfoImage", "InfoPanel", 8, 32, 89, 73},
-        {"HippoGauge", "InfoPanel", 8, 112, 89, 9}, {"RahaPanel", "Panel1", 8, 232, 105, 25},
-        {"Panel2", "ClientArea", 664, 280, 121, 89}, {"Button1", "Panel2", 8, 8, 105, 33},
-        {"Button2", "Panel2", 8, 48, 105, 33}, {"Panel3", "ClientArea", 664, 376, 121, 121},
-        {"Label1", "Panel3", 8, 8, 105, 17}, {"Panel8", "Panel3", 8, 32, 105, 81},
-        {"Panel4", "ClientArea", 8, 504, 473, 43}, {"Label3", "Panel4", 8, 1, 71, 17},
+        {"Panel1", "ClientArea", 664, 8, 121, 265},   {"Panel7", "Panel1", 8, 8, 105, 65},
+        {"LogoImage", "Panel7", 0, 0, 105, 65},       {"InfoPanel", "Panel1", 8, 88, 105, 129},
+        {"InfoLabel", "InfoPanel", 8, 9, 89, 17},     {"InfoImage", "InfoPanel", 8, 32, 89, 73},
+        {"HippoGauge", "InfoPanel", 8, 112, 89, 9},   {"RahaPanel", "Panel1", 8, 232, 105, 25},
+        {"Panel2", "ClientArea", 664, 280, 121, 89},  {"Button1", "Panel2", 8, 8, 105, 33},
+        {"Button2", "Panel2", 8, 48, 105, 33},        {"Panel3", "ClientArea", 664, 376, 121, 121},
+        {"Label1", "Panel3", 8, 8, 105, 17},          {"Panel8", "Panel3", 8, 32, 105, 81},
+        {"Panel4", "ClientArea", 8, 504, 473, 43},    {"Label3", "Panel4", 8, 1, 71, 17},
         {"PolttopuuGauge", "Panel4", 8, 18, 177, 20}, {"Label4", "Panel4", 192, 1, 50, 17},
-        {"RuokaGauge", "Panel4", 192, 18, 177, 20}, {"Label7", "Panel4", 392, 1, 70, 17},
-        {"AmmusLabel", "Panel4", 392, 17, 73, 17}, {"Panel9", "ClientArea", 8, 8, 649, 489},
-        {"Panel10", "Panel9", 8, 8, 633, 473}, {"Panel11", "ClientArea", 488, 504, 297, 43},
-        {"Label5", "Panel11", 8, 1, 90, 17}, {"DaysLeftLabel", "Panel11", 8, 17, 90, 17},
-        {"Label9", "Panel11", 112, 1, 60, 17}, {"KaadetutLabel", "Panel11", 112, 17, 60, 17},
-        {"Gauge4", "Panel11", 249, 1, 40, 40}, {"SavuAnim", "Panel10", 199, 170, 80, 30},
-        {"Image1", "Panel10", 1, 0, 631, 480}, {"TaloImage", "Panel10", 190, 197, 74, 61},
-        {"PuuKuva2", "Panel10", 40, 32, 30, 30}, {"PuuKuva55", "Panel10", 288, 152, 30, 30},
-        {"PuuKuva102", "Panel10", 576, 400, 30, 30}, {"PuuKuva30", "Panel10", 32, 424, 30, 30},
+        {"RuokaGauge", "Panel4", 192, 18, 177, 20},   {"Label7", "Panel4", 392, 1, 70, 17},
+        {"AmmusLabel", "Panel4", 392, 17, 73, 17},    {"Panel9", "ClientArea", 8, 8, 649, 489},
+        {"Panel10", "Panel9", 8, 8, 633, 473},        {"Panel11", "ClientArea", 488, 504, 297, 43},
+        {"Label5", "Panel11", 8, 1, 90, 17},          {"DaysLeftLabel", "Panel11", 8, 17, 90, 17},
+        {"Label9", "Panel11", 112, 1, 60, 17},        {"KaadetutLabel", "Panel11", 112, 17, 60, 17},
+        {"Gauge4", "Panel11", 249, 1, 40, 40},        {"SavuAnim", "Panel10", 199, 170, 80, 30},
+        {"Image1", "Panel10", 1, 0, 631, 480},        {"TaloImage", "Panel10", 190, 197, 74, 61},
+        {"PuuKuva2", "Panel10", 40, 32, 30, 30},      {"PuuKuva55", "Panel10", 288, 152, 30, 30},
+        {"PuuKuva102", "Panel10", 576, 400, 30, 30},  {"PuuKuva30", "Panel10", 32, 424, 30, 30},
     };
     for (const Placed &p : table) {
         auto *it = qobject_cast<QWidget *>(w->item(p.name));
@@ -338,8 +330,10 @@ TEST_F(ShellTest, LayoutStartsWithItsOwnValuesFontsAndColours)
     EXPECT_EQ(w->items().WavePlayer[2]->deviceType(), audio::MediaPlayer::DeviceType::WaveAudio);
     for (ui::Timer *t : {w->items().PaivaTimer, w->items().KulutusTimer, w->items().ElainTimer, w->items().LintuTimer})
         EXPECT_FALSE(t->isEnabled()) << "created stopped: " << qPrintable(t->objectName());
-    const std::pair<ui::Timer *, int> intervals[] = {
-        {w->items().PaivaTimer, 500}, {w->items().KulutusTimer, 1000}, {w->items().ElainTimer, 5000}, {w->items().LintuTimer, 5000}};
+    const std::pair<ui::Timer *, int> intervals[] = {{w->items().PaivaTimer, 500},
+                                                     {w->items().KulutusTimer, 1000},
+                                                     {w->items().ElainTimer, 5000},
+                                                     {w->items().LintuTimer, 5000}};
     for (auto [t, ms] : intervals)
         EXPECT_EQ(t->interval(), ms) << qPrintable(t->objectName());
     EXPECT_EQ(w->items().Uusipeli1->shortcut(), QKeySequence(Qt::Key_F2));
@@ -455,9 +449,7 @@ TEST_F(ShellTest, StartUpLoadsPicturesOpensSoundsAndStartsANewGame)
     for (const char *f : {"BACK.BMP", "ALKU.BMP", "KUOLEMA.BMP", "LOPPU.BMP", "MUSA.MID", "SAHA.WAV", "KIRVES.WAV",
                           "HAULIKKO.WAV", "LINTU.WAV", "VARIS.WAV"})
         copyGameFile(f);
-    onDialog = [&](ui::Dialog &d) {
-        if (d.objectName() != "KuvaFormi")
-            return;
+    inside["KuvaFormi"] = [&](ui::Dialog &) {
         planted = offBase = 0;
         for (TTranImage *p : w->items().PuuKuvat) {
             planted += forest::holdsTree(*p);
@@ -482,7 +474,7 @@ TEST_F(ShellTest, StartUpLoadsPicturesOpensSoundsAndStartsANewGame)
     ASSERT_EQ(pics.size(), 1u);
     EXPECT_EQ(pics[0].caption, "Kaatola");
     EXPECT_EQ(pics[0].forestHeight, 0) << "the forest is collapsed behind the start picture";
-    EXPECT_FALSE(pics[0].clocksRunning);
+    EXPECT_EQ(pics[0].clocks, Clocks::Stopped);
 
     core::GameState &s = w->state();
     EXPECT_EQ(w->items().RahaPanel->caption(), "0 mk");
@@ -605,7 +597,7 @@ TEST_F(ShellTest, ADayEndsOnThe61stTickWithAMorningMessage)
     lone->SetBitMap(w->items().KuusiSource[4]->picture()); // height 30
     QSize atMessage;
     QString daysAtMessage;
-    onDialog = [&](ui::Dialog &) {
+    inside["MessageFormi"] = [&](ui::Dialog &) {
         atMessage = lone->size();
         daysAtMessage = w->items().DaysLeftLabel->caption();
     };
@@ -620,7 +612,7 @@ TEST_F(ShellTest, ADayEndsOnThe61stTickWithAMorningMessage)
     EXPECT_EQ(messages(), QStringList({"Uusi päivä alkaa!"}));
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].forestHeight, 0) << "the forest is collapsed for the night";
-    EXPECT_FALSE(seen[0].clocksRunning);
+    EXPECT_EQ(seen[0].clocks, Clocks::Stopped);
     EXPECT_EQ(atMessage, QSize(50, 30)) << "the trees grow after the morning message";
     EXPECT_EQ(daysAtMessage, "100");
     EXPECT_EQ(lone->size(), QSize(50, 35));
@@ -715,7 +707,7 @@ TEST_F(ShellTest, TheGameEndsAtTheCloseOfTheDayThatBeganWithZero)
 TEST_F(ShellTest, EndMusicThatCannotPlayIsReportedAndTheStatusWindowStillOpens)
 {
     startGame();
-    w->PeliLoppui("Kuolema");
+    w->PeliLoppui(TPeliFormi::kKuolema);
     ASSERT_EQ(seen.size(), 5u) << "the name entry and the list follow the status window";
     EXPECT_EQ(seen[0].caption, "Kaatola - Kuolema");
     EXPECT_EQ(seen[1].text, "Ongelma musiikin soittamisessa.");
@@ -752,7 +744,7 @@ TEST_P(Upkeep, StoresRunDownAndOneDeathEndsTheGameOnce)
     ASSERT_EQ(pics.size(), 1u);
     EXPECT_EQ(pics[0].caption, "Kaatola - Kuolema");
     EXPECT_EQ(seenNamed("StatsForm").size(), 1u);
-    EXPECT_FALSE(seen[0].clocksRunning) << "the clocks stop before the message";
+    EXPECT_EQ(seen[0].clocks, Clocks::Stopped) << "the clocks stop before the message";
     EXPECT_TRUE(clocksStopped());
     EXPECT_EQ(w->items().Panel10->height(), 0);
 }
@@ -776,15 +768,24 @@ protected:
     void run(const char *command)
     {
         const QString c = QString::fromLatin1(command);
-        if (c == "Kauppa1") w->Kauppa1Click();
-        else if (c == "Button2") w->Button2Click();
-        else if (c == "Tilaarekka1") w->Tilaarekka1Click();
-        else if (c == "Button1") w->Button1Click();
-        else if (c == "Tilanne1") w->Tilanne1Click();
-        else if (c == "Parhaathakkaajat1") w->Parhaathakkaajat1Click();
-        else if (c == "Hakemisto1") w->Hakemisto1Click();
-        else if (c == "Tietoja1") w->Tietoja1Click();
-        else FAIL() << command;
+        if (c == "Kauppa1")
+            w->Kauppa1Click();
+        else if (c == "Button2")
+            w->Button2Click();
+        else if (c == "Tilaarekka1")
+            w->Tilaarekka1Click();
+        else if (c == "Button1")
+            w->Button1Click();
+        else if (c == "Tilanne1")
+            w->Tilanne1Click();
+        else if (c == "Parhaathakkaajat1")
+            w->Parhaathakkaajat1Click();
+        else if (c == "Hakemisto1")
+            w->Hakemisto1Click();
+        else if (c == "Tietoja1")
+            w->Tietoja1Click();
+        else
+            FAIL() << command;
     }
 };
 
@@ -798,28 +799,25 @@ TEST_P(ClocksAround, StoppedWhileOpenAndRestartedByTheTable)
     run(c.command);
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].name, c.window);
-    EXPECT_FALSE(seen[0].clocksRunning);
+    EXPECT_EQ(seen[0].clocks, Clocks::Stopped);
     EXPECT_TRUE(seen[0].musicPlaying) << "the music plays on behind the window";
     EXPECT_TRUE(clocksRunning()) << "restarted on closing during a game";
     EXPECT_EQ(w->state().hour(), 7) << "the hour resumes where it stood";
 
     // After the end of a game only the shop, truck and protector would restart them; those cannot be
     // reached then, the others leave the clocks stopped.
-    w->PeliLoppui("Aika");
+    w->PeliLoppui(TPeliFormi::kAika);
     seen.clear();
     run(c.command);
-    EXPECT_EQ(clocksRunning(), c.restartsAfterTheGame);
+    EXPECT_EQ(clocks(), c.restartsAfterTheGame ? Clocks::Running : Clocks::Stopped);
 }
 
-INSTANTIATE_TEST_SUITE_P(Shell, ClocksAround,
-                         testing::Values(WindowCase{"Kauppa1", "KauppaFormi", true},
-                                         WindowCase{"Button2", "KauppaFormi", true},
-                                         WindowCase{"Tilaarekka1", "RekkaFormi", true},
-                                         WindowCase{"Button1", "RekkaFormi", true},
-                                         WindowCase{"Tilanne1", "StatsForm", false},
-                                         WindowCase{"Parhaathakkaajat1", "ParhaatForm", false},
-                                         WindowCase{"Hakemisto1", "Ohjeformi", false},
-                                         WindowCase{"Tietoja1", "AboutBox", false}));
+INSTANTIATE_TEST_SUITE_P(
+    Shell, ClocksAround,
+    testing::Values(WindowCase{"Kauppa1", "KauppaFormi", true}, WindowCase{"Button2", "KauppaFormi", true},
+                    WindowCase{"Tilaarekka1", "RekkaFormi", true}, WindowCase{"Button1", "RekkaFormi", true},
+                    WindowCase{"Tilanne1", "StatsForm", false}, WindowCase{"Parhaathakkaajat1", "ParhaatForm", false},
+                    WindowCase{"Hakemisto1", "Ohjeformi", false}, WindowCase{"Tietoja1", "AboutBox", false}));
 
 TEST_F(ShellTest, TheProtectorRestartsTheClocksWhenItCloses)
 {
@@ -856,12 +854,12 @@ TEST_F(ShellTest, NewGameQuestionAnsweredNoLeavesTheGameRunning)
     startGame();
     ticks(12);
     w->state().setDaysLeft(42);
-    answers = {"Ei"};
+    answers = {kNo};
     w->items().Uusipeli1->trigger();
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].text, "Haluatko varmasti aloittaa uuden pelin?");
-    EXPECT_TRUE(seen[0].clocksRunning) << "the clocks run on behind the question";
-    EXPECT_EQ(w->state().DialogAnswer, "Ei");
+    EXPECT_EQ(seen[0].clocks, Clocks::Running) << "the clocks run on behind the question";
+    EXPECT_EQ(w->state().DialogAnswer, kNo);
     EXPECT_EQ(w->items().DaysLeftLabel->caption(), "42");
     EXPECT_EQ(w->state().hour(), 12);
     EXPECT_TRUE(clocksRunning());
@@ -871,7 +869,7 @@ TEST_F(ShellTest, NewGameQuestionAnsweredYesOrClosedAfterAYesStartsOver)
 {
     startGame();
     w->state().setDaysLeft(42);
-    answers = {"Kyllä"};
+    answers = {kYes};
     w->Uusipeli1Click();
     EXPECT_EQ(w->items().DaysLeftLabel->caption(), "100");
     EXPECT_EQ(seenNamed("KuvaFormi").size(), 1u);
@@ -879,16 +877,16 @@ TEST_F(ShellTest, NewGameQuestionAnsweredYesOrClosedAfterAYesStartsOver)
     // The close box keeps the earlier "Kyllä": the caller goes on as yes.
     seen.clear();
     w->state().setDaysLeft(42);
-    answers = {"close box"};
+    answers = {kCloseBox};
     w->Uusipeli1Click();
-    EXPECT_EQ(w->state().DialogAnswer, "Kyllä");
+    EXPECT_EQ(w->state().DialogAnswer, kYes);
     EXPECT_EQ(w->items().DaysLeftLabel->caption(), "100");
 }
 
 TEST_F(ShellTest, NewGameAfterTheEndStartsWithoutAQuestion)
 {
     startGame();
-    w->PeliLoppui("Aika");
+    w->PeliLoppui(TPeliFormi::kAika);
     seen.clear();
     w->Uusipeli1Click();
     EXPECT_TRUE(seenNamed("KysymysFormi").empty()) << "no question";
@@ -908,7 +906,7 @@ TEST_F(ShellTest, QuestionAnswersAndTheCloseBoxKeepingThePreviousAnswer)
     struct Step {
         const char *press, *after;
     };
-    for (Step s : {Step{"Kyllä", "Kyllä"}, Step{"close box", "Kyllä"}, Step{"Ei", "Ei"}, Step{"close box", "Ei"}}) {
+    for (Step s : {Step{kYes, kYes}, Step{kCloseBox, kYes}, Step{kNo, kNo}, Step{kCloseBox, kNo}}) {
         answers = {QString::fromUtf8(s.press)};
         KysymysFormi->Kysy("Ostetaanko?");
         EXPECT_EQ(answer, QString::fromUtf8(s.after)) << s.press;
@@ -942,7 +940,7 @@ TEST_F(ShellTest, LongTextsWrapWithinTheLabelWidth)
 TEST_F(ShellTest, AMessageAskedWhileTheSameIsOpenIsDroppedAnotherOpensOverIt)
 {
     int opened = 0;
-    onDialog = [&](ui::Dialog &) {
+    inside["MessageFormi"] = [&](ui::Dialog &) {
         if (++opened == 1) {
             MessageFormi->Sano("Ongelma musiikin soittamisessa.");
             MessageFormi->Sano("Hakkaa huomennakin!");
@@ -957,16 +955,13 @@ TEST_F(ShellTest, TheDayGoesOnBehindAQuestion)
 {
     startGame();
     int hourSeen = -1;
-    onDialog = nullptr;
-    ui::Dialog::setResponder([&](ui::Dialog &d) {
-        if (d.objectName() != "KysymysFormi")
-            return;
+    inside["KysymysFormi"] = [&](ui::Dialog &) {
         // Two ticks while the question is open.
         w->PaivaTimerTimer();
         w->PaivaTimerTimer();
         hourSeen = w->state().hour();
-        QTest::mouseClick(KysymysFormi->Button1, Qt::LeftButton);
-    });
+    };
+    answers = {kNo};
     w->Uusipeli1Click();
     EXPECT_EQ(hourSeen, 2);
     EXPECT_EQ(w->state().hour(), 2);

@@ -1,6 +1,7 @@
 // The generated pictures: sizes, see-through colours, the animals' floor and the smoke's fit.
 #include "fixtures.h"
 #include "forest/placetable.h"
+#include "wildlife/animaltable.h"
 
 #include <QFile>
 #include <QImage>
@@ -20,14 +21,10 @@ enum class Key { None, Yellow, Maroon, Silver };
 QRgb keyRgb(Key k)
 {
     switch (k) {
-    case Key::Yellow:
-        return qRgb(255, 255, 0);
-    case Key::Maroon:
-        return qRgb(128, 0, 0);
-    case Key::Silver:
-        return qRgb(192, 192, 192);
-    case Key::None:
-        break;
+    case Key::Yellow: return qRgb(255, 255, 0);
+    case Key::Maroon: return qRgb(128, 0, 0);
+    case Key::Silver: return qRgb(192, 192, 192);
+    case Key::None: break;
     }
     return 0;
 }
@@ -51,7 +48,8 @@ std::vector<Expect> builtIn()
     const std::pair<const char *, int> trees[] = {{"Kuusi", 50}, {"Koivu", 49}, {"Kataja", 48}, {"Manty", 47}};
     for (const auto &[kind, w] : trees)
         for (int k = 1; k <= 6; ++k)
-            v.push_back({QStringLiteral("%1Source%2").arg(QLatin1String(kind)).arg(k), w, 55 - 5 * k, Key::Yellow, true});
+            v.push_back(
+                {QStringLiteral("%1Source%2").arg(QLatin1String(kind)).arg(k), w, 55 - 5 * k, Key::Yellow, true});
     v.push_back({QStringLiteral("KantoKuva"), 10, 11, Key::Yellow, true});
     for (int n = 1; n <= 10; ++n)
         v.push_back({QStringLiteral("TukkiKuva%1").arg(n), 70, 55, Key::Yellow, true});
@@ -80,7 +78,10 @@ std::vector<Expect> builtIn()
     return v;
 }
 
-QImage resource(const QString &name) { return QImage(QStringLiteral(":/art/%1.png").arg(name)).convertToFormat(QImage::Format_ARGB32); }
+QImage resource(const QString &name)
+{
+    return QImage(QStringLiteral(":/art/%1.png").arg(name)).convertToFormat(QImage::Format_ARGB32);
+}
 
 bool isKey(QRgb p) { return std::find(kAllKeys.begin(), kAllKeys.end(), p | 0xff000000u) != kAllKeys.end(); }
 
@@ -144,10 +145,11 @@ TEST_P(BuiltInPicture, HasItsSizeAndKeepsItsSeeThroughColourToItself)
                 continue;
             }
             // A drawn pixel beside the key must not be a near-copy of it: that is a blended fringe.
-            const bool touches = (x > 0 && img.pixel(x - 1, y) == key) || (x + 1 < img.width() && img.pixel(x + 1, y) == key) ||
-                                 (y > 0 && img.pixel(x, y - 1) == key) || (y + 1 < img.height() && img.pixel(x, y + 1) == key);
-            if (touches && std::abs(qRed(p) - qRed(key)) <= 24 && std::abs(qGreen(p) - qGreen(key)) <= 24 &&
-                std::abs(qBlue(p) - qBlue(key)) <= 24)
+            const bool touches = (x > 0 && img.pixel(x - 1, y) == key)
+                || (x + 1 < img.width() && img.pixel(x + 1, y) == key) || (y > 0 && img.pixel(x, y - 1) == key)
+                || (y + 1 < img.height() && img.pixel(x, y + 1) == key);
+            if (touches && std::abs(qRed(p) - qRed(key)) <= 24 && std::abs(qGreen(p) - qGreen(key)) <= 24
+                && std::abs(qBlue(p) - qBlue(key)) <= 24)
                 ++fringe;
         }
     EXPECT_EQ(stray, 0) << "key-coloured pixels in an opaque picture";
@@ -172,7 +174,10 @@ INSTANTIATE_TEST_SUITE_P(Art, BuiltInPicture, testing::ValuesIn(builtIn()),
                              return QString(i.param.name).replace(QLatin1Char('-'), QLatin1Char('_')).toStdString();
                          });
 
-QImage back() { return QImage(fixtures::gameDir() + QStringLiteral("/BACK.BMP")).convertToFormat(QImage::Format_ARGB32); }
+QImage back()
+{
+    return QImage(fixtures::gameDir() + QStringLiteral("/BACK.BMP")).convertToFormat(QImage::Format_ARGB32);
+}
 
 TEST(ArtFiles, FullWindowPicturesAre24BitBitmapsOfTheirSizeWithoutKeyColours)
 {
@@ -201,7 +206,8 @@ TEST(ArtFiles, FullWindowPicturesAre24BitBitmapsOfTheirSizeWithoutKeyColours)
 }
 
 // Panel point (x, y) is background pixel (x - 1, y).
-const std::array<QPoint, 5> kAnimalPlaces = {QPoint(576, 16), QPoint(224, 304), QPoint(208, 8), QPoint(112, 432), QPoint(408, 432)};
+const std::array<QPoint, 5> kAnimalPlaces = {QPoint(576, 16), QPoint(224, 304), QPoint(208, 8), QPoint(112, 432),
+                                             QPoint(408, 432)};
 
 TEST(ArtFiles, AnimalFramesStandOnTheFlatFloorOfEveryAnimalPlace)
 {
@@ -224,7 +230,8 @@ TEST(ArtFiles, AnimalFramesStandOnTheFlatFloorOfEveryAnimalPlace)
         std::vector<QImage> seen;
         for (int f = 0; f < frames; ++f) {
             const QImage fr = strip.copy(f * 31, 0, 31, strip.height());
-            for (const QPoint c : {QPoint(0, 0), QPoint(30, 0), QPoint(0, fr.height() - 1), QPoint(30, fr.height() - 1)})
+            for (const QPoint c :
+                 {QPoint(0, 0), QPoint(30, 0), QPoint(0, fr.height() - 1), QPoint(30, fr.height() - 1)})
                 EXPECT_EQ(fr.pixel(c), floor) << "frame " << f << " corner " << c.x() << "," << c.y();
             int drawn = 0;
             for (int y = 0; y < fr.height(); ++y)
@@ -235,6 +242,17 @@ TEST(ArtFiles, AnimalFramesStandOnTheFlatFloorOfEveryAnimalPlace)
         }
         for (size_t i = 1; i < seen.size(); ++i)
             EXPECT_NE(seen[i], seen[i - 1]) << "frames " << i - 1 << " and " << i << " are the same: no movement";
+    }
+}
+
+// The game tells a sprite's kind by its height alone, so each kind's pictures must be drawn at its row's height.
+TEST(ArtFiles, EveryAnimalKindOfTheGamesTableHasItsPicturesAtItsHeight)
+{
+    for (const wildlife::AnimalRow &a : wildlife::kAnimals) {
+        SCOPED_TRACE(a.strip);
+        EXPECT_EQ(resource(QLatin1String(a.strip)).size(), QSize(4 * 31, a.height));
+        EXPECT_EQ(resource(QLatin1String(a.still)).size(), QSize(31, a.height));
+        EXPECT_EQ(resource(QLatin1String(a.infoPicture)).size(), QSize(89, 73));
     }
 }
 

@@ -1,6 +1,6 @@
 // Tests of the media players: playing, stopping, rewinding, errors and a missing device.
-#include "audio/midifile.h"
 #include "audio/mediaplayer.h"
+#include "audio/midifile.h"
 #include "fixtures.h"
 
 #include <QCoreApplication>
@@ -13,8 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <ostream>
 #include <vector>
@@ -141,7 +141,10 @@ QByteArray threeInstrumentPiece()
                        bytes({0, 0xc9, 0, 0, 0x99, 36, 100, 48, 0x89, 36, 0})});
 }
 
-void pause(int ms) { waitUntil([] { return false; }, ms); }
+void pause(int ms)
+{
+    waitUntil([] { return false; }, ms);
+}
 
 std::unique_ptr<MediaPlayer> openWave(const QString &name, int ms = kToneMs)
 {
@@ -194,17 +197,20 @@ INSTANTIATE_TEST_SUITE_P(
     Pieces, MidiInstruments,
     testing::Values(
         InstrumentCase{"no program change", midiFile(4, 96), {}},
-        InstrumentCase{"a bank, a flute, drums", threeInstrumentPiece(), {{8, 48, false}, {0, 73, false}, {128, 0, true}}},
+        InstrumentCase{
+            "a bank, a flute, drums", threeInstrumentPiece(), {{8, 48, false}, {0, 73, false}, {128, 0, true}}},
         InstrumentCase{"running status, each once",
                        midiTracks({bytes({0, 0xc2, 5, 10, 6, 10, 5})}),
                        {{0, 5, false}, {0, 6, false}}},
         // The bank of one track reaches the program change of another at the same tick, but not
         // one made before it.
-        InstrumentCase{"a bank from another track",
-                       midiTracks({bytes({0, 0xb3, 0, 2, 96, 0xb3, 0, 4}), bytes({0, 0xc3, 10, 95, 0xc3, 10, 2, 0xc3, 11})}),
-                       {{2, 10, false}, {4, 11, false}}},
+        InstrumentCase{
+            "a bank from another track",
+            midiTracks({bytes({0, 0xb3, 0, 2, 96, 0xb3, 0, 4}), bytes({0, 0xc3, 10, 95, 0xc3, 10, 2, 0xc3, 11})}),
+            {{2, 10, false}, {4, 11, false}}},
         InstrumentCase{"drums ignore the bank", midiTracks({bytes({0, 0xb9, 0, 3, 0, 0xc9, 25})}), {{128, 25, true}}},
-        InstrumentCase{"a broken track after a good one", midiTracks({bytes({0, 0xc0, 1}), bytes({0, 0x40, 0})}), {{0, 1, false}}},
+        InstrumentCase{
+            "a broken track after a good one", midiTracks({bytes({0, 0xc0, 1}), bytes({0, 0x40, 0})}), {{0, 1, false}}},
         InstrumentCase{"not a MIDI file", QByteArray("RIFF....WAVEfmt "), {}}));
 
 TEST(WavePlayer, PlayWhilePlayingGoesOnWithoutASecondCopy)
@@ -551,7 +557,10 @@ TEST(NoDevice, OpenIsAMediaDeviceError)
     EXPECT_TRUE(out.contains("[  PASSED  ] 1 test")) << qPrintable(out);
 }
 
-int threadCount() { return int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size()); }
+int threadCount()
+{
+    return int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+}
 
 // Runs only inside the child process started below: how many threads loading the music adds.
 TEST(OpenMp, ChildCountsThreadsOfAMusicLoad)
@@ -613,11 +622,14 @@ TEST(Signals, TerminateEndsAProgramWithSound)
     child.setProcessEnvironment(env);
     child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=Signals.ChildWaitsWithTheDeviceOpen"});
     QByteArray out;
-    ASSERT_TRUE(waitUntil([&] {
-        child.waitForReadyRead(50);
-        out += child.readAllStandardOutput();
-        return out.contains("device open");
-    }, 15000)) << out.constData() << child.readAllStandardError().constData();
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            child.waitForReadyRead(50);
+            out += child.readAllStandardOutput();
+            return out.contains("device open");
+        },
+        15000))
+        << out.constData() << child.readAllStandardError().constData();
     child.terminate();
     const bool ended = child.waitForFinished(5000);
     if (!ended)

@@ -4,11 +4,12 @@
 #include "forest/forest.h"
 #include "forest/places.h"
 
-#include "shell/forms.h"
-#include "core/gamestate.h"
-#include "shell/peliformi.h"
-#include "core/sound.h"
 #include "audio/mediaplayer.h"
+#include "core/gamestate.h"
+#include "core/random.h"
+#include "core/sound.h"
+#include "shell/forms.h"
+#include "shell/peliformi.h"
 #include "sprites/animimag.h"
 #include "sprites/tranimag.h"
 #include "ui/application.h"
@@ -18,9 +19,8 @@
 #include "ui/image.h"
 #include "ui/label.h"
 #include "ui/panel.h"
-#include "core/random.h"
 
-#include "fixtures.h"
+#include "gamefixture.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
@@ -173,11 +173,11 @@ protected:
         QObject::connect(players[1].get(), &audio::MediaPlayer::playRequested, [this] { ++saws; });
         QObject::connect(players[2].get(), &audio::MediaPlayer::playRequested, [this] { ++axes; });
         QObject::connect(players[1].get(), &audio::MediaPlayer::stopRequested, [this] { ++stops; });
-        sound = std::make_unique<core::Sound>(
-            players[0].get(), std::array<audio::MediaPlayer *, 5>{players[1].get(), players[2].get(),
-                                                                  players[3].get(), players[4].get(),
-                                                                  players[5].get()},
-            nullptr);
+        sound = std::make_unique<core::Sound>(players[0].get(),
+                                              std::array<audio::MediaPlayer *, 5>{players[1].get(), players[2].get(),
+                                                                                  players[3].get(), players[4].get(),
+                                                                                  players[5].get()},
+                                              nullptr);
         metsa = std::make_unique<forest::Forest>(it, pics, *state, *sound);
         metsa->bindHandlers();
 
@@ -210,7 +210,10 @@ protected:
 
     // The pointer at a point of the forest panel, delivered to whatever lies topmost there.
     void pointAt(QPoint panelPoint) { QTest::mouseMove(panel10, panelPoint); }
-    void clickAt(QPoint panelPoint, Qt::MouseButton b = Qt::LeftButton) { QTest::mouseClick(panel10, b, {}, panelPoint); }
+    void clickAt(QPoint panelPoint, Qt::MouseButton b = Qt::LeftButton)
+    {
+        QTest::mouseClick(panel10, b, {}, panelPoint);
+    }
     // A drawn pixel of a place, well inside its picture.
     QPoint onPlace(int n) { return place(n)->geometry().topLeft() + QPoint(kCorner + 2, kCorner + 2); }
 
@@ -243,10 +246,14 @@ TEST(ForestPlaces, TableHoldsTheNinetyThreePlacesInStackingOrder)
 {
     const std::vector<int> order = [] {
         std::vector<int> v{2, 5, 8, 7, 4, 9, 10, 11, 12, 13};
-        for (int n = 15; n <= 30; ++n) v.push_back(n);
-        for (int n : {32, 33, 35, 37}) v.push_back(n);
-        for (int n = 39; n <= 53; ++n) v.push_back(n);
-        for (int n = 56; n <= 102; ++n) v.push_back(n);
+        for (int n = 15; n <= 30; ++n)
+            v.push_back(n);
+        for (int n : {32, 33, 35, 37})
+            v.push_back(n);
+        for (int n = 39; n <= 53; ++n)
+            v.push_back(n);
+        for (int n = 56; n <= 102; ++n)
+            v.push_back(n);
         v.push_back(55);
         return v;
     }();
@@ -257,7 +264,9 @@ TEST(ForestPlaces, TableHoldsTheNinetyThreePlacesInStackingOrder)
     for (int missing : {1, 3, 6, 14, 31, 34, 36, 38, 54, 103})
         EXPECT_EQ(forest::placeBase(missing), nullptr) << missing;
     // A sample of base positions across the table.
-    struct Base { int n, left, top; };
+    struct Base {
+        int n, left, top;
+    };
     for (Base b : {Base{2, 40, 32}, Base{30, 32, 424}, Base{55, 288, 152}, Base{75, 568, 272}, Base{102, 576, 400}}) {
         const forest::PlaceBase *p = forest::placeBase(b.n);
         ASSERT_NE(p, nullptr);
@@ -278,7 +287,11 @@ TEST(ForestPlaces, NamesAreReadExactly)
 
 TEST(ForestPlaces, PredicatesReadOnlyTheSize)
 {
-    struct Case { int w, h; bool tree, stump, felledStump, refill, bigBirch; Kind kind; };
+    struct Case {
+        int w, h;
+        bool tree, stump, felledStump, refill, bigBirch;
+        Kind kind;
+    };
     const Case cases[] = {
         {30, 30, false, false, false, true, false, Kind::None},
         {50, 25, true, false, false, false, false, Kind::Kuusi}, // a seedling is a tree
@@ -465,8 +478,8 @@ TEST_F(ForestTest, ALoneTreeGrowsFiveANightUpToFifty)
 }
 
 struct Blocking {
-    int tree;      // the place that might grow
-    int other;     // another place
+    int tree;  // the place that might grow
+    int other; // another place
     int otherW, otherH;
     bool grows;
 };
@@ -493,19 +506,16 @@ TEST_P(Growth, OnlyListedTreesBlock)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Growth,
-    testing::Values(Blocking{2, 7, 47, 25, false},  // a seedling in a listed place blocks
-                    Blocking{2, 8, 50, 50, false},  // and so does a big tree
-                    Blocking{2, 7, 10, 10, true},   // a felled stump never blocks (and is gone by morning)
-                    Blocking{2, 7, 10, 11, true},   // nor does a raid's stump
+    testing::Values(Blocking{2, 7, 47, 25, false},   // a seedling in a listed place blocks
+                    Blocking{2, 8, 50, 50, false},   // and so does a big tree
+                    Blocking{2, 7, 10, 10, true},    // a felled stump never blocks (and is gone by morning)
+                    Blocking{2, 7, 10, 11, true},    // nor does a raid's stump
                     Blocking{20, 19, 50, 30, false}, // 20 lists 19 …
                     Blocking{19, 20, 50, 30, true},  // … but 19 does not list 20
                     Blocking{41, 42, 50, 50, true},  // neighbours on the panel, not in the table
-                    Blocking{42, 41, 50, 50, true},
-                    Blocking{29, 26, 47, 25, false}, // place 29 lists 26, 27, 28, 30
-                    Blocking{29, 30, 47, 25, false},
-                    Blocking{29, 25, 47, 50, true},
-                    Blocking{26, 29, 47, 25, false},
-                    Blocking{66, 74, 50, 25, false}, // the longest list, its last entry
+                    Blocking{42, 41, 50, 50, true}, Blocking{29, 26, 47, 25, false}, // place 29 lists 26, 27, 28, 30
+                    Blocking{29, 30, 47, 25, false}, Blocking{29, 25, 47, 50, true}, Blocking{26, 29, 47, 25, false},
+                    Blocking{66, 74, 50, 25, false},  // the longest list, its last entry
                     Blocking{75, 57, 50, 25, false}), // a listed place far away
     [](const auto &info) {
         const Blocking &b = info.param;
@@ -568,14 +578,18 @@ INSTANTIATE_TEST_SUITE_P(Table, Felling,
 TEST_F(ForestTest, GaugeColourBands)
 {
     ASSERT_TRUE(exposed);
-    struct Check { const char *tool; int progress; ui::TColor colour; };
+    struct Check {
+        const char *tool;
+        int progress;
+        ui::TColor colour;
+    };
     // The colour after the stroke that leaves the gauge at progress; exactly 50 and 20 keep the colour.
     const Check checks[] = {
-        {"Perussaha", 52, ui::clGreen}, {"Perussaha", 49, ui::clYellow}, {"Perussaha", 22, ui::clYellow},
-        {"Perussaha", 19, ui::clRed},   {"Peruskirves", 52, ui::clGreen}, {"Peruskirves", 48, ui::clYellow},
-        {"Peruskirves", 20, ui::clYellow}, {"Peruskirves", 16, ui::clRed}, {"Iso saha", 55, ui::clGreen},
-        {"Iso saha", 50, ui::clGreen},  {"Iso saha", 45, ui::clYellow}, {"Iso saha", 25, ui::clYellow},
-        {"Iso saha", 20, ui::clYellow}, {"Iso saha", 15, ui::clRed},
+        {"Perussaha", 52, ui::clGreen},    {"Perussaha", 49, ui::clYellow},  {"Perussaha", 22, ui::clYellow},
+        {"Perussaha", 19, ui::clRed},      {"Peruskirves", 52, ui::clGreen}, {"Peruskirves", 48, ui::clYellow},
+        {"Peruskirves", 20, ui::clYellow}, {"Peruskirves", 16, ui::clRed},   {"Iso saha", 55, ui::clGreen},
+        {"Iso saha", 50, ui::clGreen},     {"Iso saha", 45, ui::clYellow},   {"Iso saha", 25, ui::clYellow},
+        {"Iso saha", 20, ui::clYellow},    {"Iso saha", 15, ui::clRed},
     };
     emptyAll();
     setTree(2, Kind::Manty, 50);
@@ -584,7 +598,7 @@ TEST_F(ForestTest, GaugeColourBands)
         if (tool != c.tool) {
             tool = c.tool;
             state->CurrentTool = tool;
-            pointAt({3, 3});       // open ground puts the gauge back to full and green
+            pointAt({3, 3}); // open ground puts the gauge back to full and green
             pointAt(onPlace(2));
         }
         while (hippo->progress() > c.progress)
@@ -594,7 +608,10 @@ TEST_F(ForestTest, GaugeColourBands)
     }
 
     // Landing on exactly 50 or 20 leaves whatever colour the bar had, even one no band gives.
-    struct Boundary { const char *tool; int from, to; };
+    struct Boundary {
+        const char *tool;
+        int from, to;
+    };
     for (const Boundary b : {Boundary{"Iso saha", 55, 50}, Boundary{"Peruskirves", 54, 50},
                              Boundary{"Iso saha", 25, 20}, Boundary{"Peruskirves", 24, 20}}) {
         state->CurrentTool = b.tool;
@@ -644,10 +661,10 @@ TEST_P(FellingYield, LogsOrFirewood)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, FellingYield,
-                         testing::Values(Yield{Kind::Koivu, 50, 9, 40, 10, 40, 1, 0},   // the tenth log
-                                         Yield{Kind::Koivu, 50, 10, 40, 10, 70, 0, 1},  // pile full: firewood
-                                         Yield{Kind::Koivu, 45, 3, 40, 3, 65, 0, 1},    // a smaller birch burns
-                                         Yield{Kind::Kuusi, 50, 1, 95, 1, 100, 0, 1},   // capped at 100
+                         testing::Values(Yield{Kind::Koivu, 50, 9, 40, 10, 40, 1, 0},  // the tenth log
+                                         Yield{Kind::Koivu, 50, 10, 40, 10, 70, 0, 1}, // pile full: firewood
+                                         Yield{Kind::Koivu, 45, 3, 40, 3, 65, 0, 1},   // a smaller birch burns
+                                         Yield{Kind::Kuusi, 50, 1, 95, 1, 100, 0, 1},  // capped at 100
                                          Yield{Kind::Kataja, 50, 1, 70, 1, 100, 0, 1},
                                          Yield{Kind::Manty, 25, 1, 50, 1, 55, 0, 1},
                                          Yield{Kind::Kuusi, 30, 1, 90, 1, 100, 0, 1}));
@@ -655,9 +672,14 @@ INSTANTIATE_TEST_SUITE_P(Table, FellingYield,
 TEST_F(ForestTest, StumpStandsAtTheTreesFoot)
 {
     ASSERT_TRUE(exposed);
-    struct Case { int n; Kind kind; int height; int dx; };
-    const Case cases[] = {{2, Kind::Manty, 50, 15}, {4, Kind::Kataja, 40, 16}, {9, Kind::Koivu, 25, 16},
-                          {13, Kind::Kuusi, 45, 16}};
+    struct Case {
+        int n;
+        Kind kind;
+        int height;
+        int dx;
+    };
+    const Case cases[] = {
+        {2, Kind::Manty, 50, 15}, {4, Kind::Kataja, 40, 16}, {9, Kind::Koivu, 25, 16}, {13, Kind::Kuusi, 45, 16}};
     emptyAll();
     for (const Case &c : cases) {
         setTree(c.n, c.kind, c.height);
@@ -731,7 +753,11 @@ TEST_F(ForestTest, NoStrokeWithoutATreeNamedInTheBox)
 
 TEST_F(ForestTest, ThePileShowsTheLogs)
 {
-    struct Case { const char *caption; bool shown; int picture; };
+    struct Case {
+        const char *caption;
+        bool shown;
+        int picture;
+    };
     for (const Case c : {Case{"3", true, 3}, Case{"10", true, 10}, Case{"0", false, 0}, Case{"1", true, 1}}) {
         kaadetut->setCaption(c.caption);
         metsa->UpdateKaadetutKuva();
@@ -752,12 +778,17 @@ TEST_F(ForestTest, ThePileShowsTheLogs)
 TEST_F(ForestTest, BoxNamesEveryTreeKindAndSize)
 {
     ASSERT_TRUE(exposed);
-    struct Case { Kind kind; int height; const char *name; const QImage *bar; };
+    struct Case {
+        Kind kind;
+        int height;
+        const char *name;
+        const QImage *bar;
+    };
     const Case cases[] = {
-        {Kind::Kuusi, 50, "Iso kuusi", &pics.barKuusi}, {Kind::Kuusi, 45, "Kuusi", &pics.barKuusi},
-        {Kind::Koivu, 50, "Iso koivu", &pics.barKoivu}, {Kind::Koivu, 25, "Koivu", &pics.barKoivu},
+        {Kind::Kuusi, 50, "Iso kuusi", &pics.barKuusi},    {Kind::Kuusi, 45, "Kuusi", &pics.barKuusi},
+        {Kind::Koivu, 50, "Iso koivu", &pics.barKoivu},    {Kind::Koivu, 25, "Koivu", &pics.barKoivu},
         {Kind::Kataja, 50, "Iso kataja", &pics.barKataja}, {Kind::Kataja, 35, "Kataja", &pics.barKataja},
-        {Kind::Manty, 50, "Iso mänty", &pics.barManty}, {Kind::Manty, 30, "Mänty", &pics.barManty},
+        {Kind::Manty, 50, "Iso mänty", &pics.barManty},    {Kind::Manty, 30, "Mänty", &pics.barManty},
     };
     emptyAll();
     for (const Case &c : cases) {
@@ -913,32 +944,12 @@ TEST_F(ForestTest, MovingFromTreeToTreeKeepsTheDamage)
 
 // ---- The forest in the game's own main window ----
 
-class JoinedForest : public testing::Test {
+class JoinedForest : public fixtures::GameFixture {
 protected:
     void SetUp() override
     {
-        TPeliFormi::forestStepMs = 0;
-        // The test's folder holds no game files: their reports and messages are only noted and closed.
-        ui::Application::setReporter([](const QString &) {});
-        ui::Dialog::setResponder([](ui::Dialog &d) { d.close(); });
-        shell::createWindows();
-        w = PeliFormi;
-        w->show();
-        exposed = QTest::qWaitForWindowExposed(w);
-        started = fixtures::waitUntil([this] { return w->items().Panel10->height() == TPeliFormi::kForestOpenHeight; }, 5000);
-        w->PysaytaTimerit();
-        for (TTranImage *p : w->items().PuuKuvat) {
-            p->SetBitMap(QImage());
-            p->resize(30, 30);
-        }
-        w->forest().PaivitaPuukuvienPaikat();
-        QTest::mouseMove(w, QPoint(w->width() - 2, w->height() - 2));
-    }
-    void TearDown() override
-    {
-        shell::destroyWindows();
-        ui::Dialog::setResponder(nullptr);
-        ui::Application::setReporter(nullptr);
+        GameFixture::SetUp();
+        showStarted();
     }
 
     // A drawn pixel of an item, in the forest panel's coordinates, searched from its foot up the middle.
@@ -950,9 +961,6 @@ protected:
         return item->pos() + QPoint(x, 0);
     }
     void pointAt(QPoint p) { QTest::mouseMove(w->items().Panel10, p); }
-
-    TPeliFormi *w = nullptr;
-    bool exposed = false, started = false;
 };
 
 TEST_F(JoinedForest, PlacesCabinAndOpenGroundTakeThePointer)

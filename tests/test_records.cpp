@@ -17,7 +17,7 @@
 #include "ui/menu.h"
 #include "ui/timer.h"
 
-#include "fixtures.h"
+#include "gamefixture.h"
 
 #include <QBuffer>
 #include <QDate>
@@ -37,14 +37,11 @@
 
 #include <csignal>
 #include <functional>
-#include <map>
 #include <optional>
 #include <ostream>
 #include <random>
 #include <vector>
 
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
-inline void PrintTo(const QStringList &l, std::ostream *os) { *os << '[' << l.join(" | ").toStdString() << ']'; }
 namespace records {
 inline void PrintTo(const HiscoreEntry &e, std::ostream *os)
 {
@@ -164,37 +161,19 @@ private:
     rlimit m_old{};
 };
 
-class RecordsTest : public testing::Test {
+class RecordsTest : public fixtures::GameFixture {
 protected:
     void SetUp() override
     {
-        TPeliFormi::forestStepMs = 0;
-        ui::Application::setReporter([this](const QString &t) { errors << t; });
-        ui::Dialog::setResponder([this](ui::Dialog &d) {
-            opened << d.objectName();
-            const auto it = act.find(d.objectName());
-            if (it != act.end() && it->second)
-                it->second(d);
-        });
-        shell::createWindows();
-        w = PeliFormi;
+        GameFixture::SetUp();
         w->state().HiscoreFileName = kFile;
         state().setMoney(0); // as a new game leaves it
     }
-    void TearDown() override
-    {
-        shell::destroyWindows();
-        ui::Dialog::setResponder(nullptr);
-        ui::Application::setReporter(nullptr);
-    }
-
-    core::GameState &state() { return w->state(); }
-    bool clocksRunning() const { return w->items().PaivaTimer->isEnabled() && w->items().KulutusTimer->isEnabled(); }
 
     // The name entry types this and presses "Selvä se!".
     void typeName(const QString &name)
     {
-        act["KymppiFormi"] = [name](ui::Dialog &d) {
+        inside["KymppiFormi"] = [name](ui::Dialog &d) {
             auto &k = static_cast<TKymppiFormi &>(d);
             k.Edit1->setText(name);
             k.Button1->click();
@@ -215,11 +194,6 @@ protected:
             out << l->caption();
         return out;
     }
-
-    TPeliFormi *w = nullptr;
-    QStringList errors;
-    QStringList opened;
-    std::map<QString, std::function<void(ui::Dialog &)>> act;
 };
 
 // ----- Score and title ----------------------------------------------------------------------------
@@ -249,8 +223,6 @@ TEST_P(Score, EveryLabelFromTheGamesValues)
     state().JailDays = c.jail;
     if (c.ended)
         w->IsoKuvaPiiloon();
-    QString caption;
-    act["StatsForm"] = [&caption](ui::Dialog &d) { caption = d.windowTitle(); };
     StatsForm->showModal();
 
     const TStatsForm &s = *StatsForm;
@@ -264,7 +236,9 @@ TEST_P(Score, EveryLabelFromTheGamesValues)
     for (const char *t : c.shown)
         want << QString::fromUtf8(t);
     EXPECT_EQ(got, want);
-    EXPECT_EQ(caption, c.ended ? "Kaatola - Tulos" : "Kaatola - Tilanne");
+    const auto shown = seenNamed("StatsForm");
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].caption, c.ended ? "Kaatola - Tulos" : "Kaatola - Tilanne");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -330,20 +304,27 @@ INSTANTIATE_TEST_SUITE_P(
                               {"381000", "MAHDOTONTA!", "40000", "20000", "20000", "100", "40000", "40000 mk",
                                "10000 mk", "30000 mk", "0 mk", "0", "200000", "1000", "120000", "60000", "-0", "-0"}}));
 
+// Each title holds from one above its row's bound up; the bound itself still has the title below.
 TEST(Title, EachRowFromItsBoundaryUp)
 {
     const std::pair<int, const char *> table[] = {
+        {-1, ""}, // no row holds below zero (the window shows a negative score as 0)
         {0, "Nolla"},
         {500, "Nolla"},
         {501, "Luuseri"},
         {1000, "Luuseri"},
         {1001, "Marjanpoimija"},
+        {2000, "Marjanpoimija"},
         {2001, "Amatööri"},
+        {4000, "Amatööri"},
         {4001, "Mörökölli"},
         {8000, "Mörökölli"},
         {8001, "Metsuri"},
+        {16000, "Metsuri"},
         {16001, "Kapteeni"},
+        {20000, "Kapteeni"},
         {20001, "Kone"},
+        {25000, "Kone"},
         {25001, "Tartsan"},
         {32000, "Tartsan"},
         {32001, "Keisari"},
@@ -359,7 +340,7 @@ TEST_F(RecordsTest, StatusDuringAGameRestartsTheClocksAndLeavesTheFileAlone)
 {
     w->KaynnistaTimerit();
     w->Tilanne1Click();
-    EXPECT_EQ(opened, QStringList{"StatsForm"});
+    EXPECT_EQ(seenNames(), QStringList{"StatsForm"});
     EXPECT_TRUE(clocksRunning());
     EXPECT_FALSE(QFileInfo::exists(kFile));
     EXPECT_EQ(StatsForm->MadeTopTen, 0);
@@ -420,7 +401,7 @@ TEST_P(Insert, TheNewResultTakesItsPlaceAndTheLastGoes)
     enterResult(QString::fromLatin1(c.score), QStringLiteral("Uusi"));
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
     EXPECT_EQ(KymppiFormi->InsertPosition, c.position);
-    EXPECT_EQ(opened, QStringList({"KymppiFormi", "ParhaatForm"}));
+    EXPECT_EQ(seenNames(), QStringList({"KymppiFormi", "ParhaatForm"}));
 
     QStringList names;
     for (const char *n : c.names)
@@ -516,14 +497,14 @@ TEST_F(RecordsTest, TheCloseBoxStoresNothingButStillShowsTheList)
 {
     putFile(listWithScores(kStored));
     StatsForm->PisteLabel->setCaption(QStringLiteral("650"));
-    act["KymppiFormi"] = [](ui::Dialog &d) { static_cast<TKymppiFormi &>(d).Edit1->setText("Uusi"); };
+    inside["KymppiFormi"] = [](ui::Dialog &d) { static_cast<TKymppiFormi &>(d).Edit1->setText("Uusi"); };
     KymppiFormi->showModal();
-    EXPECT_EQ(opened, QStringList({"KymppiFormi", "ParhaatForm"}));
+    EXPECT_EQ(seenNames(), QStringList({"KymppiFormi", "ParhaatForm"}));
     EXPECT_EQ(fileBytes(), listWithScores(kStored));
     EXPECT_EQ(ParhaatForm->NimiLabel[3]->caption(), "E4");
 
     QString offered = "?";
-    act["KymppiFormi"] = [&offered](ui::Dialog &d) { offered = static_cast<TKymppiFormi &>(d).Edit1->text(); };
+    inside["KymppiFormi"] = [&offered](ui::Dialog &d) { offered = static_cast<TKymppiFormi &>(d).Edit1->text(); };
     KymppiFormi->showModal();
     EXPECT_EQ(offered, "") << "every showing starts with an empty box";
 }
@@ -533,7 +514,7 @@ TEST_F(RecordsTest, AfterAFileErrorTheNameEntryStaysOpenAndCanTryAgain)
     QDir().mkdir(kFile);
     StatsForm->PisteLabel->setCaption(QStringLiteral("650"));
     bool openAfterFirst = false;
-    act["KymppiFormi"] = [&](ui::Dialog &d) {
+    inside["KymppiFormi"] = [&](ui::Dialog &d) {
         auto &k = static_cast<TKymppiFormi &>(d);
         k.Edit1->setText(QStringLiteral("Sisu"));
         k.Button1->click();
@@ -596,18 +577,19 @@ TEST_F(RecordsTest, AGameEndsInTheStatusTheNameEntryAndTheList)
     state().setDaysLeft(35); // 65 days played: 650 points
     w->KaynnistaTimerit();
     QStringList shownNames;
-    act["StatsForm"] = [](ui::Dialog &d) { static_cast<TStatsForm &>(d).Button1->click(); };
+    inside["StatsForm"] = [](ui::Dialog &d) { static_cast<TStatsForm &>(d).Button1->click(); };
     typeName(QStringLiteral("Kössi Kääriäinen"));
-    act["ParhaatForm"] = [&](ui::Dialog &d) { shownNames = listColumn(static_cast<TParhaatForm &>(d).NimiLabel); };
-    w->PeliLoppui(QStringLiteral("Aika"));
+    inside["ParhaatForm"] = [&](ui::Dialog &d) { shownNames = listColumn(static_cast<TParhaatForm &>(d).NimiLabel); };
+    w->PeliLoppui(TPeliFormi::kAika);
 
+    const QStringList opened = seenNames();
     EXPECT_EQ(opened.mid(opened.indexOf("StatsForm")), QStringList({"StatsForm", "KymppiFormi", "ParhaatForm"}));
     EXPECT_EQ(StatsForm->windowTitle(), "Kaatola - Tulos");
     EXPECT_EQ(StatsForm->PisteLabel->caption(), "650");
     EXPECT_EQ(shownNames, QStringList({"E1", "E2", "E3", "Kössi Kääriäinen", "E4", "E5", "E6", "E7", "E8", "E9"}));
     EXPECT_FALSE(StatsForm->isVisible());
     // The game stays over.
-    EXPECT_FALSE(clocksRunning());
+    EXPECT_TRUE(clocksStopped());
     EXPECT_FALSE(w->state().gameInProgress());
     EXPECT_FALSE(w->items().Peli1->isEnabled());
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
@@ -619,7 +601,7 @@ TEST_F(RecordsTest, AResultEqualToTheLowestOpensNoNameEntry)
     state().setDaysLeft(95); // 50 points
     w->IsoKuvaPiiloon();
     StatsForm->showModal();
-    EXPECT_EQ(opened, QStringList{"StatsForm"});
+    EXPECT_EQ(seenNames(), QStringList{"StatsForm"});
 }
 
 // ----- Bad input ----------------------------------------------------------------------------------
@@ -653,7 +635,7 @@ protected:
         c.make();
         m_before = fileBytes();
         errors.clear();
-        opened.clear();
+        seen.clear();
     }
     // `later`: reports that follow from the windows this step opens afterwards.
     void expectError(const char *start, const char *step, int later = 0)
@@ -696,7 +678,7 @@ TEST_P(BadFile, ReportedWhereItMattersAndTheFileIsNeverLost)
     make(c);
     step([&] { StatsForm->showModal(); });
     EXPECT_FALSE(StatsForm->isVisible());
-    EXPECT_EQ(opened.value(1), c.nameEntry ? "KymppiFormi" : "");
+    EXPECT_EQ(seenNames().value(1), c.nameEntry ? "KymppiFormi" : "");
 
     // F3: the list.
     make(c);
@@ -712,7 +694,7 @@ TEST_P(BadFile, ReportedWhereItMattersAndTheFileIsNeverLost)
     make(c);
     StatsForm->PisteLabel->setCaption(QStringLiteral("1500"));
     bool stayedOpen = false;
-    act["KymppiFormi"] = [&](ui::Dialog &d) {
+    inside["KymppiFormi"] = [&](ui::Dialog &d) {
         auto &k = static_cast<TKymppiFormi &>(d);
         k.Edit1->setText(QStringLiteral("Uusi"));
         if (c.diskFull) {
@@ -980,7 +962,7 @@ TEST_P(Refusal, TheWholeMessageIsFinnishAndTheOldFileStays)
     putFile(listWithScores(kStored));
     c.make();
     StatsForm->PisteLabel->setCaption(QStringLiteral("1500"));
-    act["KymppiFormi"] = [&](ui::Dialog &d) {
+    inside["KymppiFormi"] = [&](ui::Dialog &d) {
         auto &k = static_cast<TKymppiFormi &>(d);
         k.Edit1->setText(QStringLiteral("Uusi"));
         c.store();

@@ -4,6 +4,8 @@
 #include "ui/devicepixels.h"
 #include "ui/image.h"
 
+#include "fixtures.h"
+
 #include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -12,10 +14,7 @@
 
 namespace {
 
-constexpr QRgb kYellow = 0xFFFFFF00;
-constexpr QRgb kRed = 0xFFFF0000;
-constexpr QRgb kGreen = 0xFF00FF00;
-constexpr QRgb kBlue = 0xFF0000FF;
+using namespace fixtures; // picture() and its colours
 
 // Every pixel its own colour, so a pixel shown from the wrong place cannot pass.
 QRgb groundAt(int x, int y) { return qRgb(10 + 3 * x, 20 + 5 * y, 99); }
@@ -29,16 +28,6 @@ QImage ground(int w, int h)
     return img;
 }
 
-QImage picture(int w, int h, std::initializer_list<QRgb> pixels)
-{
-    QImage img(w, h, QImage::Format_RGB32);
-    auto it = pixels.begin();
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            img.setPixel(x, y, *it++);
-    return img;
-}
-
 // A forest in small: the ground as the game's background item, a keyed sprite and a frame of a strip.
 struct Scene {
     QWidget panel;
@@ -49,8 +38,9 @@ struct Scene {
                                           kRed,    kYellow, kBlue,   kBlue,   kYellow, kRed,    //
                                           kYellow, kYellow, kGreen,  kRed,    kRed,    kYellow, //
                                           kBlue,   kGreen,  kYellow, kYellow, kBlue,   kGreen});
-    QImage strip = picture(12, 2, {kRed, kRed, kRed, kGreen, kGreen, kGreen, kBlue, kGreen, kRed, kBlue, kBlue, kBlue,
-                                   kRed, kRed, kRed, kGreen, kGreen, kGreen, kRed, kBlue, kGreen, kBlue, kBlue, kBlue});
+    QImage strip =
+        picture(12, 2, {kRed, kRed, kRed, kGreen, kGreen, kGreen, kBlue, kGreen, kRed,   kBlue, kBlue, kBlue,
+                        kRed, kRed, kRed, kGreen, kGreen, kGreen, kRed,  kBlue,  kGreen, kBlue, kBlue, kBlue});
 
     Scene()
     {
@@ -184,22 +174,26 @@ QImage keyed(std::initializer_list<QRgb> pixels)
 
 } // namespace
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, PixelArtScaling,
-    testing::Values(
-        ScaleCase{"whole scale: blocks", picture(2, 1, {kRed, kBlue}), 2, {{kRed, kRed, kBlue, kBlue}, {kRed, kRed, kBlue, kBlue}}},
-        ScaleCase{"1.5: a dither stays even",
-                  picture(4, 2, {kRed, kBlue, kRed, kBlue, kRed, kBlue, kRed, kBlue}),
-                  1.5,
-                  {{kRed, kMix, kBlue, kRed, kMix, kBlue},
-                   {kRed, kMix, kBlue, kRed, kMix, kBlue},
-                   {kRed, kMix, kBlue, kRed, kMix, kBlue}}},
-        ScaleCase{"1.5: an opaque picture's last half row is its own colour",
-                  picture(2, 1, {kRed, kBlue}), 1.5,
-                  {{kRed, kMix, kBlue}, {kRed, kMix, kBlue}}},
-        ScaleCase{"1.5: a keyed picture's edges are what it covers",
-                  keyed({kRed, 0, kRed}), 1.5,
-                  {{kRed, kHalfRed, 0, kRed, kHalfRed}, {kHalfRed, kQuarterRed, 0, kHalfRed, kQuarterRed}}}));
+INSTANTIATE_TEST_SUITE_P(Cases, PixelArtScaling,
+                         testing::Values(ScaleCase{"whole scale: blocks",
+                                                   picture(2, 1, {kRed, kBlue}),
+                                                   2,
+                                                   {{kRed, kRed, kBlue, kBlue}, {kRed, kRed, kBlue, kBlue}}},
+                                         ScaleCase{"1.5: a dither stays even",
+                                                   picture(4, 2, {kRed, kBlue, kRed, kBlue, kRed, kBlue, kRed, kBlue}),
+                                                   1.5,
+                                                   {{kRed, kMix, kBlue, kRed, kMix, kBlue},
+                                                    {kRed, kMix, kBlue, kRed, kMix, kBlue},
+                                                    {kRed, kMix, kBlue, kRed, kMix, kBlue}}},
+                                         ScaleCase{"1.5: an opaque picture's last half row is its own colour",
+                                                   picture(2, 1, {kRed, kBlue}),
+                                                   1.5,
+                                                   {{kRed, kMix, kBlue}, {kRed, kMix, kBlue}}},
+                                         ScaleCase{"1.5: a keyed picture's edges are what it covers",
+                                                   keyed({kRed, 0, kRed}),
+                                                   1.5,
+                                                   {{kRed, kHalfRed, 0, kRed, kHalfRed},
+                                                    {kHalfRed, kQuarterRed, 0, kHalfRed, kQuarterRed}}}));
 
 // The chimney smoke's frames are pieces of the forest floor. At 1.5, with the floor at an odd place
 // as in the forest panel, a piece drawn at an even distance from it must land on exactly the floor's

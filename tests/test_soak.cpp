@@ -21,7 +21,7 @@
 #include "ui/timer.h"
 #include "wildlife/wildlife.h"
 
-#include "fixtures.h"
+#include "gamefixture.h"
 
 #include <QAbstractButton>
 #include <QFile>
@@ -55,26 +55,20 @@ struct Ending {
     QByteArray stored;
 };
 
-class Soak : public testing::Test {
+class Soak : public fixtures::GameFixture {
 protected:
     void SetUp() override
     {
         // The game's own draws repeat run by run, so a finding can be played again.
         qputenv("KAATOLA_SEED", "1");
-        TPeliFormi::forestStepMs = 0;
-        ui::Application::setReporter([this](const QString &t) { errors.append(t); });
-        ui::Dialog::setResponder([this](ui::Dialog &d) { respond(d); });
+        GameFixture::SetUp();
         for (const char *f : {"BACK.BMP", "ALKU.BMP", "KUOLEMA.BMP", "LOPPU.BMP", "MUSA.MID", "FIN.MID", "SAHA.WAV",
                               "KIRVES.WAV", "HAULIKKO.WAV", "LINTU.WAV", "VARIS.WAV"})
-            QFile::copy(fixtures::gameDir() + QLatin1Char('/') + QLatin1String(f), QString::fromLatin1(f));
-        shell::createWindows();
-        w = PeliFormi;
+            copyGameFile(f);
     }
     void TearDown() override
     {
-        shell::destroyWindows();
-        ui::Dialog::setResponder(nullptr);
-        ui::Application::setReporter(nullptr);
+        GameFixture::TearDown();
         qunsetenv("KAATOLA_SEED");
     }
 
@@ -88,7 +82,7 @@ protected:
     }
 
     // Every window the game opens, answered as a player might.
-    void respond(ui::Dialog &d)
+    void respond(ui::Dialog &d) override
     {
         ++tally.windows;
         const QString name = d.objectName();
@@ -144,7 +138,6 @@ protected:
         }
     }
 
-    core::GameState &state() { return w->state(); }
     bool over() const { return !w->state().gameInProgress(); }
 
     // Everything the game shows must stay in range after every tick.
@@ -348,8 +341,6 @@ protected:
         ASSERT_NO_FATAL_FAILURE(checkHiscores());
     }
 
-    TPeliFormi *w = nullptr;
-    QStringList errors;
     std::mt19937 player{kPlayerSeed};
     std::vector<const char *> shopping;
     long clockTicks = 0;

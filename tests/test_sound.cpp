@@ -27,8 +27,11 @@ struct Band {
     double minSeconds, maxSeconds;
 };
 
-const Band kWaves[] = {{"SAHA.WAV", 0.6, 1.0}, {"KIRVES.WAV", 0.3, 0.6}, {"HAULIKKO.WAV", 1.0, 1.5},
-                       {"LINTU.WAV", 1.0, 2.0}, {"VARIS.WAV", 1.0, 1.5}};
+const Band kWaves[] = {{"SAHA.WAV", 0.6, 1.0},
+                       {"KIRVES.WAV", 0.3, 0.6},
+                       {"HAULIKKO.WAV", 1.0, 1.5},
+                       {"LINTU.WAV", 1.0, 2.0},
+                       {"VARIS.WAV", 1.0, 1.5}};
 const Band kTunes[] = {{"MUSA.MID", 60, 120}, {"FIN.MID", 15, 40}};
 
 QByteArray readAll(const QString &path)

@@ -16,10 +16,7 @@
 
 namespace {
 
-constexpr QRgb kYellow = 0xFFFFFF00;
-constexpr QRgb kRed = 0xFFFF0000;
-constexpr QRgb kGreen = 0xFF00FF00;
-constexpr QRgb kBlue = 0xFF0000FF;
+using namespace fixtures; // picture() and its colours
 
 // A parent that paints a known pattern, so every pixel tells whether it came from beneath.
 class Ground : public QWidget {
@@ -42,16 +39,6 @@ private:
 };
 
 QImage grabbed(QWidget &w) { return w.grab().toImage().convertToFormat(QImage::Format_RGB32); }
-
-QImage picture(int w, int h, std::initializer_list<QRgb> pixels)
-{
-    QImage img(w, h, QImage::Format_RGB32);
-    auto it = pixels.begin();
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            img.setPixel(x, y, *it++);
-    return img;
-}
 
 // Y R Y / G Y B: yellow is the key.
 QImage keyedPicture() { return picture(3, 2, {kYellow, kRed, kYellow, kGreen, kYellow, kBlue}); }
@@ -228,11 +215,10 @@ TEST(TranImage, PaintsPicturePixelsAndLeavesKeyPixelsToWhatLiesBeneath)
         ui::TColor key;
         QSize size;
     } cases[] = {
-        {ui::clYellow, QSize(3, 2)},
-        {ui::clYellow, QSize(6, 4)}, // larger than the picture: the rest shows beneath
-        {ui::clYellow, QSize(2, 1)}, // smaller: cut off at the edge
-        {ui::clRed, QSize(3, 2)},    // another key: yellow is drawn, red shows beneath
-        {ui::clBtnFace, QSize(3, 2)}, // a system colour: drawn opaque
+        {ui::clYellow, QSize(3, 2)},  {ui::clYellow, QSize(6, 4)}, // larger than the picture: the rest shows beneath
+        {ui::clYellow, QSize(2, 1)},                               // smaller: cut off at the edge
+        {ui::clRed, QSize(3, 2)},                                  // another key: yellow is drawn, red shows beneath
+        {ui::clBtnFace, QSize(3, 2)},                              // a system colour: drawn opaque
     };
     for (const auto &c : cases) {
         img.SetTransparentColor(c.key);
@@ -249,8 +235,8 @@ TEST(TranImage, PaintsPicturePixelsAndLeavesKeyPixelsToWhatLiesBeneath)
                     if (own != key)
                         want = own;
                 }
-                ASSERT_EQ(out.pixel(p), want) << "key " << c.key << " size " << c.size.width() << "x"
-                                              << c.size.height() << " at " << x << "," << y;
+                ASSERT_EQ(out.pixel(p), want) << "key " << c.key << " size " << c.size.width() << "x" << c.size.height()
+                                              << " at " << x << "," << y;
             }
     }
     EXPECT_EQ(img.BitMap(), pic) << "painting leaves the picture as it was";
@@ -450,10 +436,8 @@ TEST_P(AnimImageSteps, StepFrameWalksTheStrip)
 
 INSTANTIATE_TEST_SUITE_P(Strips, AnimImageSteps,
                          testing::Values(StepCase{4, DForward, 0, {1, 2, 3, 0, 1}},
-                                         StepCase{4, DBackward, 0, {3, 2, 1, 0, 3}},
-                                         StepCase{1, DForward, 0, {0, 0}},
-                                         StepCase{1, DBackward, 0, {0, 0}},
-                                         StepCase{3, DForward, 7, {0, 1}},
+                                         StepCase{4, DBackward, 0, {3, 2, 1, 0, 3}}, StepCase{1, DForward, 0, {0, 0}},
+                                         StepCase{1, DBackward, 0, {0, 0}}, StepCase{3, DForward, 7, {0, 1}},
                                          StepCase{2, DBackward, -4, {1, 0}}));
 
 TEST(AnimImage, ImageCountBelowOneIsOneAndOneResetsTheFrame)

@@ -1,10 +1,12 @@
 // Tests of trade and authority: the shop, the truck and the nature protector, through the real windows,
 // their buttons and the question and message windows.
 #include "core/dialogs.h"
-#include "shell/forms.h"
 #include "core/gamestate.h"
-#include "shell/peliformi.h"
+#include "core/random.h"
+#include "core/tools.h"
 #include "forest/forest.h"
+#include "shell/forms.h"
+#include "shell/peliformi.h"
 #include "sprites/tranimag.h"
 #include "trade/kauppaformi.h"
 #include "trade/rekkaformi.h"
@@ -16,90 +18,57 @@
 #include "ui/image.h"
 #include "ui/label.h"
 #include "ui/panel.h"
-#include "core/random.h"
 #include "ui/timer.h"
 
-#include "fixtures.h"
+#include "gamefixture.h"
 
+#include <QRegularExpression>
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <functional>
 #include <ostream>
 #include <stdexcept>
 #include <vector>
 
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
-inline void PrintTo(const QStringList &l, std::ostream *os) { *os << '[' << l.join(" | ").toStdString() << ']'; }
-
 namespace {
 
-const QString kYes = QStringLiteral("Kyllä");
+using fixtures::Clocks;
+using fixtures::kCloseBox;
+using fixtures::kNo;
+using fixtures::kYes;
 
-class TradeTest : public testing::Test {
+// A running game with the start picture closed; messages are closed with their OK.
+class TradeTest : public fixtures::GameFixture {
 protected:
     void SetUp() override
     {
-        TPeliFormi::forestStepMs = 0;
-        ui::Application::setReporter([this](const QString &t) { errors.append(t); });
-        ui::Dialog::setResponder([this](ui::Dialog &d) { respond(d); });
-        shell::createWindows();
-        w = PeliFormi;
-        // A running game with the start picture closed.
+        GameFixture::SetUp();
+        okMessages = true;
         w->UusiPeli();
-        talk.clear();
+        seen.clear();
     }
-    void TearDown() override
+
+    // What the player was asked and told, in order: questions as "? text", messages as "! text".
+    QStringList talk() const
     {
-        shell::destroyWindows();
-        ui::Dialog::setResponder(nullptr);
-        ui::Application::setReporter(nullptr);
-        core::Random::instance().clearScript();
+        QStringList out;
+        for (const fixtures::Seen &s : seen)
+            if (s.name == QLatin1String("KysymysFormi"))
+                out << QStringLiteral("? ") + s.text;
+            else if (s.name == QLatin1String("MessageFormi"))
+                out << QStringLiteral("! ") + s.text;
+        return out;
     }
-
-    core::GameState &state() { return w->state(); }
-
-    bool clocksRunning() const
+    // How the clocks stood as each trade window opened, questions and messages left out.
+    std::vector<Clocks> clocksInWindows() const
     {
-        return w->items().PaivaTimer->isEnabled() && w->items().KulutusTimer->isEnabled() && w->items().ElainTimer->isEnabled()
-               && w->items().LintuTimer->isEnabled();
+        std::vector<Clocks> out;
+        for (const fixtures::Seen &s : seen)
+            if (s.name != QLatin1String("KysymysFormi") && s.name != QLatin1String("MessageFormi"))
+                out.push_back(s.clocks);
+        return out;
     }
-
-    // Questions come in as "? text", messages as "! text". A question takes the next answer: "Kyllä"
-    // or "Ei" presses that button, anything else leaves it to the close box.
-    void respond(ui::Dialog &d)
-    {
-        if (auto *q = qobject_cast<TKysymysFormi *>(&d)) {
-            talk << QStringLiteral("? ") + q->Label1->caption();
-            const QString a = answers.empty() ? QString() : answers.front();
-            if (!answers.empty())
-                answers.pop_front();
-            if (a == kYes)
-                QTest::mouseClick(q->Button2, Qt::LeftButton);
-            else if (a == QLatin1String("Ei"))
-                QTest::mouseClick(q->Button1, Qt::LeftButton);
-            return;
-        }
-        if (auto *m = qobject_cast<TMessageFormi *>(&d)) {
-            talk << QStringLiteral("! ") + m->Label1->caption();
-            QTest::mouseClick(m->Button1, Qt::LeftButton);
-            return;
-        }
-        clocksWhileOpen = clocksRunning();
-        if (inside) {
-            const auto run = std::move(inside);
-            inside = nullptr;
-            run(d);
-        }
-    }
-
-    TPeliFormi *w = nullptr;
-    QStringList talk;
-    std::deque<QString> answers;
-    std::function<void(ui::Dialog &)> inside; // what the player does in the next trade window
-    bool clocksWhileOpen = true;
-    QStringList errors;
 };
 
 // ----- Layout ------------------------------------------------------------------------------------
@@ -128,37 +97,36 @@ QString captionOf(QWidget *item)
 }
 
 // The items of the three windows, each with its parent, place, size and text.
-const ItemCase kItems[] = {
-    {shop, "Panel1", "KauppaFormi", 0, 0, 481, 193, ""},
-    {shop, "Label1", "Panel1", 8, 8, 465, -1, "Kauppa"},
-    {shop, "Panel2", "Panel1", 8, 32, 337, 153, ""},
-    {shop, "ExplorerButton7", "Panel2", 16, 7, 65, 65, "Perussaha - 400 mk"},
-    {shop, "ExplorerButton4", "Panel2", 96, 7, 65, 65, "Peruskirves - 500 mk"},
-    {shop, "ExplorerButton8", "Panel2", 176, 7, 65, 65, "Iso saha - 600 mk"},
-    {shop, "ExplorerButton5", "Panel2", 256, 7, 65, 65, "Iso kirves - 700 mk"},
-    {shop, "ExplorerButton10", "Panel2", 16, 79, 65, 65, "Ruokavaraston täyttö -  50 mk"},
-    {shop, "ExplorerButton11", "Panel2", 96, 80, 65, 65, "Polttopuuvaraston täyttö - 50 mk"},
-    {shop, "ExplorerButton9", "Panel2", 176, 79, 65, 65, "Haulikon ammukset - 1mk/5kpl"},
-    {shop, "Panel3", "Panel1", 352, 32, 121, 121, ""},
-    {shop, "Image1", "Panel3", 1, 1, 119, 119, "Osta tavara painamalla sen kuvaa"},
-    {shop, "Button2", "Panel1", 352, 160, 121, 25, "Poistu"},
-    {shop, "Panel4", "KauppaFormi", 0, 194, 481, 73, ""},
-    {shop, "Panel5", "Panel4", 8, 8, 465, 57, ""},
-    {shop, "MitaOnLabel", "Panel5", 1, 8, -1, -1, ""},
-    {shop, "KauppaRahaLabel", "Panel5", 1, 32, -1, -1, ""},
-    {truck, "Panel1", "RekkaFormi", 8, 8, 345, 137, ""},
-    {truck, "TranImage2", "Panel1", 8, 8, 120, 120, ""},
-    {truck, "Label1", "Panel1", 136, 8, -1, -1, "Haluatko tilata rekan?"},
-    {truck, "Label2", "Panel1", 136, 24, -1, -1, "Se maksaa 250 mk."},
-    {truck, "MaksuLabel", "Panel1", 136, 48, -1, -1, ""},
-    {truck, "Button1", "RekkaFormi", 104, 152, 73, 25, "Kyllä"},
-    {truck, "Button2", "RekkaFormi", 184, 152, 73, 25, "Ei"},
-    {protector, "Panel1", "SuojelijaFormi", 8, 8, 345, 137, ""},
-    {protector, "TranImage2", "Panel1", 8, 8, 120, 120, ""},
-    {protector, "Label1", "Panel1", 136, 8, -1, -1, "Kuules äijä! Sinä ammut aivan"},
-    {protector, "Label2", "Panel1", 136, 24, -1, -1, "liikaa eläimiä!"},
-    {protector, "SakkoLabel", "Panel1", 136, 48, -1, -1, ""},
-    {protector, "Button1", "SuojelijaFormi", 136, 152, 89, 25, "Okei, okei!"}};
+const ItemCase kItems[] = {{shop, "Panel1", "KauppaFormi", 0, 0, 481, 193, ""},
+                           {shop, "Label1", "Panel1", 8, 8, 465, -1, "Kauppa"},
+                           {shop, "Panel2", "Panel1", 8, 32, 337, 153, ""},
+                           {shop, "ExplorerButton7", "Panel2", 16, 7, 65, 65, "Perussaha - 400 mk"},
+                           {shop, "ExplorerButton4", "Panel2", 96, 7, 65, 65, "Peruskirves - 500 mk"},
+                           {shop, "ExplorerButton8", "Panel2", 176, 7, 65, 65, "Iso saha - 600 mk"},
+                           {shop, "ExplorerButton5", "Panel2", 256, 7, 65, 65, "Iso kirves - 700 mk"},
+                           {shop, "ExplorerButton10", "Panel2", 16, 79, 65, 65, "Ruokavaraston täyttö -  50 mk"},
+                           {shop, "ExplorerButton11", "Panel2", 96, 80, 65, 65, "Polttopuuvaraston täyttö - 50 mk"},
+                           {shop, "ExplorerButton9", "Panel2", 176, 79, 65, 65, "Haulikon ammukset - 1mk/5kpl"},
+                           {shop, "Panel3", "Panel1", 352, 32, 121, 121, ""},
+                           {shop, "Image1", "Panel3", 1, 1, 119, 119, "Osta tavara painamalla sen kuvaa"},
+                           {shop, "Button2", "Panel1", 352, 160, 121, 25, "Poistu"},
+                           {shop, "Panel4", "KauppaFormi", 0, 194, 481, 73, ""},
+                           {shop, "Panel5", "Panel4", 8, 8, 465, 57, ""},
+                           {shop, "MitaOnLabel", "Panel5", 1, 8, -1, -1, ""},
+                           {shop, "KauppaRahaLabel", "Panel5", 1, 32, -1, -1, ""},
+                           {truck, "Panel1", "RekkaFormi", 8, 8, 345, 137, ""},
+                           {truck, "TranImage2", "Panel1", 8, 8, 120, 120, ""},
+                           {truck, "Label1", "Panel1", 136, 8, -1, -1, "Haluatko tilata rekan?"},
+                           {truck, "Label2", "Panel1", 136, 24, -1, -1, "Se maksaa 250 mk."},
+                           {truck, "MaksuLabel", "Panel1", 136, 48, -1, -1, ""},
+                           {truck, "Button1", "RekkaFormi", 104, 152, 73, 25, "Kyllä"},
+                           {truck, "Button2", "RekkaFormi", 184, 152, 73, 25, "Ei"},
+                           {protector, "Panel1", "SuojelijaFormi", 8, 8, 345, 137, ""},
+                           {protector, "TranImage2", "Panel1", 8, 8, 120, 120, ""},
+                           {protector, "Label1", "Panel1", 136, 8, -1, -1, "Kuules äijä! Sinä ammut aivan"},
+                           {protector, "Label2", "Panel1", 136, 24, -1, -1, "liikaa eläimiä!"},
+                           {protector, "SakkoLabel", "Panel1", 136, 48, -1, -1, ""},
+                           {protector, "Button1", "SuojelijaFormi", 136, 152, 89, 25, "Okei, okei!"}};
 
 TEST_F(TradeTest, ItemsStandWhereTheWindowsPutThem)
 {
@@ -197,7 +165,8 @@ TEST_F(TradeTest, PicturesFontsAndColoursOfTheThreeWindows)
         EXPECT_EQ(t->BitMap().size(), QSize(120, 120));
         EXPECT_EQ(t->TransparentColor(), ui::clSilver);
     }
-    for (ui::Label *l : {RekkaFormi->Label1, RekkaFormi->MaksuLabel, SuojelijaFormi->Label2, SuojelijaFormi->SakkoLabel})
+    for (ui::Label *l :
+         {RekkaFormi->Label1, RekkaFormi->MaksuLabel, SuojelijaFormi->Label2, SuojelijaFormi->SakkoLabel})
         EXPECT_EQ(l->font().pixelSize(), ui::timesFont(16).pixelSize()) << l->objectName().toStdString();
     EXPECT_EQ(KauppaFormi->MitaOnLabel->font().pixelSize(), ui::timesFont(15).pixelSize());
     EXPECT_TRUE(RekkaFormi->MaksuLabel->wordWrap());
@@ -239,11 +208,11 @@ TEST_P(Shop, PurchasesAskRefuseAndPayAsTheShopRules)
     const ShopCase c = GetParam();
     setStock(c.before);
     // A stale "Ei" proves the shop sets the answer itself before asking.
-    state().DialogAnswer = QStringLiteral("Ei");
+    state().DialogAnswer = kNo;
     for (const char *a : c.answers)
         answers.push_back(QString::fromUtf8(a));
     QString summaryAfter;
-    inside = [&](ui::Dialog &) {
+    inside["KauppaFormi"] = [&](ui::Dialog &) {
         // Marked, to tell a rewrite from a line left alone.
         KauppaFormi->MitaOnLabel->setCaption(QStringLiteral("-"));
         auto *b = KauppaFormi->findChild<ui::PictureButton *>(QStringLiteral("ExplorerButton%1").arg(c.button));
@@ -257,7 +226,7 @@ TEST_P(Shop, PurchasesAskRefuseAndPayAsTheShopRules)
     QStringList expected;
     for (const char *t : c.talk)
         expected << QString::fromUtf8(t);
-    EXPECT_EQ(talk, expected);
+    EXPECT_EQ(talk(), expected);
     const Stock &a = c.after;
     EXPECT_EQ(state().CurrentTool, QString::fromUtf8(a.tool));
     EXPECT_EQ(state().food(), a.food);
@@ -267,65 +236,135 @@ TEST_P(Shop, PurchasesAskRefuseAndPayAsTheShopRules)
     EXPECT_EQ(w->items().RahaPanel->caption(), QStringLiteral("%1 mk").arg(a.money));
     const bool bought = a.money != c.before.money;
     if (bought)
-        EXPECT_EQ(summaryAfter, QStringLiteral("Sinulla on %1, %2% ruokaa, %3% polttopuita ja %4 ammusta.")
-                                    .arg(QString::fromUtf8(a.tool))
-                                    .arg(a.food)
-                                    .arg(a.firewood)
-                                    .arg(a.shells));
+        EXPECT_EQ(summaryAfter,
+                  QStringLiteral("Sinulla on %1, %2% ruokaa, %3% polttopuita ja %4 ammusta.")
+                      .arg(QString::fromUtf8(a.tool))
+                      .arg(a.food)
+                      .arg(a.firewood)
+                      .arg(a.shells));
     else
         EXPECT_EQ(summaryAfter, "-") << "left alone after a refusal or \"Ei\"";
     EXPECT_EQ(KauppaFormi->KauppaRahaLabel->caption(), QStringLiteral("Rahat: %1 mk").arg(a.money));
-    EXPECT_FALSE(clocksWhileOpen);
+    EXPECT_EQ(clocksInWindows(), std::vector{Clocks::Stopped});
     EXPECT_TRUE(clocksRunning()) << "\"Poistu\" restarts the clocks";
     EXPECT_TRUE(errors.isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Trade, Shop,
-    testing::Values(
-        ShopCase{"tool for all the money", 8, {"Perussaha", 50, 50, 15, 600}, {"Kyllä"},
-                 {"? Iso saha maksaa 600 mk. Oletko varma?"}, {"Iso saha", 50, 50, 15, 0}},
-        ShopCase{"tool one mark short", 8, {"Perussaha", 50, 50, 15, 599}, {"Kyllä"},
-                 {"? Iso saha maksaa 600 mk. Oletko varma?", "! Rahat ei riitä!"}, {"Perussaha", 50, 50, 15, 599}},
-        ShopCase{"tool already owned", 7, {"Perussaha", 50, 50, 15, 1000}, {},
-                 {"! Sinulla on jo Perussaha!"}, {"Perussaha", 50, 50, 15, 1000}},
-        ShopCase{"big axe replaces the big saw", 5, {"Iso saha", 50, 50, 15, 1000}, {"Kyllä"},
-                 {"? Iso kirves maksaa 700 mk. Oletko varma?"}, {"Iso kirves", 50, 50, 15, 300}},
-        ShopCase{"a cheaper tool at full price", 4, {"Iso kirves", 50, 50, 15, 500}, {"Kyllä"},
-                 {"? Peruskirves maksaa 500 mk. Oletko varma?"}, {"Peruskirves", 50, 50, 15, 0}},
-        ShopCase{"tool, Ei", 7, {"Iso saha", 50, 50, 15, 1000}, {"Ei"},
-                 {"? Perussaha maksaa 400 mk. Oletko varma?"}, {"Iso saha", 50, 50, 15, 1000}},
-        ShopCase{"tool, close box counts as yes", 7, {"Iso saha", 50, 50, 15, 1000}, {"close box"},
-                 {"? Perussaha maksaa 400 mk. Oletko varma?"}, {"Perussaha", 50, 50, 15, 600}},
-        ShopCase{"food at 89", 10, {"Perussaha", 89, 50, 15, 50}, {"Kyllä"},
-                 {"? Ruokavaraston täyttö maksaa 50 mk. Oletko varma?"}, {"Perussaha", 100, 50, 15, 0}},
-        ShopCase{"food at 90", 10, {"Perussaha", 90, 50, 15, 50}, {},
-                 {"! Sinulla on riittävästi ruokaa!"}, {"Perussaha", 90, 50, 15, 50}},
-        ShopCase{"food, 49 mk", 10, {"Perussaha", 10, 50, 15, 49}, {"Kyllä"},
-                 {"? Ruokavaraston täyttö maksaa 50 mk. Oletko varma?", "! Rahat ei riitä!"},
-                 {"Perussaha", 10, 50, 15, 49}},
-        ShopCase{"food, close box", 10, {"Perussaha", 0, 50, 15, 120}, {"close box"},
-                 {"? Ruokavaraston täyttö maksaa 50 mk. Oletko varma?"}, {"Perussaha", 100, 50, 15, 70}},
-        ShopCase{"firewood at 89", 11, {"Perussaha", 50, 89, 15, 50}, {"Kyllä"},
-                 {"? Polttopuuvaraston täyttö maksaa 50 mk. Oletko varma?"}, {"Perussaha", 50, 100, 15, 0}},
-        ShopCase{"firewood at 90", 11, {"Perussaha", 50, 90, 15, 50}, {},
-                 {"! Sinulla on riittävästi polttopuita!"}, {"Perussaha", 50, 90, 15, 50}},
-        ShopCase{"firewood, Ei", 11, {"Perussaha", 50, 20, 15, 500}, {"Ei"},
-                 {"? Polttopuuvaraston täyttö maksaa 50 mk. Oletko varma?"}, {"Perussaha", 50, 20, 15, 500}},
-        ShopCase{"shells from 95 to 100", 9, {"Perussaha", 50, 50, 95, 1}, {"Kyllä"},
-                 {"? Viisi patruunaa maksaa maksaa 1 mk. Oletko varma?"}, {"Perussaha", 50, 50, 100, 0}},
-        ShopCase{"shells at 96", 9, {"Perussaha", 50, 50, 96, 10}, {},
-                 {"! Sinulla on riittävästi ammuksia!"}, {"Perussaha", 50, 50, 96, 10}},
-        ShopCase{"shells with 0 mk: refused after the question", 9, {"Perussaha", 50, 50, 0, 0}, {"Kyllä"},
-                 {"? Viisi patruunaa maksaa maksaa 1 mk. Oletko varma?", "! Rahat ei riitä!"},
-                 {"Perussaha", 50, 50, 0, 0}},
-        ShopCase{"shells, close box", 9, {"Perussaha", 50, 50, 15, 3}, {"close box"},
-                 {"? Viisi patruunaa maksaa maksaa 1 mk. Oletko varma?"}, {"Perussaha", 50, 50, 20, 2}}));
+    testing::Values(ShopCase{"tool for all the money",
+                             8,
+                             {"Perussaha", 50, 50, 15, 600},
+                             {kYes},
+                             {"? Iso saha maksaa 600 mk. Oletko varma?"},
+                             {"Iso saha", 50, 50, 15, 0}},
+                    ShopCase{"tool one mark short",
+                             8,
+                             {"Perussaha", 50, 50, 15, 599},
+                             {kYes},
+                             {"? Iso saha maksaa 600 mk. Oletko varma?", "! Rahat ei riitä!"},
+                             {"Perussaha", 50, 50, 15, 599}},
+                    ShopCase{"tool already owned",
+                             7,
+                             {"Perussaha", 50, 50, 15, 1000},
+                             {},
+                             {"! Sinulla on jo Perussaha!"},
+                             {"Perussaha", 50, 50, 15, 1000}},
+                    ShopCase{"big axe replaces the big saw",
+                             5,
+                             {"Iso saha", 50, 50, 15, 1000},
+                             {kYes},
+                             {"? Iso kirves maksaa 700 mk. Oletko varma?"},
+                             {"Iso kirves", 50, 50, 15, 300}},
+                    ShopCase{"a cheaper tool at full price",
+                             4,
+                             {"Iso kirves", 50, 50, 15, 500},
+                             {kYes},
+                             {"? Peruskirves maksaa 500 mk. Oletko varma?"},
+                             {"Peruskirves", 50, 50, 15, 0}},
+                    ShopCase{"tool, Ei",
+                             7,
+                             {"Iso saha", 50, 50, 15, 1000},
+                             {kNo},
+                             {"? Perussaha maksaa 400 mk. Oletko varma?"},
+                             {"Iso saha", 50, 50, 15, 1000}},
+                    ShopCase{"tool, close box counts as yes",
+                             7,
+                             {"Iso saha", 50, 50, 15, 1000},
+                             {kCloseBox},
+                             {"? Perussaha maksaa 400 mk. Oletko varma?"},
+                             {"Perussaha", 50, 50, 15, 600}},
+                    ShopCase{"food at 89",
+                             10,
+                             {"Perussaha", 89, 50, 15, 50},
+                             {kYes},
+                             {"? Ruokavaraston täyttö maksaa 50 mk. Oletko varma?"},
+                             {"Perussaha", 100, 50, 15, 0}},
+                    ShopCase{"food at 90",
+                             10,
+                             {"Perussaha", 90, 50, 15, 50},
+                             {},
+                             {"! Sinulla on riittävästi ruokaa!"},
+                             {"Perussaha", 90, 50, 15, 50}},
+                    ShopCase{"food, 49 mk",
+                             10,
+                             {"Perussaha", 10, 50, 15, 49},
+                             {kYes},
+                             {"? Ruokavaraston täyttö maksaa 50 mk. Oletko varma?", "! Rahat ei riitä!"},
+                             {"Perussaha", 10, 50, 15, 49}},
+                    ShopCase{"food, close box",
+                             10,
+                             {"Perussaha", 0, 50, 15, 120},
+                             {kCloseBox},
+                             {"? Ruokavaraston täyttö maksaa 50 mk. Oletko varma?"},
+                             {"Perussaha", 100, 50, 15, 70}},
+                    ShopCase{"firewood at 89",
+                             11,
+                             {"Perussaha", 50, 89, 15, 50},
+                             {kYes},
+                             {"? Polttopuuvaraston täyttö maksaa 50 mk. Oletko varma?"},
+                             {"Perussaha", 50, 100, 15, 0}},
+                    ShopCase{"firewood at 90",
+                             11,
+                             {"Perussaha", 50, 90, 15, 50},
+                             {},
+                             {"! Sinulla on riittävästi polttopuita!"},
+                             {"Perussaha", 50, 90, 15, 50}},
+                    ShopCase{"firewood, Ei",
+                             11,
+                             {"Perussaha", 50, 20, 15, 500},
+                             {kNo},
+                             {"? Polttopuuvaraston täyttö maksaa 50 mk. Oletko varma?"},
+                             {"Perussaha", 50, 20, 15, 500}},
+                    ShopCase{"shells from 95 to 100",
+                             9,
+                             {"Perussaha", 50, 50, 95, 1},
+                             {kYes},
+                             {"? Viisi patruunaa maksaa maksaa 1 mk. Oletko varma?"},
+                             {"Perussaha", 50, 50, 100, 0}},
+                    ShopCase{"shells at 96",
+                             9,
+                             {"Perussaha", 50, 50, 96, 10},
+                             {},
+                             {"! Sinulla on riittävästi ammuksia!"},
+                             {"Perussaha", 50, 50, 96, 10}},
+                    ShopCase{"shells with 0 mk: refused after the question",
+                             9,
+                             {"Perussaha", 50, 50, 0, 0},
+                             {kYes},
+                             {"? Viisi patruunaa maksaa maksaa 1 mk. Oletko varma?", "! Rahat ei riitä!"},
+                             {"Perussaha", 50, 50, 0, 0}},
+                    ShopCase{"shells, close box",
+                             9,
+                             {"Perussaha", 50, 50, 15, 3},
+                             {kCloseBox},
+                             {"? Viisi patruunaa maksaa maksaa 1 mk. Oletko varma?"},
+                             {"Perussaha", 50, 50, 20, 2}}));
 
 TEST_F(TradeTest, TheShopShowsWhatThePlayerHasWhenItOpens)
 {
     QString line, money;
-    inside = [&](ui::Dialog &) {
+    inside["KauppaFormi"] = [&](ui::Dialog &) {
         line = KauppaFormi->MitaOnLabel->caption();
         money = KauppaFormi->KauppaRahaLabel->caption();
     };
@@ -335,13 +374,42 @@ TEST_F(TradeTest, TheShopShowsWhatThePlayerHasWhenItOpens)
     EXPECT_TRUE(clocksRunning()) << "the close box restarts the clocks";
 }
 
+// Whatever the tools' table says, each tool's button buys the tool its hint names for exactly the price it shows.
+TEST_F(TradeTest, EveryToolCostsWhatItsHintSays)
+{
+    const QRegularExpression hintForm(QStringLiteral("^(.+) - (\\d+) mk$"));
+    for (const core::Tool &t : core::kTools) {
+        SCOPED_TRACE(t.button);
+        QRegularExpressionMatch hint;
+        inside["KauppaFormi"] = [&](ui::Dialog &) {
+            auto *b = KauppaFormi->findChild<ui::PictureButton *>(QString::fromLatin1(t.button));
+            ASSERT_NE(b, nullptr);
+            hint = hintForm.match(b->hint());
+            ASSERT_TRUE(hint.hasMatch()) << b->hint().toStdString();
+            state().CurrentTool = QStringLiteral("Moottorisaha"); // owns none of the table's tools
+            state().setMoney(hint.captured(2).toInt());
+            answers = {kYes};
+            QTest::mouseClick(b, Qt::LeftButton);
+            QTest::mouseClick(KauppaFormi->Button2, Qt::LeftButton);
+        };
+        seen.clear();
+        w->Button2Click();
+        ASSERT_TRUE(hint.hasMatch());
+        EXPECT_EQ(
+            talk(),
+            QStringList{QStringLiteral("? %1 maksaa %2 mk. Oletko varma?").arg(hint.captured(1), hint.captured(2))});
+        EXPECT_EQ(state().CurrentTool, hint.captured(1));
+        EXPECT_EQ(state().money(), 0) << "charged more would be refused, less would leave money";
+    }
+}
+
 // A caption that does not read as a number stops a purchase before it has changed anything, and the
 // shop can still be left.
 TEST_F(TradeTest, APurchaseThatCannotReadItsValuesChangesNothing)
 {
     state().setFood(10);
     state().setFirewood(10);
-    inside = [&](ui::Dialog &) {
+    inside["KauppaFormi"] = [&](ui::Dialog &) {
         w->items().RahaPanel->setCaption(QStringLiteral("sata mk"));
         for (auto buy : {&TKauppaFormi::ExplorerButton10Click, &TKauppaFormi::ExplorerButton11Click,
                          &TKauppaFormi::ExplorerButton9Click, &TKauppaFormi::ExplorerButton5Click}) {
@@ -389,7 +457,7 @@ TEST_P(Truck, TheSaleTakesTheFeeAndTheWholePile)
     state().TotalEarned = 7;
     QString offer;
     int offerWidth = 0;
-    inside = [&](ui::Dialog &) {
+    inside["RekkaFormi"] = [&](ui::Dialog &) {
         offer = RekkaFormi->MaksuLabel->caption();
         offerWidth = RekkaFormi->MaksuLabel->width();
         w->items().KaadetutLabel->setWidth(5); // put back to 60 whatever the sale did
@@ -399,13 +467,13 @@ TEST_P(Truck, TheSaleTakesTheFeeAndTheWholePile)
     w->Button1Click();
     EXPECT_EQ(offer, QString::fromUtf8(c.offer));
     EXPECT_EQ(offerWidth, 200);
-    EXPECT_EQ(talk, *c.message ? QStringList{QStringLiteral("! ") + QString::fromUtf8(c.message)} : QStringList());
+    EXPECT_EQ(talk(), *c.message ? QStringList{QStringLiteral("! ") + QString::fromUtf8(c.message)} : QStringList());
     EXPECT_EQ(w->items().RahaPanel->caption(), QStringLiteral("%1 mk").arg(c.moneyAfter));
     EXPECT_EQ(w->items().KaadetutLabel->caption(), QString::number(c.logsAfter));
     EXPECT_EQ(w->items().KaadetutLabel->width(), 60);
     EXPECT_EQ(w->items().TukkiImage->isVisibleTo(w), c.logsAfter > 0) << "the pile redrawn";
     EXPECT_EQ(state().TotalEarned, 7 + c.earned);
-    EXPECT_FALSE(clocksWhileOpen);
+    EXPECT_EQ(clocksInWindows(), std::vector{Clocks::Stopped});
     EXPECT_TRUE(clocksRunning());
 }
 
@@ -428,14 +496,16 @@ TEST_F(TradeTest, TheOfferNamesThePileInWords)
     for (int n = 1; n <= 11; ++n) {
         state().setLogs(n);
         QString offer;
-        inside = [&](ui::Dialog &) {
+        inside["RekkaFormi"] = [&](ui::Dialog &) {
             offer = RekkaFormi->MaksuLabel->caption();
             QTest::mouseClick(RekkaFormi->Button2, Qt::LeftButton); // "Ei"
         };
         w->Tilaarekka1Click();
         // No pile is bigger than ten; one that were is paid as ten.
         const int paid = std::min(n, 10) * 145;
-        EXPECT_EQ(offer, QStringLiteral("Maksan %1 tukistasi %2 mk.").arg(QString::fromUtf8(words[std::min(n, 10) - 1])).arg(paid));
+        EXPECT_EQ(
+            offer,
+            QStringLiteral("Maksan %1 tukistasi %2 mk.").arg(QString::fromUtf8(words[std::min(n, 10) - 1])).arg(paid));
         EXPECT_EQ(state().logs(), n) << "\"Ei\" leaves the pile";
     }
     EXPECT_EQ(w->items().RahaPanel->caption(), "0 mk");
@@ -449,7 +519,7 @@ TEST_F(TradeTest, EveryShowingMakesANewOfferAndEarningsAddUp)
     for (int price : {141, 160}) {
         state().LogPrice = static_cast<qint16>(price);
         state().setLogs(4);
-        inside = [&](ui::Dialog &) { QTest::mouseClick(RekkaFormi->Button1, Qt::LeftButton); };
+        inside["RekkaFormi"] = [&](ui::Dialog &) { QTest::mouseClick(RekkaFormi->Button1, Qt::LeftButton); };
         w->Button1Click();
     }
     EXPECT_EQ(state().TotalEarned, 4 * 141 + 4 * 160);
@@ -465,7 +535,7 @@ TEST_F(TradeTest, ASaleThatCannotReadItsValuesChangesNothing)
     state().setLogs(3);
     state().setMoney(40);
     state().TotalEarned = 0;
-    inside = [&](ui::Dialog &) {
+    inside["RekkaFormi"] = [&](ui::Dialog &) {
         w->items().KaadetutLabel->setCaption(QStringLiteral("kolme"));
         EXPECT_THROW(RekkaFormi->Button1Click(), std::invalid_argument);
         EXPECT_EQ(w->items().RahaPanel->caption(), "40 mk");
@@ -505,7 +575,7 @@ TEST_P(Verdict, AppliedAsTheWindowShows)
     draws.push_back(0); // one more, which no verdict may take
     core::Random::instance().script(draws);
     QString shown;
-    inside = [&](ui::Dialog &) {
+    inside["SuojelijaFormi"] = [&](ui::Dialog &) {
         shown = SuojelijaFormi->SakkoLabel->caption();
         EXPECT_EQ(w->items().RahaPanel->caption(), QStringLiteral("%1 mk").arg(c.moneyAfter)) << "before he is read";
         QTest::mouseClick(SuojelijaFormi->Button1, Qt::LeftButton);
@@ -556,28 +626,29 @@ TEST_F(TradeTest, JailNeverTakesTheLastDays)
 TEST_F(TradeTest, TheThreeWindowsRestartTheClocksHoweverTheyClose)
 {
     struct Way {
-        const char *what;
+        const char *what, *window;
         std::function<void()> open;
-        std::function<void(ui::Dialog &)> close;
+        std::function<void(ui::Dialog &)> close; // none: the close box
     };
     const Way ways[] = {
-        {"shop, close box", [this] { w->Kauppa1Click(); }, [](ui::Dialog &) {}},
-        {"truck, Ei", [this] { w->Tilaarekka1Click(); },
+        {"shop, close box", "KauppaFormi", [this] { w->Kauppa1Click(); }, nullptr},
+        {"truck, Ei", "RekkaFormi", [this] { w->Tilaarekka1Click(); },
          [](ui::Dialog &) { QTest::mouseClick(RekkaFormi->Button2, Qt::LeftButton); }},
-        {"truck, close box", [this] { w->Tilaarekka1Click(); }, [](ui::Dialog &) {}},
-        {"protector, close box",
+        {"truck, close box", "RekkaFormi", [this] { w->Tilaarekka1Click(); }, nullptr},
+        {"protector, close box", "SuojelijaFormi",
          [this] {
              w->PysaytaTimerit();
              SuojelijaFormi->showModal();
          },
-         [](ui::Dialog &) {}},
+         nullptr},
     };
     state().setMoney(0);
     for (const Way &way : ways) {
-        inside = way.close;
-        clocksWhileOpen = true;
+        inside[way.window] = way.close;
+        seen.clear();
         way.open();
-        EXPECT_FALSE(clocksWhileOpen) << way.what;
+        EXPECT_EQ(seenNames(), QStringList{way.window}) << way.what;
+        EXPECT_EQ(clocksInWindows(), std::vector{Clocks::Stopped}) << way.what;
         EXPECT_TRUE(clocksRunning()) << way.what;
     }
     EXPECT_EQ(w->items().RahaPanel->caption(), "0 mk") << "no sale without \"Kyllä\"";

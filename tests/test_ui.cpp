@@ -5,9 +5,9 @@
 #include <QBuffer>
 #include <QCursor>
 #include <QDir>
-#include <QFile>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QFontInfo>
 #include <QProcess>
 #include <QScreen>
@@ -239,8 +239,8 @@ TEST(Label, AutoSizeFollowsTheCaptionAndKeepsTheLeftEdge)
     l.setFont(ui::timesFont(15));
     l.move(8, 8);
     const QFontMetrics fm(l.font());
-    for (const QString &text : {QStringLiteral("Jäniksiä: 3"), QStringLiteral("0"), QString(),
-                               QStringLiteral("Päiviä jäljellä")}) {
+    for (const QString &text :
+         {QStringLiteral("Jäniksiä: 3"), QStringLiteral("0"), QString(), QStringLiteral("Päiviä jäljellä")}) {
         SCOPED_TRACE(text.toStdString());
         l.setCaption(text);
         EXPECT_EQ(l.width(), fm.horizontalAdvance(text));
@@ -491,8 +491,14 @@ TEST(Dialog, EnterPressesTheFocusedButtonAndNoButtonIsTheDefault)
     auto *no = new ui::PushButton(&d, QStringLiteral("Button1"), QStringLiteral("Ei"));
     no->setGeometry(184, 136, 73, 25);
     QString pressed;
-    yes->setOnClick([&] { pressed = QStringLiteral("Kyllä"); d.closeModal(ui::Dialog::Accepted); });
-    no->setOnClick([&] { pressed = QStringLiteral("Ei"); d.closeModal(ui::Dialog::Accepted); });
+    yes->setOnClick([&] {
+        pressed = QStringLiteral("Kyllä");
+        d.closeModal(ui::Dialog::Accepted);
+    });
+    no->setOnClick([&] {
+        pressed = QStringLiteral("Ei");
+        d.closeModal(ui::Dialog::Accepted);
+    });
 
     struct Case {
         const char *name;
@@ -613,13 +619,14 @@ TEST(Desktop, NeededUnlessThePlatformNeedsNone)
         bool available;
     };
     const Case cases[] = {
-        {nullptr, nullptr, nullptr, false},   {nullptr, ":0", nullptr, true},
+        {nullptr, nullptr, nullptr, false},    {nullptr, ":0", nullptr, true},
         {nullptr, nullptr, "wayland-1", true}, {"xcb", nullptr, "wayland-1", false},
-        {"wayland", ":0", nullptr, false},    {"wayland;xcb", ":0", nullptr, true},
+        {"wayland", ":0", nullptr, false},     {"wayland;xcb", ":0", nullptr, true},
         {"offscreen", nullptr, nullptr, true}, {"vnc:size=800x600", nullptr, nullptr, true},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(testing::Message() << (c.platform ? c.platform : "-") << " DISPLAY=" << (c.display ? c.display : "-")
+        SCOPED_TRACE(testing::Message() << (c.platform ? c.platform : "-")
+                                        << " DISPLAY=" << (c.display ? c.display : "-")
                                         << " WAYLAND_DISPLAY=" << (c.wayland ? c.wayland : "-"));
         EnvGuard env;
         env.set("QT_QPA_PLATFORM", c.platform);
@@ -629,8 +636,9 @@ TEST(Desktop, NeededUnlessThePlatformNeedsNone)
         EXPECT_EQ(ui::Application::desktopAvailable(), c.available);
     }
     ui::Application::setTitle(QStringLiteral("Kaatola"));
-    EXPECT_EQ(ui::Application::noDesktopText(),
-              QStringLiteral("Kaatola tarvitsee graafisen työpöydän (X11 tai Wayland), mutta näyttöön ei saatu yhteyttä."));
+    EXPECT_EQ(
+        ui::Application::noDesktopText(),
+        QStringLiteral("Kaatola tarvitsee graafisen työpöydän (X11 tai Wayland), mutta näyttöön ei saatu yhteyttä."));
     ui::Application::setTitle(QString());
 }
 
@@ -647,8 +655,9 @@ TEST(Desktop, ANamedDisplayThatIsNotThereEndsWithOneLine)
     ASSERT_TRUE(child.waitForFinished(30000));
     EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(child.exitCode(), 1);
-    EXPECT_EQ(QString::fromUtf8(child.readAllStandardError()),
-              QStringLiteral("Kaatola tarvitsee graafisen työpöydän (X11 tai Wayland), mutta näyttöön ei saatu yhteyttä.\n"));
+    EXPECT_EQ(
+        QString::fromUtf8(child.readAllStandardError()),
+        QStringLiteral("Kaatola tarvitsee graafisen työpöydän (X11 tai Wayland), mutta näyttöön ei saatu yhteyttä.\n"));
     EXPECT_EQ(child.readAllStandardOutput(), QByteArray());
 }
 
@@ -829,7 +838,7 @@ TEST(PictureButton, SecondPictureElsewhereBevelOverAndClick)
     ASSERT_TRUE(fixtures::waitUntil([&] { return b->isHovered(); }, 1000));
     img = b->grab().toImage();
     EXPECT_EQ(img.pixel(32, 32), qRgb(255, 0, 0));
-    EXPECT_EQ(img.pixel(0, 0), qRgb(255, 255, 255));  // raised bevel
+    EXPECT_EQ(img.pixel(0, 0), qRgb(255, 255, 255)); // raised bevel
     EXPECT_EQ(img.pixel(64, 64), qRgb(128, 128, 128));
 
     QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(32, 32));
@@ -889,10 +898,12 @@ TEST(Image, AnUnreadablePictureSaysWhy)
         {"not a picture", [&] { write("Kaatola\r\n1234\r\n"); }, "tiedosto ei ole kuva"},
         {"cut short", [&] { write(bmp.left(bmp.size() * 2 / 3)); }, "tiedosto loppuu kesken"},
         {"cut short, no size in the header", [&] { write(unsized); }, "tiedosto loppuu kesken"},
-        {"no permission", [&] {
+        {"no permission",
+         [&] {
              write(bmp);
              QFile::setPermissions(QStringLiteral("ALKU.BMP"), {});
-         }, "tiedostoon ei ole lukuoikeutta"},
+         },
+         "tiedostoon ei ole lukuoikeutta"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -909,7 +920,8 @@ TEST(Image, AnUnreadablePictureSaysWhy)
             img.loadFromFile(QStringLiteral("ALKU.BMP"));
             ADD_FAILURE() << "no exception";
         } catch (const std::runtime_error &e) {
-            EXPECT_EQ(QString::fromUtf8(e.what()), QStringLiteral("Kuvaa ALKU.BMP ei voi lukea: %1.").arg(QString::fromUtf8(c.reason)));
+            EXPECT_EQ(QString::fromUtf8(e.what()),
+                      QStringLiteral("Kuvaa ALKU.BMP ei voi lukea: %1.").arg(QString::fromUtf8(c.reason)));
         }
         EXPECT_EQ(img.picture().size(), QSize(64, 48)) << "the old picture stays";
     }

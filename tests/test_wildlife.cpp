@@ -1,16 +1,17 @@
-// Tests of the wildlife: counts and labels, placement in the five glades, night raids and hunting, in the game's own window.
+// Tests of the wildlife in the game's own window: counts and labels, placement in the five glades, raids, hunting.
 // Pointer moves and clicks go through the window, so they reach whatever item a real pointer would.
 #define QTEST_QPA_MOUSE_HANDLING
 #include "wildlife/wildlife.h"
 
-#include "core/dialogs.h"
-#include "shell/forms.h"
-#include "core/gamestate.h"
-#include "shell/peliformi.h"
-#include "core/picturestore.h"
 #include "audio/mediaplayer.h"
+#include "core/dialogs.h"
+#include "core/gamestate.h"
+#include "core/picturestore.h"
+#include "core/random.h"
 #include "forest/forest.h"
 #include "forest/places.h"
+#include "shell/forms.h"
+#include "shell/peliformi.h"
 #include "sprites/animimag.h"
 #include "sprites/tranimag.h"
 #include "ui/application.h"
@@ -19,12 +20,10 @@
 #include "ui/gauge.h"
 #include "ui/label.h"
 #include "ui/panel.h"
-#include "core/random.h"
 #include "ui/timer.h"
 
-#include "fixtures.h"
+#include "gamefixture.h"
 
-#include <QFile>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -36,39 +35,19 @@
 
 using wildlife::AnimalKind;
 
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace {
+
+using fixtures::Clocks;
 
 constexpr AnimalKind N = AnimalKind::None, H = AnimalKind::Hare, M = AnimalKind::Moose, B = AnimalKind::Bear;
 
-// A modal window as the player met it.
-struct Seen {
-    QString name;
-    QString text;       // a message's text
-    bool clocksStopped; // all four timers and the sprites' animation
-    int raidStumps;     // places already ruined (10 x 11) as it opened
-    int spritesShown;
-};
-
 // The game's main window with the forest emptied and the clocks stopped after its first start.
-class WildlifeTest : public testing::Test {
+class WildlifeTest : public fixtures::GameFixture {
 protected:
     void SetUp() override
     {
-        TPeliFormi::forestStepMs = 0;
-        // The test's folder holds no game files: their reports and messages are only noted and closed.
-        ui::Application::setReporter([](const QString &) {});
-        ui::Dialog::setResponder([this](ui::Dialog &d) { respond(d); });
-        shell::createWindows();
-        w = PeliFormi;
-        w->show();
-        exposed = QTest::qWaitForWindowExposed(w);
-        started = fixtures::waitUntil([this] { return w->items().Panel10->height() == TPeliFormi::kForestOpenHeight; }, 5000);
-        w->PysaytaTimerit();
-        for (TTranImage *p : w->items().PuuKuvat)
-            setEmpty(p);
-        w->forest().PaivitaPuukuvienPaikat();
+        GameFixture::SetUp();
+        showStarted();
         for (TAnimImage *a : w->items().AnimalAnim) {
             a->hide();
             a->SetPicture(QImage());
@@ -80,61 +59,10 @@ protected:
         s.setFood(50);
         s.setShells(15);
         s.AnimalsShot = 0;
-        seen.clear();
-        // Qt drops a move to where the pointer already is: start every test off the forest.
-        QTest::mouseMove(w, QPoint(w->width() - 2, w->height() - 2));
-    }
-    void TearDown() override
-    {
-        shell::destroyWindows();
-        ui::Dialog::setResponder(nullptr);
-        ui::Application::setReporter(nullptr);
-        core::Random::instance().clearScript();
-    }
-
-    void respond(ui::Dialog &d)
-    {
-        Seen s{d.objectName(), QString(), clocksStopped(), raidStumps(), 0};
-        if (auto *m = qobject_cast<TMessageFormi *>(&d))
-            s.text = m->Label1->caption();
-        for (TAnimImage *a : w->items().AnimalAnim)
-            s.spritesShown += !a->isHidden() && !a->Picture().isNull();
-        seen.push_back(s);
-        if (onDialog)
-            onDialog(d);
-    }
-    QStringList messages() const
-    {
-        QStringList out;
-        for (const Seen &s : seen)
-            if (s.name == QLatin1String("MessageFormi"))
-                out << s.text;
-        return out;
-    }
-
-    bool clocksRunning() const
-    {
-        bool sprites = true;
-        for (TAnimImage *a : w->items().AnimalAnim)
-            sprites = sprites && a->Continuous();
-        return w->items().PaivaTimer->isEnabled() && w->items().KulutusTimer->isEnabled() && w->items().ElainTimer->isEnabled()
-               && w->items().LintuTimer->isEnabled() && sprites;
-    }
-    bool clocksStopped() const
-    {
-        bool sprites = false;
-        for (TAnimImage *a : w->items().AnimalAnim)
-            sprites = sprites || a->Continuous();
-        return !w->items().PaivaTimer->isEnabled() && !w->items().KulutusTimer->isEnabled() && !w->items().ElainTimer->isEnabled()
-               && !w->items().LintuTimer->isEnabled() && !sprites;
     }
 
     // --- The forest ---
-    static void setEmpty(TTranImage *p)
-    {
-        p->SetBitMap(QImage());
-        p->resize(30, 30);
-    }
+    static void setEmpty(TTranImage *p) { forest::makeEmpty(*p, QImage()); }
     TTranImage *place(int n) const { return w->forest().place(n); }
     const QImage &kuusi(int height) const { return w->forest().pictures().kuusi[forest::sourceForHeight(height) - 1]; }
     void fillWithTrees()
@@ -151,7 +79,6 @@ protected:
                 out.insert(forest::placeNumber(p->objectName()));
         return out;
     }
-    int raidStumps() const { return w ? int(ruined().size()) : 0; }
 
     // --- The animals ---
     TAnimImage *sprite(int i) const { return w->items().AnimalAnim[i]; }
@@ -181,18 +108,6 @@ protected:
         pointAt(on(i));
         clickAt(on(i));
     }
-
-    static void copyGameFile(const char *name)
-    {
-        QFile::remove(QString::fromLatin1(name));
-        ASSERT_TRUE(QFile::copy(fixtures::gameDir() + QLatin1Char('/') + QLatin1String(name), QString::fromLatin1(name)))
-            << name;
-    }
-
-    TPeliFormi *w = nullptr;
-    bool exposed = false, started = false;
-    std::vector<Seen> seen;
-    std::function<void(ui::Dialog &)> onDialog;
 };
 
 } // namespace
@@ -201,7 +116,10 @@ protected:
 
 TEST_F(WildlifeTest, LabelsTakeTheSingularAtOneAndStayAsTheyWereBelowZero)
 {
-    struct Case { int h, m, b; const char *janis, *hirvi, *karhu; };
+    struct Case {
+        int h, m, b;
+        const char *janis, *hirvi, *karhu;
+    };
     const Case cases[] = {
         {12, 4, 10, "12 jänistä", "4 hirveä", "10 karhua"},
         {1, 1, 1, "1 jänis", "1 hirvi", "1 karhu"},
@@ -224,7 +142,10 @@ TEST_F(WildlifeTest, LabelsTakeTheSingularAtOneAndStayAsTheyWereBelowZero)
 
 TEST_F(WildlifeTest, TheDaysRandomValuesArePriceThenGrowthOfHaresMooseAndBears)
 {
-    struct Case { std::vector<int> draws; int price, hares, moose, bears; };
+    struct Case {
+        std::vector<int> draws;
+        int price, hares, moose, bears;
+    };
     const Case cases[] = {
         {{0, 0, 0, 0}, 160, 12, 4, 10},
         {{19, 4, 2, 1}, 141, 16, 6, 11},
@@ -285,16 +206,15 @@ TEST_P(Placement, EachPlaceTakesItsOwnDrawInTheBands)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Placement,
-    testing::Values(
-        PlacementCase{"ordinary_low", 12, 4, 10, {0, 1, 12, 13, 16}, {N, H, H, M, M}},
-        PlacementCase{"ordinary_high", 12, 4, 10, {17, 26, 27, 150, 199}, {B, B, N, N, N}},
-        PlacementCase{"none_left", 0, 0, 0, {0, 1, 2, 100, 199}, {N, N, N, N, N}},
-        PlacementCase{"no_moose", 3, 0, 2, {3, 4, 5, 6, 0}, {H, B, B, N, N}},
-        PlacementCase{"hares_250", 250, 4, 10, {0, 1, 100, 199, 150}, {N, H, H, H, H}},
-        // Hares -1, moose 4, bears 10: 0 to 3 moose, 4 nothing, 5 to 13 bears, 14 on nothing.
-        PlacementCase{"hares_minus_one", -1, 4, 10, {0, 4, 5, 13, 14}, {M, N, B, B, N}},
-        // The bear band starts above the moose count alone: with the moose below zero even 0 shows a bear.
-        PlacementCase{"moose_minus_two", 5, -2, 10, {0, 5, 6, 13, 14}, {B, H, B, B, N}}),
+    testing::Values(PlacementCase{"ordinary_low", 12, 4, 10, {0, 1, 12, 13, 16}, {N, H, H, M, M}},
+                    PlacementCase{"ordinary_high", 12, 4, 10, {17, 26, 27, 150, 199}, {B, B, N, N, N}},
+                    PlacementCase{"none_left", 0, 0, 0, {0, 1, 2, 100, 199}, {N, N, N, N, N}},
+                    PlacementCase{"no_moose", 3, 0, 2, {3, 4, 5, 6, 0}, {H, B, B, N, N}},
+                    PlacementCase{"hares_250", 250, 4, 10, {0, 1, 100, 199, 150}, {N, H, H, H, H}},
+                    // Hares -1, moose 4, bears 10: 0 to 3 moose, 4 nothing, 5 to 13 bears, 14 on nothing.
+                    PlacementCase{"hares_minus_one", -1, 4, 10, {0, 4, 5, 13, 14}, {M, N, B, B, N}},
+                    // The bear band starts above the moose count alone: with the moose below zero even 0 shows a bear.
+                    PlacementCase{"moose_minus_two", 5, -2, 10, {0, 5, 6, 13, 14}, {B, H, B, B, N}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // ---- The game's steps call the wildlife ----
@@ -302,7 +222,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(WildlifeTest, NewGameGrowsAndShowsTheCountsNewDayEndsWithTheRaid)
 {
     ASSERT_TRUE(started);
-    std::vector<int> draws{5, 4, 2, 1}; // LogPrice and the first growth
+    std::vector<int> draws{5, 4, 2, 1};              // LogPrice and the first growth
     draws.resize(4 + w->items().PuuKuvat.size(), 0); // then the new forest: all empty
     core::Random::instance().script(draws);
     w->UusiPeli();
@@ -326,9 +246,26 @@ TEST_F(WildlifeTest, NewGameGrowsAndShowsTheCountsNewDayEndsWithTheRaid)
     core::Random::instance().script({3, 0, 0, 0, 0, 4, 0}); // morning, price and growth, hares' raid from 0
     w->UusiPaiva();
     EXPECT_EQ(core::Random::instance().scriptedLeft(), 0u);
-    EXPECT_EQ(messages(), QStringList({QString::fromUtf8("Uusi päivä alkaa!"), QString::fromUtf8("Jänikset nakersivat puitasi!")}));
+    EXPECT_EQ(messages(),
+              QStringList({QString::fromUtf8("Uusi päivä alkaa!"), QString::fromUtf8("Jänikset nakersivat puitasi!")}));
     EXPECT_EQ(ruined(), (std::set<int>{2, 5}));
     EXPECT_TRUE(clocksRunning());
+}
+
+// The night's growth reaches the labels: with growth drawn for every kind, a label written before
+// the growth would still show the evening's count.
+TEST_F(WildlifeTest, TheMorningLabelsShowTheNightsGrowth)
+{
+    fillWithTrees();                                     // no seedlings drawn
+    w->wildlife().PaivitaElainLabelit();                 // the evening's 12, 4 and 10
+    core::Random::instance().script({3, 7, 3, 1, 1, 0}); // morning, price, hares +3, moose +1, bears +1, no raid
+    w->UusiPaiva();
+    EXPECT_EQ(core::Random::instance().scriptedLeft(), 0u);
+    EXPECT_EQ(messages(), QStringList({QString::fromUtf8("Uusi päivä alkaa!")}));
+    EXPECT_EQ(w->state().LogPrice, 153);
+    EXPECT_EQ(w->items().JanisLabel->caption(), QString::fromUtf8("15 jänistä"));
+    EXPECT_EQ(w->items().HirviLabel->caption(), QString::fromUtf8("5 hirveä"));
+    EXPECT_EQ(w->items().KarhuLabel->caption(), QString::fromUtf8("11 karhua"));
 }
 
 // ---- Night raids ----
@@ -352,6 +289,8 @@ TEST_P(Raid, OutcomeAtItsThreshold)
     s.MooseCount = c.moose;
     s.BearCount = c.bears;
     s.setFood(c.food);
+    int stumpsAtMessage = -1;
+    inside["MessageFormi"] = [&](ui::Dialog &) { stumpsAtMessage = int(ruined().size()); };
     core::Random::instance().script({c.draw, 0}); // the start position, drawn only when trees are ruined
     w->wildlife().RiehuAnimaaleillaMetsassa();
 
@@ -359,7 +298,7 @@ TEST_P(Raid, OutcomeAtItsThreshold)
     EXPECT_EQ(s.food(), c.foodAfter);
     if (c.message) {
         ASSERT_EQ(messages(), QStringList({QString::fromUtf8(c.message)}));
-        EXPECT_EQ(seen[0].raidStumps, 0) << "the player closes the message before any tree changes";
+        EXPECT_EQ(stumpsAtMessage, 0) << "the player closes the message before any tree changes";
     } else {
         EXPECT_TRUE(seen.empty());
     }
@@ -385,14 +324,17 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(WildlifeTest, RaidScansTheItemListFromItsStartPosition)
 {
-    struct Case { int start, draw; std::set<int> ruined; };
+    struct Case {
+        int start, draw;
+        std::set<int> ruined;
+    };
     const Case cases[] = {
         // 8 is empty and 7 a felled stump: passed over; the seedling in 4 is ruined like any tree.
         {0, 2, {2, 5, 4, 9, 10}},
         {100, 2, {22, 23, 24, 25, 26}}, // position 100 holds PuuKuva22
         {172, 2, {100, 101, 102, 55}},  // fewer trees ahead than the damage: the animals lie between 102 and 55
         {178, 3, {55}},
-        {200, 3, {}},                   // the message, and nothing to ruin
+        {200, 3, {}}, // the message, and nothing to ruin
         {210, 4, {}},
     };
     ASSERT_EQ(w->MainItemList.at(100)->objectName(), "PuuKuva22");
@@ -441,7 +383,8 @@ TEST_F(WildlifeTest, RaidOnAForestOfEmptyPlacesAndStumpsTellsAndChangesNothing)
         w->wildlife().RiehuAnimaaleillaMetsassa();
         EXPECT_EQ(messages().size(), 1) << draw;
         for (std::size_t i = 0; i < before.size(); ++i)
-            EXPECT_EQ(w->items().PuuKuvat[i]->geometry(), before[i]) << w->items().PuuKuvat[i]->objectName().toStdString();
+            EXPECT_EQ(w->items().PuuKuvat[i]->geometry(), before[i])
+                << w->items().PuuKuvat[i]->objectName().toStdString();
     }
 }
 
@@ -450,7 +393,11 @@ TEST_F(WildlifeTest, RaidOnAForestOfEmptyPlacesAndStumpsTellsAndChangesNothing)
 TEST_F(WildlifeTest, PointingAtAnAnimalNamesItAndClearsOverTreeAfterTheBox)
 {
     ASSERT_TRUE(exposed);
-    struct Case { AnimalKind kind; const char *name; const QImage *bar; };
+    struct Case {
+        AnimalKind kind;
+        const char *name;
+        const QImage *bar;
+    };
     const Case cases[] = {{H, "Jänis", &w->items().BarJanis->picture()},
                           {M, "Hirvi", &w->items().BarHirvi->picture()},
                           {B, "Karhu", &w->items().BarKarhu->picture()}};
@@ -503,9 +450,9 @@ TEST_P(Shot, MeatShellCountLabelsAndTheEmptyPlace)
     EXPECT_EQ(s.HareCount, c.kind == H ? 11 : 12);
     EXPECT_EQ(s.MooseCount, c.kind == M ? 3 : 4);
     EXPECT_EQ(s.BearCount, c.kind == B ? 9 : 10);
-    EXPECT_EQ(w->items().JanisLabel->caption(), c.kind == H ? QString::fromUtf8("11 jänistä") : QString::fromUtf8("12 jänistä"));
-    EXPECT_EQ(w->items().HirviLabel->caption(), c.kind == M ? QString::fromUtf8("3 hirveä") : QString::fromUtf8("4 hirveä"));
-    EXPECT_EQ(w->items().KarhuLabel->caption(), c.kind == B ? QString::fromUtf8("9 karhua") : QString::fromUtf8("10 karhua"));
+    EXPECT_EQ(w->items().JanisLabel->caption(), QString::fromUtf8(c.kind == H ? "11 jänistä" : "12 jänistä"));
+    EXPECT_EQ(w->items().HirviLabel->caption(), QString::fromUtf8(c.kind == M ? "3 hirveä" : "4 hirveä"));
+    EXPECT_EQ(w->items().KarhuLabel->caption(), QString::fromUtf8(c.kind == B ? "9 karhua" : "10 karhua"));
     EXPECT_EQ(w->items().AmmusLabel->caption(), "14");
     EXPECT_EQ(w->items().AmmusLabel->width(), 73);
     EXPECT_EQ(s.AnimalsShot, 1);
@@ -592,8 +539,8 @@ TEST_F(WildlifeTest, OneShotInFiveBringsTheProtectorWithTheAnimalsStandingStill)
         }
         ASSERT_EQ(seen.size(), 1u);
         EXPECT_EQ(seen[0].name, "SuojelijaFormi");
-        EXPECT_TRUE(seen[0].clocksStopped) << "the timers and the animals' frames";
-        EXPECT_EQ(seen[0].spritesShown, 1) << "the other animal stays in its place, its picture kept";
+        EXPECT_EQ(seen[0].clocks, Clocks::Stopped) << "the timers, the smoke and the animals' frames";
+        EXPECT_EQ(seen[0].animalsShown, 1) << "the other animal stays in its place, its picture kept";
         EXPECT_TRUE(clocksRunning()) << "the protector's window restarts the clocks";
     }
     w->PysaytaTimerit();

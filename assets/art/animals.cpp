@@ -13,7 +13,7 @@ namespace {
 const QColor animalLine(36, 26, 18);
 const QColor shadowColour(122, 96, 62);
 
-int frameHeight(AnimalKind k) { return k == AnimalKind::Janis ? 32 : (k == AnimalKind::Hirvi ? 30 : 31); }
+int frameHeight(AnimalKind k) { return wildlife::animal(k).height; }
 
 void leg(QImage &img, QPointF hip, QPointF foot, double w, const QColor &c) { drawLine(img, hip, foot, w, c); }
 
@@ -52,18 +52,74 @@ void hare(QImage &img, int f)
         QPointF head;
         double headTilt;
         QPointF earTip;
-        QPointF hip, knee, heel, toe;  // the near hind leg
-        QPointF shoulder, paw;         // the near foreleg
+        QPointF hip, knee, heel, toe; // the near hind leg
+        QPointF shoulder, paw;        // the near foreleg
     };
     static const Pose poses[4] = {
         // Gathered: a round hunch, hind feet flat under the haunch, ears up.
-        {{14, 22}, 7.5, 5, 0.12, {10, 23}, 5.5, {22, 15.5}, 0.2, {18.5, 3}, {10, 24}, {13, 26}, {7, 27.5}, {14, 28.5}, {19, 23}, {20.5, 28.5}},
+        {{14, 22},
+         7.5,
+         5,
+         0.12,
+         {10, 23},
+         5.5,
+         {22, 15.5},
+         0.2,
+         {18.5, 3},
+         {10, 24},
+         {13, 26},
+         {7, 27.5},
+         {14, 28.5},
+         {19, 23},
+         {20.5, 28.5}},
         // Pushing off: the hind legs straighten back to the toes, the front rises.
-        {{15, 19.5}, 9, 4.5, 0.3, {10, 21.5}, 5, {24, 12.5}, 0.3, {17.5, 2.5}, {9, 22}, {6, 25}, {4, 27}, {1.5, 28.5}, {21, 20}, {25.5, 23}},
+        {{15, 19.5},
+         9,
+         4.5,
+         0.3,
+         {10, 21.5},
+         5,
+         {24, 12.5},
+         0.3,
+         {17.5, 2.5},
+         {9, 22},
+         {6, 25},
+         {4, 27},
+         {1.5, 28.5},
+         {21, 20},
+         {25.5, 23}},
         // In the air: long and low, hind legs trailing, forepaws reaching, ears back.
-        {{15, 17}, 10.5, 4, 0.0, {8.5, 18}, 4.5, {25.5, 13}, 0.05, {15.5, 7}, {7.5, 19}, {4.5, 21}, {2.5, 22}, {0.5, 23.5}, {22, 19}, {27.5, 24}},
+        {{15, 17},
+         10.5,
+         4,
+         0.0,
+         {8.5, 18},
+         4.5,
+         {25.5, 13},
+         0.05,
+         {15.5, 7},
+         {7.5, 19},
+         {4.5, 21},
+         {2.5, 22},
+         {0.5, 23.5},
+         {22, 19},
+         {27.5, 24}},
         // Landing: forepaws down, the back arched, hind legs swinging under.
-        {{15, 20}, 8.5, 4.8, -0.25, {10, 20}, 5, {23.5, 18}, -0.2, {16.5, 6}, {10, 22}, {13, 24.5}, {14.5, 26}, {19.5, 27}, {21.5, 22.5}, {24.5, 28.5}},
+        {{15, 20},
+         8.5,
+         4.8,
+         -0.25,
+         {10, 20},
+         5,
+         {23.5, 18},
+         -0.2,
+         {16.5, 6},
+         {10, 22},
+         {13, 24.5},
+         {14.5, 26},
+         {19.5, 27},
+         {21.5, 22.5},
+         {24.5, 28.5}},
     };
     const Pose &p = poses[f & 3];
     const QPointF far(1.5, -0.5);
@@ -73,11 +129,16 @@ void hare(QImage &img, int f)
     drawLine(img, p.heel + far, p.toe + far, 1.2, dark);
     drawLine(img, p.shoulder - QPointF(1.5, 0), p.paw - QPointF(1.5, 0), 1.2, dark);
     const QPointF earBase = onBody(p.head, 3.6, 3, p.headTilt, -0.35, 0.6);
-    fillPolygon(img, QPolygonF({earBase + QPointF(-1, 0.5), p.earTip + QPointF(-1.5, 1), p.earTip + QPointF(0.2, 1.2), earBase + QPointF(1, 0)}), dark);
+    fillPolygon(img,
+                QPolygonF({earBase + QPointF(-1, 0.5), p.earTip + QPointF(-1.5, 1), p.earTip + QPointF(0.2, 1.2),
+                           earBase + QPointF(1, 0)}),
+                dark);
     // Body, belly, haunch; the white scut at the rump.
     fillPolygon(img, turnedEllipse(p.body, p.rx, p.ry, p.tilt), fur);
-    fillPolygon(img, turnedEllipse(onBody(p.body, p.rx, p.ry, p.tilt, 0.05, -0.45), p.rx * 0.75, p.ry * 0.45, p.tilt), light);
-    fillPolygon(img, turnedEllipse(onBody(p.body, p.rx, p.ry, p.tilt, 0.0, 0.75), p.rx * 0.6, p.ry * 0.2, p.tilt), dark);
+    fillPolygon(img, turnedEllipse(onBody(p.body, p.rx, p.ry, p.tilt, 0.05, -0.45), p.rx * 0.75, p.ry * 0.45, p.tilt),
+                light);
+    fillPolygon(img, turnedEllipse(onBody(p.body, p.rx, p.ry, p.tilt, 0.0, 0.75), p.rx * 0.6, p.ry * 0.2, p.tilt),
+                dark);
     fillEllipse(img, QRectF(p.haunch.x() - p.hr, p.haunch.y() - p.hr * 0.85, p.hr * 2, p.hr * 1.7), fur);
     fillEllipse(img, QRectF(p.haunch.x() - p.hr * 0.5, p.haunch.y() - p.hr * 0.6, p.hr * 0.9, p.hr * 0.6), light);
     const QPointF scut = onBody(p.body, p.rx, p.ry, p.tilt, -1.0, 0.25);
@@ -88,7 +149,9 @@ void hare(QImage &img, int f)
     const QPointF nose = onBody(p.head, 3.8, 3.1, p.headTilt, 0.95, -0.1);
     setPixel(img, int(nose.x()), int(nose.y()), QColor(90, 50, 40));
     // The near ear, long, pale inside, with its black tip.
-    fillPolygon(img, QPolygonF({earBase + QPointF(0, 0.5), p.earTip, p.earTip + QPointF(1.8, 0.3), earBase + QPointF(2.2, 0)}), fur);
+    fillPolygon(
+        img, QPolygonF({earBase + QPointF(0, 0.5), p.earTip, p.earTip + QPointF(1.8, 0.3), earBase + QPointF(2.2, 0)}),
+        fur);
     drawLine(img, earBase + QPointF(1.1, -0.5), p.earTip + QPointF(1.0, 1.5), 1, light);
     setPixel(img, int(p.earTip.x() + 0.5), int(p.earTip.y() + 0.5), animalLine);
     // The big dark eye, drawn last so the ear never covers it.
@@ -120,16 +183,27 @@ void moose(QImage &img, int f)
     fillEllipse(img, QRectF(4, 14 + bob, 18, 4), dark);
     setPixel(img, 3, int(10 + bob), body);
     // Neck and the long head, dewlap under the chin.
-    fillPolygon(img, QPolygonF({QPointF(19, 8 + bob), QPointF(24, 8 + bob), QPointF(26, 12 + bob), QPointF(21, 15 + bob)}), body);
-    fillPolygon(img, QPolygonF({QPointF(23, 8.5 + bob), QPointF(27, 9 + bob), QPointF(30.5, 12.5 + bob), QPointF(30, 15 + bob), QPointF(27, 14 + bob), QPointF(23, 12.5 + bob)}), body);
+    fillPolygon(img,
+                QPolygonF({QPointF(19, 8 + bob), QPointF(24, 8 + bob), QPointF(26, 12 + bob), QPointF(21, 15 + bob)}),
+                body);
+    fillPolygon(img,
+                QPolygonF({QPointF(23, 8.5 + bob), QPointF(27, 9 + bob), QPointF(30.5, 12.5 + bob),
+                           QPointF(30, 15 + bob), QPointF(27, 14 + bob), QPointF(23, 12.5 + bob)}),
+                body);
     fillRect(img, QRect(28, int(12 + bob), 2, 3), dark);
     fillRect(img, QRect(23, int(14 + bob), 1, 3), dark);
     setPixel(img, 26, int(10 + bob), QColor(15, 10, 8));
     // Ears and palm-like antlers.
     setPixel(img, 22, int(7 + bob), dark);
     setPixel(img, 21, int(6 + bob), dark);
-    fillPolygon(img, QPolygonF({QPointF(23, 8 + bob), QPointF(21, 5 + bob), QPointF(18, 2 + bob), QPointF(19, 1 + bob), QPointF(22, 3 + bob), QPointF(25, 7.5 + bob)}), pal::antler);
-    fillPolygon(img, QPolygonF({QPointF(24, 8 + bob), QPointF(25, 4 + bob), QPointF(24, 0.5 + bob), QPointF(26, 1 + bob), QPointF(28, 1 + bob), QPointF(29, 3 + bob), QPointF(26, 8 + bob)}), pal::antler);
+    fillPolygon(img,
+                QPolygonF({QPointF(23, 8 + bob), QPointF(21, 5 + bob), QPointF(18, 2 + bob), QPointF(19, 1 + bob),
+                           QPointF(22, 3 + bob), QPointF(25, 7.5 + bob)}),
+                pal::antler);
+    fillPolygon(img,
+                QPolygonF({QPointF(24, 8 + bob), QPointF(25, 4 + bob), QPointF(24, 0.5 + bob), QPointF(26, 1 + bob),
+                           QPointF(28, 1 + bob), QPointF(29, 3 + bob), QPointF(26, 8 + bob)}),
+                pal::antler);
     setPixel(img, 20, int(2 + bob), QColor(160, 140, 105));
     setPixel(img, 27, int(2 + bob), QColor(160, 140, 105));
     // Near legs, long and pale below the knee.
@@ -180,15 +254,10 @@ QImage drawAnimalSprite(AnimalKind kind, int frame)
 {
     QImage img = canvas(plan::kAnimalW, frameHeight(kind), kYellow);
     switch (kind) {
-    case AnimalKind::Janis:
-        hare(img, frame);
-        break;
-    case AnimalKind::Hirvi:
-        moose(img, frame);
-        break;
-    case AnimalKind::Karhu:
-        bear(img, frame);
-        break;
+    case AnimalKind::Hare: hare(img, frame); break;
+    case AnimalKind::Moose: moose(img, frame); break;
+    case AnimalKind::Bear: bear(img, frame); break;
+    case AnimalKind::None: break;
     }
     sealHoles(img, kYellow, animalLine);
     outlineShape(img, kYellow, animalLine);
@@ -209,14 +278,8 @@ QImage drawAnimal(AnimalKind kind, int frame)
 
 void addAnimals(ArtSet &set, const QImage &)
 {
-    const struct {
-        const char *strip, *still;
-        AnimalKind kind;
-    } animals[] = {{"JanisSource", "JanisKuva", AnimalKind::Janis},
-                   {"HirviSource", "HirviKuva", AnimalKind::Hirvi},
-                   {"KarhuSource", "KarhuKuva", AnimalKind::Karhu}};
-    for (const auto &a : animals) {
-        const int h = frameHeight(a.kind);
+    for (const wildlife::AnimalRow &a : wildlife::kAnimals) {
+        const int h = a.height;
         QImage strip = canvas(4 * plan::kAnimalW, h, plan::kAnimalFloor);
         for (int f = 0; f < 4; ++f) {
             const QImage frame = drawAnimal(a.kind, f);

@@ -43,13 +43,26 @@ const std::vector<Path> &paths()
         // North from the yard, past the west end of the cabin to the glade at the top edge.
         {{{214, 262}, {236, 196}, {241, 160}, {240, 130}, {236, 100}, {230, 70}, {223, 40}, {221, 20}, {222, 0}}, 9},
         // Along the top, east to the north-east glade.
-        {{{232, 22}, {262, 16}, {300, 10}, {350, 6}, {400, 8}, {450, 8}, {500, 10}, {545, 20}, {585, 30}, {630, 28}}, 7},
+        {{{232, 22}, {262, 16}, {300, 10}, {350, 6}, {400, 8}, {450, 8}, {500, 10}, {545, 20}, {585, 30}, {630, 28}},
+         7},
         // From the yard south past the glade by the cabin, between the trees to the south-west glade.
-        {{{238, 318}, {239, 352}, {239, 377}, {233, 400}, {231, 421}, {222, 440}, {190, 450}, {150, 452}, {120, 458}, {100, 472}, {90, 480}}, 8},
+        {{{238, 318},
+          {239, 352},
+          {239, 377},
+          {233, 400},
+          {231, 421},
+          {222, 440},
+          {190, 450},
+          {150, 452},
+          {120, 458},
+          {100, 472},
+          {90, 480}},
+         8},
         // Branch east between the rows of trees, then down to the southern glade.
         {{{239, 377}, {262, 397}, {300, 400}, {350, 399}, {395, 402}, {420, 420}, {422, 447}, {430, 480}}, 7},
         // A faint track east from the yard, between two rows of tree places.
-        {{{262, 262}, {290, 258}, {340, 262}, {390, 262}, {440, 262}, {490, 258}, {530, 256}, {580, 257}, {630, 255}}, 5},
+        {{{262, 262}, {290, 258}, {340, 262}, {390, 262}, {440, 262}, {490, 258}, {530, 256}, {580, 257}, {630, 255}},
+         5},
     };
     return p;
 }
@@ -108,8 +121,8 @@ double noise(double x, double y, std::uint32_t seed)
 
 double fbm(double x, double y, std::uint32_t seed)
 {
-    return 0.55 * noise(x / 90.0, y / 90.0, seed) + 0.3 * noise(x / 35.0, y / 35.0, seed + 1) +
-           0.15 * noise(x / 12.0, y / 12.0, seed + 2);
+    return 0.55 * noise(x / 90.0, y / 90.0, seed) + 0.3 * noise(x / 35.0, y / 35.0, seed + 1)
+        + 0.15 * noise(x / 12.0, y / 12.0, seed + 2);
 }
 
 // The clearing around the cabin, 1 in its middle falling to 0 at its rim.
@@ -195,11 +208,11 @@ const std::vector<Glade> &glades()
 {
     // One for each animal place, in the same order.
     static const std::vector<Glade> g = {
-        {{{552, 21}, {626, 29}}},            // north-east, where the top path ends
-        {{{239, 350}, {214, 300}}},          // below the yard, where the south path leaves it
-        {{{222, 0}, {228, 62}, {258, 16}}},  // at the top edge, where the paths fork
-        {{{165, 451}, {98, 473}}},           // south-west, on the path to the corner
-        {{{420, 418}, {429, 478}}},          // south, on the path to the bottom edge
+        {{{552, 21}, {626, 29}}},           // north-east, where the top path ends
+        {{{239, 350}, {214, 300}}},         // below the yard, where the south path leaves it
+        {{{222, 0}, {228, 62}, {258, 16}}}, // at the top edge, where the paths fork
+        {{{165, 451}, {98, 473}}},          // south-west, on the path to the corner
+        {{{420, 418}, {429, 478}}},         // south, on the path to the bottom edge
     };
     return g;
 }
@@ -357,7 +370,8 @@ void paintTufts(QImage &img, const std::vector<QRect> &patches)
 
 void paintFlowers(QImage &img, const std::vector<QRect> &patches)
 {
-    const QColor colours[] = {QColor(245, 245, 235), QColor(235, 210, 70), QColor(190, 110, 190), QColor(120, 140, 230)};
+    const QColor colours[] = {QColor(245, 245, 235), QColor(235, 210, 70), QColor(190, 110, 190),
+                              QColor(120, 140, 230)};
     Rng rng(19);
     int clusters = 0;
     for (int tries = 0; tries < 3000 && clusters < 30; ++tries) {
@@ -410,7 +424,8 @@ void paintChoppingBlock(QImage &img, const std::vector<QRect> &patches)
     const QPoint block(247, 272);
     fillEllipse(img, QRectF(block.x() - 2, block.y() + 6, 15, 4), pal::path1);
     blitKeyed(img, drawStump(11, 10), block, kYellow);
-    drawLine(img, QPointF(block.x() + 6, block.y() + 1), QPointF(block.x() + 13, block.y() - 6), 1, QColor(150, 105, 60));
+    drawLine(img, QPointF(block.x() + 6, block.y() + 1), QPointF(block.x() + 13, block.y() - 6), 1,
+             QColor(150, 105, 60));
     fillRect(img, QRect(block.x() + 3, block.y(), 4, 2), pal::rock1);
     setPixel(img, block.x() + 3, block.y() + 2, pal::rock0);
     Rng rng(29);

@@ -49,7 +49,9 @@ QImage drawCabin()
     // Stone foundation.
     for (int x = 5; x <= 68; ++x)
         for (int y = wallBottom; y <= 60; ++y)
-            setPixel(img, x, y, ((x / 4 + (y % 2) * 2) % 3 == 0 || y == 60) ? stoneDark : (hash01(x, y, 1) < 0.4 ? stoneLight : pal::stone));
+            setPixel(img, x, y,
+                     ((x / 4 + (y % 2) * 2) % 3 == 0 || y == 60) ? stoneDark
+                                                                 : (hash01(x, y, 1) < 0.4 ? stoneLight : pal::stone));
     // Red log walls: a dark seam between the logs, each log lighter on its upper half.
     for (int y = wallTop; y < wallBottom; ++y)
         for (int x = 6; x <= 67; ++x) {
@@ -172,7 +174,8 @@ QImage smokeStrip(const QImage &background)
     // The chimney's mouth in frame coordinates.
     const QPointF mouth(kCabin.x() + kChimneyX + kChimneyW / 2.0 - kSmoke.x(), kCabin.y() - kSmoke.y() + 1.0);
     const QColor rim(98, 98, 104);
-    const std::vector<QColor> greys = {QColor(120, 120, 126), QColor(148, 148, 154), QColor(176, 176, 181), QColor(204, 204, 208)};
+    const std::vector<QColor> greys = {QColor(120, 120, 126), QColor(148, 148, 154), QColor(176, 176, 181),
+                                       QColor(204, 204, 208)};
     struct Lump {
         double dx, dy, r; // offset and radius in units of the puff's radius
     };
@@ -197,7 +200,8 @@ QImage smokeStrip(const QImage &background)
                 }
                 return false;
             };
-            const QRect box = QRectF(cx - 2 * rr, cy - 2 * rr, 4 * rr, 4 * rr).toAlignedRect().intersected(frame.rect());
+            const QRect box =
+                QRectF(cx - 2 * rr, cy - 2 * rr, 4 * rr, 4 * rr).toAlignedRect().intersected(frame.rect());
             for (int y = box.top(); y <= box.bottom(); ++y)
                 for (int x = box.left(); x <= box.right(); ++x) {
                     const double px = x + 0.5, py = y + 0.5;

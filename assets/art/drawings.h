@@ -1,6 +1,8 @@
 // Drawings shared between families: the info-box close-ups reuse the trees, stump, cabin and animals.
 #pragma once
 
+#include "wildlife/animaltable.h"
+
 #include <QImage>
 
 namespace art {
@@ -17,7 +19,8 @@ QImage drawCabin();
 // A pile of n logs on yellow, 70 x 55.
 QImage drawLogPile(int n);
 
-enum class AnimalKind { Janis, Hirvi, Karhu };
+// The game's kinds, each drawn at the height of its row.
+using AnimalKind = wildlife::AnimalKind;
 // One frame (0..3) of an animal's loop, 31 wide, on yellow, with no ground or shadow.
 QImage drawAnimalSprite(AnimalKind kind, int frame);
 // The same frame on the flat floor colour of the animal places, with its shadow.

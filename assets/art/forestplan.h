@@ -2,6 +2,7 @@
 #pragma once
 
 #include "forest/placetable.h"
+#include "wildlife/animaltable.h"
 
 #include <QColor>
 #include <QPoint>
@@ -19,9 +20,9 @@ inline constexpr const auto &kTreePlaces = forest::kPlaces;
 // trunk stands at the middle of the 50-wide picture.
 inline QPoint treeFoot(const TreePlace &p) { return QPoint(p.left + 24, p.top + 25); }
 
-// The animal sprites' top-left corners; every frame is 31 wide and at most 32 high.
+// The animal sprites' top-left corners; every frame is 31 wide and as high as the tallest kind at most.
 inline constexpr std::array<QPoint, 5> kAnimalPlaces{{{576, 16}, {224, 304}, {208, 8}, {112, 432}, {408, 432}}};
-inline constexpr int kAnimalW = 31, kAnimalH = 32;
+inline constexpr int kAnimalW = 31, kAnimalH = wildlife::tallestAnimal();
 
 inline constexpr QPoint kCabin{190, 197};
 inline constexpr QPoint kLogPile{160, 264};

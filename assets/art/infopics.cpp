@@ -112,9 +112,8 @@ void addInfoPictures(ArtSet &set)
             fillRect(img, QRect(p, QSize(3, 1)), pal::cutFace);
         set.push_back({QStringLiteral("BarKanto"), framed(img), QColor()});
     }
-    set.push_back({QStringLiteral("BarJanis"), animalPicture(AnimalKind::Janis), QColor()});
-    set.push_back({QStringLiteral("BarHirvi"), animalPicture(AnimalKind::Hirvi), QColor()});
-    set.push_back({QStringLiteral("BarKarhu"), animalPicture(AnimalKind::Karhu), QColor()});
+    for (const wildlife::AnimalRow &a : wildlife::kAnimals)
+        set.push_back({QLatin1String(a.infoPicture), animalPicture(a.kind), QColor()});
     set.push_back({QStringLiteral("BarManty"), treePicture(TreeKind::Manty), QColor()});
     {
         QImage img = scene(30);

@@ -1,5 +1,6 @@
 // Portraits, shop goods, shop picture, logos and icons of the game.
 #include "artset.h"
+#include "core/tools.h"
 #include "portraits_kit.h"
 #include "toolkit.h"
 
@@ -11,6 +12,8 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <type_traits>
+#include <vector>
 
 namespace art {
 
@@ -79,7 +82,8 @@ QImage dimmed(const QImage &img)
 
 // A painter for hard edges: no antialiasing, no pen.
 struct HardPainter : QPainter {
-    explicit HardPainter(QImage *img) : QPainter(img)
+    explicit HardPainter(QImage *img)
+        : QPainter(img)
     {
         setRenderHint(QPainter::Antialiasing, false);
         setPen(Qt::NoPen);
@@ -258,7 +262,8 @@ QImage drawFood()
     ellipse(p, QRectF(8, 22, 26, 10), crustHi);
     p.setBrush(crustDark);
     for (int i = 0; i < 3; ++i)
-        p.drawPolygon(QPolygon({QPoint(12 + i * 8, 24), QPoint(16 + i * 8, 24), QPoint(13 + i * 8, 33), QPoint(10 + i * 8, 33)}));
+        p.drawPolygon(
+            QPolygon({QPoint(12 + i * 8, 24), QPoint(16 + i * 8, 24), QPoint(13 + i * 8, 33), QPoint(10 + i * 8, 33)}));
     // Ring sausage in front.
     QPainterPath ring;
     ring.moveTo(12, 55);
@@ -403,7 +408,8 @@ QImage drawShells()
 {
     QImage layer = clearCanvas(65, 65);
     HardPainter p(&layer);
-    const QColor red(190, 35, 30), redHi(235, 90, 70), redDark(120, 20, 20), brass(215, 170, 60), brassDark(150, 110, 35);
+    const QColor red(190, 35, 30), redHi(235, 90, 70), redDark(120, 20, 20), brass(215, 170, 60),
+        brassDark(150, 110, 35);
     const QColor box(175, 120, 60), boxTop(205, 155, 90), boxDark(120, 80, 40), label(235, 225, 190);
     // Open box, a little from above.
     poly(p, {QPoint(6, 24), QPoint(16, 14), QPoint(60, 14), QPoint(60, 46), QPoint(50, 56), QPoint(6, 56)}, outline);
@@ -476,8 +482,8 @@ QImage drawDriver()
 
     // Gravel of the forest road under the truck.
     const QColor gravel(150, 120, 80), gravelDark(110, 85, 55);
-    QPainterPath ground = polyPath({QPointF(0, 106), QPointF(30, 103), QPointF(70, 101), QPointF(119, 99), QPointF(119, 119),
-                                    QPointF(0, 119)});
+    QPainterPath ground = polyPath(
+        {QPointF(0, 106), QPointF(30, 103), QPointF(70, 101), QPointF(119, 99), QPointF(119, 119), QPointF(0, 119)});
     fillPath(p, ground, gravel);
     Rng rng(7);
     for (int i = 0; i < 90; ++i) {
@@ -488,7 +494,8 @@ QImage drawDriver()
 
     // The timber truck, facing left, its load of logs behind the cab. It stands right of the driver,
     // so the front wheel shows clear of his shoulder.
-    const QColor cab(215, 120, 35), cabHi(245, 170, 75), cabDark(160, 80, 25), glass(120, 170, 220), glassHi(190, 220, 240);
+    const QColor cab(215, 120, 35), cabHi(245, 170, 75), cabDark(160, 80, 25), glass(120, 170, 220),
+        glassHi(190, 220, 240);
     const QColor tyre(35, 35, 38), hub(150, 150, 145), frame(50, 48, 46);
     const int cx0 = 58; // the front of the cab
     p.fillRect(cx0 - 2, 84, 120 - (cx0 - 2), 7, frame);
@@ -588,8 +595,10 @@ QImage drawDriver()
     p.fillRect(34, 39, 1, 1, QColor(245, 245, 240));
     p.fillRect(30, 40, 1, 6, skinShade);
     p.fillRect(28, 46, 4, 1, skinDark);
-    fillPath(p, polyPath({QPointF(22, 51), QPointF(25, 48), QPointF(35, 48), QPointF(38, 51), QPointF(35, 50), QPointF(30, 50),
-                          QPointF(25, 50)}), hair);
+    fillPath(p,
+             polyPath({QPointF(22, 51), QPointF(25, 48), QPointF(35, 48), QPointF(38, 51), QPointF(35, 50),
+                       QPointF(30, 50), QPointF(25, 50)}),
+             hair);
     p.fillRect(26, 52, 8, 1, skinDark);
     p.fillRect(25, 51, 1, 1, skinDark);
     p.fillRect(34, 51, 1, 1, skinDark);
@@ -622,9 +631,12 @@ void spruce(QPainter &p, double cx, double top, double bottom, double halfWidth)
         QPainterPath tier = polyPath({QPointF(cx, y0), QPointF(cx + w, y1), QPointF(cx + w * 0.5, y1 - 2),
                                       QPointF(cx, y1), QPointF(cx - w * 0.5, y1 - 2), QPointF(cx - w, y1)});
         fillPath(p, tier, dark);
-        fillPath(p, polyPath({QPointF(cx, y0 + 1), QPointF(cx - w + 3, y1 - 2), QPointF(cx - w * 0.4, y1 - 4),
-                              QPointF(cx + 1, y1 - 3)}), mid);
-        fillPath(p, polyPath({QPointF(cx, y0 + 2), QPointF(cx - w * 0.55, y1 - 4), QPointF(cx - w * 0.2, y1 - 5)}), light);
+        fillPath(p,
+                 polyPath({QPointF(cx, y0 + 1), QPointF(cx - w + 3, y1 - 2), QPointF(cx - w * 0.4, y1 - 4),
+                           QPointF(cx + 1, y1 - 3)}),
+                 mid);
+        fillPath(p, polyPath({QPointF(cx, y0 + 2), QPointF(cx - w * 0.55, y1 - 4), QPointF(cx - w * 0.2, y1 - 5)}),
+                 light);
     }
 }
 
@@ -642,23 +654,37 @@ QImage drawProtector()
     QPainterPath body = polyPath({QPointF(6, 119), QPointF(10, 90), QPointF(26, 78), QPointF(48, 72), QPointF(72, 72),
                                   QPointF(94, 78), QPointF(110, 90), QPointF(114, 119)});
     outlined(p, body, green1);
-    fillPath(p, polyPath({QPointF(10, 92), QPointF(26, 80), QPointF(30, 80), QPointF(16, 94), QPointF(14, 119), QPointF(8, 119)}), green2);
-    fillPath(p, polyPath({QPointF(94, 80), QPointF(110, 92), QPointF(113, 119), QPointF(100, 119), QPointF(98, 92)}), green0);
+    fillPath(p,
+             polyPath({QPointF(10, 92), QPointF(26, 80), QPointF(30, 80), QPointF(16, 94), QPointF(14, 119),
+                       QPointF(8, 119)}),
+             green2);
+    fillPath(p, polyPath({QPointF(94, 80), QPointF(110, 92), QPointF(113, 119), QPointF(100, 119), QPointF(98, 92)}),
+             green0);
     // Shirt, tie and lapels.
     fillPath(p, polyPath({QPointF(50, 72), QPointF(70, 72), QPointF(60, 100)}), QColor(200, 190, 140));
-    fillPath(p, polyPath({QPointF(58, 77), QPointF(62, 77), QPointF(63, 96), QPointF(60, 100), QPointF(57, 96)}), green0);
+    fillPath(p, polyPath({QPointF(58, 77), QPointF(62, 77), QPointF(63, 96), QPointF(60, 100), QPointF(57, 96)}),
+             green0);
     p.fillRect(57, 74, 6, 4, green0);
-    fillPath(p, polyPath({QPointF(46, 72), QPointF(52, 72), QPointF(60, 101), QPointF(57, 104), QPointF(44, 84), QPointF(48, 80)}), green0);
-    fillPath(p, polyPath({QPointF(68, 72), QPointF(74, 72), QPointF(72, 80), QPointF(76, 84), QPointF(63, 104), QPointF(60, 101)}), green0);
-    fillPath(p, polyPath({QPointF(47, 73), QPointF(51, 73), QPointF(59, 100), QPointF(46, 83), QPointF(49, 80)}), green2);
+    fillPath(p,
+             polyPath({QPointF(46, 72), QPointF(52, 72), QPointF(60, 101), QPointF(57, 104), QPointF(44, 84),
+                       QPointF(48, 80)}),
+             green0);
+    fillPath(p,
+             polyPath({QPointF(68, 72), QPointF(74, 72), QPointF(72, 80), QPointF(76, 84), QPointF(63, 104),
+                       QPointF(60, 101)}),
+             green0);
+    fillPath(p, polyPath({QPointF(47, 73), QPointF(51, 73), QPointF(59, 100), QPointF(46, 83), QPointF(49, 80)}),
+             green2);
     // Shoulder straps with brass buttons, a badge and pocket flaps.
     const QColor brass(215, 170, 60), brassDark(150, 110, 35);
     fillPath(p, polyPath({QPointF(18, 84), QPointF(40, 75), QPointF(42, 79), QPointF(21, 88)}), green0);
     fillPath(p, polyPath({QPointF(80, 75), QPointF(102, 84), QPointF(99, 88), QPointF(78, 79)}), green0);
     p.fillRect(37, 76, 2, 2, brass);
     p.fillRect(81, 76, 2, 2, brass);
-    fillPath(p, polyPath({QPointF(80, 90), QPointF(90, 90), QPointF(90, 98), QPointF(85, 102), QPointF(80, 98)}), brassDark);
-    fillPath(p, polyPath({QPointF(81, 91), QPointF(89, 91), QPointF(89, 97), QPointF(85, 101), QPointF(81, 97)}), brass);
+    fillPath(p, polyPath({QPointF(80, 90), QPointF(90, 90), QPointF(90, 98), QPointF(85, 102), QPointF(80, 98)}),
+             brassDark);
+    fillPath(p, polyPath({QPointF(81, 91), QPointF(89, 91), QPointF(89, 97), QPointF(85, 101), QPointF(81, 97)}),
+             brass);
     fillPath(p, polyPath({QPointF(85, 92), QPointF(88, 98), QPointF(82, 98)}), green0);
     p.fillRect(28, 100, 16, 4, green0);
     p.fillRect(76, 106, 16, 4, green0);
@@ -670,10 +696,13 @@ QImage drawProtector()
     // Head with a square jaw.
     QPainterPath head;
     head.addRoundedRect(QRectF(45, 30, 30, 28), 11, 11);
-    head = head.united(polyPath({QPointF(46, 46), QPointF(74, 46), QPointF(73, 60), QPointF(68, 65), QPointF(52, 65),
-                                 QPointF(47, 60)}));
+    head = head.united(polyPath(
+        {QPointF(46, 46), QPointF(74, 46), QPointF(73, 60), QPointF(68, 65), QPointF(52, 65), QPointF(47, 60)}));
     outlined(p, head, skin);
-    fillPath(p, polyPath({QPointF(68, 36), QPointF(75, 40), QPointF(74, 60), QPointF(68, 65), QPointF(64, 65), QPointF(70, 58)}), skinShade);
+    fillPath(p,
+             polyPath({QPointF(68, 36), QPointF(75, 40), QPointF(74, 60), QPointF(68, 65), QPointF(64, 65),
+                       QPointF(70, 58)}),
+             skinShade);
     fillPath(p, polyPath({QPointF(52, 62), QPointF(68, 62), QPointF(66, 65), QPointF(54, 65)}), skinShade);
     p.setBrush(outline);
     p.drawEllipse(QRectF(41, 40, 6, 10));
@@ -774,7 +803,9 @@ QImage drawShop()
     // Lower shelf: milk cartons, boxes of shells, ring sausages, a firewood bundle.
     for (int i = 0; i < 3; ++i) {
         const int x = 3 + i * 10;
-        fillPath(p, polyPath({QPointF(x, 44), QPointF(x + 4.5, 39), QPointF(x + 9, 44), QPointF(x + 9, 58), QPointF(x, 58)}), outline);
+        fillPath(
+            p, polyPath({QPointF(x, 44), QPointF(x + 4.5, 39), QPointF(x + 9, 44), QPointF(x + 9, 58), QPointF(x, 58)}),
+            outline);
         p.fillRect(x + 1, 44, 7, 14, QColor(240, 240, 232));
         p.fillRect(x + 1, 48, 7, 5, QColor(50, 90, 170));
         p.fillRect(x + 6, 44, 2, 14, QColor(200, 204, 205));
@@ -869,8 +900,8 @@ void smallAxe(QPainter &p, QPointF at, double angle, double scale, bool edgeDown
     p.drawPolygon(QPolygonF({QPointF(14, 3), QPointF(21, 3), QPointF(21, -4), QPointF(22, -13), QPointF(6, -16),
                              QPointF(9, -10), QPointF(14, -4)}));
     p.setBrush(steel);
-    p.drawPolygon(QPolygonF({QPointF(14, 3), QPointF(16, 3), QPointF(16, -5), QPointF(11, -11), QPointF(9, -10),
-                             QPointF(14, -4)}));
+    p.drawPolygon(QPolygonF(
+        {QPointF(14, 3), QPointF(16, 3), QPointF(16, -5), QPointF(11, -11), QPointF(9, -10), QPointF(14, -4)}));
     p.setBrush(steelHi);
     p.drawPolygon(QPolygonF({QPointF(6, -16), QPointF(22, -13), QPointF(22, -11), QPointF(8, -13.5)}));
     p.restore();
@@ -916,8 +947,14 @@ QImage drawIconLayer()
     QPainter p(&canvas);
     p.setRenderHint(QPainter::Antialiasing, false);
     // Stump with roots.
-    fillPath(p, polyPath({QPointF(3, 31), QPointF(6, 27), QPointF(6, 17), QPointF(26, 17), QPointF(26, 27), QPointF(29, 31)}), outline);
-    fillPath(p, polyPath({QPointF(5, 30), QPointF(7, 27), QPointF(7, 18), QPointF(25, 18), QPointF(25, 27), QPointF(27, 30)}), bark);
+    fillPath(
+        p,
+        polyPath({QPointF(3, 31), QPointF(6, 27), QPointF(6, 17), QPointF(26, 17), QPointF(26, 27), QPointF(29, 31)}),
+        outline);
+    fillPath(
+        p,
+        polyPath({QPointF(5, 30), QPointF(7, 27), QPointF(7, 18), QPointF(25, 18), QPointF(25, 27), QPointF(27, 30)}),
+        bark);
     p.fillRect(9, 20, 1, 8, QColor(70, 50, 32));
     p.fillRect(14, 21, 1, 9, QColor(70, 50, 32));
     p.fillRect(20, 20, 1, 8, QColor(70, 50, 32));
@@ -935,7 +972,8 @@ QImage drawIconLayer()
     // The axe: head sunk in the cut face, handle up to the right.
     handle(p, QPointF(15, 12), QPointF(29, 1), 3);
     fillPath(p, polyPath({QPointF(9, 16), QPointF(10, 9), QPointF(17, 8), QPointF(19, 12), QPointF(17, 16)}), outline);
-    fillPath(p, polyPath({QPointF(10, 16), QPointF(11, 10), QPointF(16, 9), QPointF(18, 12), QPointF(16, 16)}), steelDark);
+    fillPath(p, polyPath({QPointF(10, 16), QPointF(11, 10), QPointF(16, 9), QPointF(18, 12), QPointF(16, 16)}),
+             steelDark);
     fillPath(p, polyPath({QPointF(10, 16), QPointF(11, 10), QPointF(13, 10), QPointF(12, 16)}), steel);
     p.fillRect(9, 16, 9, 1, QColor(70, 50, 32));
     p.end();
@@ -969,8 +1007,10 @@ QImage drawIconShapes(int size)
     trunk.lineTo(212, 124);
     trunk.closeSubpath();
     QPainterPath body = trunk;
-    body = body.united(polyPath({QPointF(46, 176), QPointF(30, 222), QPointF(10, 244), QPointF(40, 246), QPointF(76, 228)}));
-    body = body.united(polyPath({QPointF(210, 176), QPointF(224, 218), QPointF(246, 242), QPointF(214, 246), QPointF(180, 228)}));
+    body = body.united(
+        polyPath({QPointF(46, 176), QPointF(30, 222), QPointF(10, 244), QPointF(40, 246), QPointF(76, 228)}));
+    body = body.united(
+        polyPath({QPointF(210, 176), QPointF(224, 218), QPointF(246, 242), QPointF(214, 246), QPointF(180, 228)}));
     body = body.united(polyPath({QPointF(104, 226), QPointF(100, 250), QPointF(134, 250), QPointF(150, 226)}));
     rimmed(p, body, bark, outline, rim);
     p.save();
@@ -1001,13 +1041,27 @@ QImage drawIconShapes(int size)
     // The cut face: a bark rim, light wood, rings round a pith a little off the middle, one crack.
     const QRectF faceOuter(40, 90, 176, 68), faceInner(50, 97, 156, 54);
     p.setPen(Qt::NoPen);
-    rimmed(p, [&] { QPainterPath e; e.addEllipse(faceOuter); return e; }(), bark, outline, rim);
+    rimmed(
+        p,
+        [&] {
+            QPainterPath e;
+            e.addEllipse(faceOuter);
+            return e;
+        }(),
+        bark, outline, rim);
     QPainterPath face;
     face.addEllipse(faceInner);
     fillPath(p, face, cutFace);
     p.save();
     p.setClipPath(face);
-    fillPath(p, [&] { QPainterPath e; e.addEllipse(QRectF(64, 103, 112, 34)); return e; }(), faceLight);
+    fillPath(
+        p,
+        [&] {
+            QPainterPath e;
+            e.addEllipse(QRectF(64, 103, 112, 34));
+            return e;
+        }(),
+        faceLight);
     const int ringCount = size >= 256 ? 5 : size >= 128 ? 4 : size >= 64 ? 3 : 2;
     p.setBrush(Qt::NoBrush);
     p.setPen(cosmetic(rings, px));
@@ -1019,7 +1073,14 @@ QImage drawIconShapes(int size)
     fillPath(p, polyPath({pith, QPointF(190, 140), QPointF(188, 146)}), split);
     p.restore();
     p.setPen(Qt::NoPen);
-    fillPath(p, [&] { QPainterPath e; e.addEllipse(pith, 5, 3); return e; }(), rings.darker(130));
+    fillPath(
+        p,
+        [&] {
+            QPainterPath e;
+            e.addEllipse(pith, 5, 3);
+            return e;
+        }(),
+        rings.darker(130));
 
     // The axe: the handle rises to the upper right; the head stands in the wood, its blade in a split.
     const QPointF a(116, 102), b(234, 16);
@@ -1041,7 +1102,8 @@ QImage drawIconShapes(int size)
     p.restore();
 
     fillPath(p, polyPath({QPointF(62, 128), QPointF(152, 128), QPointF(146, 136), QPointF(68, 136)}), split);
-    const QPainterPath head = polyPath({QPointF(72, 130), QPointF(80, 70), QPointF(136, 60), QPointF(154, 96), QPointF(138, 130)});
+    const QPainterPath head =
+        polyPath({QPointF(72, 130), QPointF(80, 70), QPointF(136, 60), QPointF(154, 96), QPointF(138, 130)});
     rimmed(p, head, steel, outline, rim);
     p.save();
     p.setClipPath(head);
@@ -1058,25 +1120,21 @@ QImage drawIconShapes(int size)
 QImage drawIcon16()
 {
     static const char *const rows[16] = {
-        "..............o.",
-        ".............owo",
-        "............owWo",
-        "...........owWo.",
-        "....oooo..owWo..",
-        "...ohsSSoowWo...",
-        "...ohsSSSWWo....",
-        ".ooohsSSSWoooo..",
-        "offfhsSSSoffffo.",
-        "offfxxxxxxrrffo.",
-        "oofffffrrrfffoo.",
-        ".olbbbbbbbbbddo.",
-        ".olbdbbbdbbdbdo.",
-        ".olbdbbbdbbdbdo.",
-        "oolbdbbdbbbdbdoo",
-        "oooooooooooooooo"};
-    const std::pair<char, QColor> inks[] = {{'o', outline}, {'w', woodLight}, {'W', woodMid}, {'h', steelHi},
-                                            {'s', steel}, {'S', steelDark}, {'b', bark}, {'f', cutFace},
-                                            {'r', rings}, {'x', QColor(60, 40, 25)}, {'l', QColor(130, 100, 65)},
+        "..............o.", ".............owo", "............owWo", "...........owWo.",
+        "....oooo..owWo..", "...ohsSSoowWo...", "...ohsSSSWWo....", ".ooohsSSSWoooo..",
+        "offfhsSSSoffffo.", "offfxxxxxxrrffo.", "oofffffrrrfffoo.", ".olbbbbbbbbbddo.",
+        ".olbdbbbdbbdbdo.", ".olbdbbbdbbdbdo.", "oolbdbbdbbbdbdoo", "oooooooooooooooo"};
+    const std::pair<char, QColor> inks[] = {{'o', outline},
+                                            {'w', woodLight},
+                                            {'W', woodMid},
+                                            {'h', steelHi},
+                                            {'s', steel},
+                                            {'S', steelDark},
+                                            {'b', bark},
+                                            {'f', cutFace},
+                                            {'r', rings},
+                                            {'x', QColor(60, 40, 25)},
+                                            {'l', QColor(130, 100, 65)},
                                             {'d', QColor(70, 50, 32)}};
     QImage img = clearCanvas(16, 16);
     for (int y = 0; y < 16; ++y)
@@ -1112,13 +1170,23 @@ std::vector<QImage> makeDesktopIcons()
 
 void addPortraitsAndGoods(ArtSet &set)
 {
-    // The goods buttons in shop order: the two saws and two axes, then food, firewood and shells.
-    struct Good { int button; std::function<QImage()> draw; };
-    const Good goods[] = {{7, drawHandSaw}, {4, [] { return drawAxe(false); }}, {8, drawBowSaw},
-                          {5, [] { return drawAxe(true); }}, {10, drawFood}, {11, drawFirewood}, {9, drawShells}};
-    for (const Good &g : goods) {
-        const QString name = QStringLiteral("ExplorerButton%1").arg(g.button);
-        const QImage lit = onCard(g.draw());
+    // The goods buttons in shop order: the tools of the game's table, then food, firewood and shells.
+    struct Good {
+        QString name;
+        std::function<QImage()> draw;
+    };
+    // Each tool's picture, in the order of the table's rows.
+    const std::function<QImage()> toolDrawings[] = {drawHandSaw, [] { return drawAxe(false); }, drawBowSaw,
+                                                    [] { return drawAxe(true); }};
+    static_assert(std::extent_v<decltype(toolDrawings)> == core::kTools.size(), "a drawing for each tool");
+    std::vector<Good> goods;
+    for (std::size_t i = 0; i < core::kTools.size(); ++i)
+        goods.push_back({QLatin1String(core::kTools[i].button), toolDrawings[i]});
+    goods.push_back({QStringLiteral("ExplorerButton10"), drawFood});
+    goods.push_back({QStringLiteral("ExplorerButton11"), drawFirewood});
+    goods.push_back({QStringLiteral("ExplorerButton9"), drawShells});
+    for (const auto &[name, draw] : goods) {
+        const QImage lit = onCard(draw());
         set.push_back({name, lit, QColor()});
         set.push_back({name + QStringLiteral("-dim"), dimmed(lit), QColor()});
     }

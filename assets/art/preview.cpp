@@ -67,7 +67,7 @@ QImage firstDay(const ArtSet &set, const QImage &background)
     auto tree = [&](const TreePlace &t) {
         // A fixed sample: about one place in four empty, a few stumps, all kinds and sizes.
         const std::uint32_t h = std::uint32_t(t.number) * 2654435761u >> 7;
-        if (h % 9 == 0 || h % 9 == 4) 
+        if (h % 9 == 0 || h % 9 == 4)
             return;
         if (h % 23 == 5) {
             put(panel, find(set, QStringLiteral("KantoKuva")), QPoint(t.left + 20, t.top + 14));
@@ -80,9 +80,11 @@ QImage firstDay(const ArtSet &set, const QImage &background)
     for (const TreePlace &t : kTreePlaces)
         if (t.number != 55)
             tree(t);
-    const char *animals[] = {"JanisSource", "HirviSource", "KarhuSource", "JanisSource", "KarhuSource"};
+    using wildlife::AnimalKind;
+    const AnimalKind animals[] = {AnimalKind::Hare, AnimalKind::Moose, AnimalKind::Bear, AnimalKind::Hare,
+                                  AnimalKind::Bear};
     for (int i = 0; i < 5; ++i)
-        put(panel, find(set, QLatin1String(animals[i])), kAnimalPlaces[size_t(i)], i % 4);
+        put(panel, find(set, QLatin1String(wildlife::animal(animals[i]).strip)), kAnimalPlaces[size_t(i)], i % 4);
     for (const TreePlace &t : kTreePlaces)
         if (t.number == 55)
             tree(t);
@@ -92,10 +94,19 @@ QImage firstDay(const ArtSet &set, const QImage &background)
 // Which family a picture belongs to: each family starts a new row on the sheet.
 int family(const QString &name)
 {
-    static const char *prefixes[] = {"Kuusi", "Koivu", "Kataja", "Manty", "Kanto", "Talo", "Tukki", "Savu",
-                                     "Janis", "Hirvi", "Karhu", "Bar", "Explorer"};
+    static const char *prefixes[] = {"Kuusi", "Koivu", "Kataja", "Manty", "Kanto", "Talo", "Tukki", "Savu"};
     int i = 0;
     for (const char *p : prefixes) {
+        if (name.startsWith(QLatin1String(p)))
+            return i;
+        ++i;
+    }
+    // All the animals' strips and stills are one family.
+    for (const wildlife::AnimalRow &a : wildlife::kAnimals)
+        if (name == QLatin1String(a.strip) || name == QLatin1String(a.still))
+            return i;
+    ++i;
+    for (const char *p : {"Bar", "Explorer"}) {
         if (name.startsWith(QLatin1String(p)))
             return i;
         ++i;
@@ -126,8 +137,8 @@ QImage makePreview(const ArtSet &set, const ArtSet &files)
     const int forestScale = 2;
     int y = margin + lineH + 6 + forest.height() * forestScale + margin;
     int x = margin, rowH = 0, fam = -1;
-    // The stumps, cabin and logs share a row, and so do the three animals.
-    auto row = [](int f) { return f == 5 || f == 6 ? 4 : (f == 9 || f == 10 ? 8 : f); };
+    // The stumps, cabin and logs share a row.
+    auto row = [](int f) { return f == 5 || f == 6 ? 4 : f; };
     auto place = [&](const Picture &p, int scale, bool newRowOnFamily) {
         const QSize s(p.image.width() * scale, p.image.height() * scale);
         const int f = row(family(p.name));
@@ -153,8 +164,10 @@ QImage makePreview(const ArtSet &set, const ArtSet &files)
     QPainter p(&sheet);
     p.setFont(font);
     p.setPen(QColor(20, 20, 20));
-    p.drawText(margin, margin + 11,
-               QStringLiteral("The first day, twice its size: the floor, smoke, cabin, a log pile, a sample of trees and the animals"));
+    p.drawText(
+        margin, margin + 11,
+        QStringLiteral(
+            "The first day, twice its size: the floor, smoke, cabin, a log pile, a sample of trees and the animals"));
     p.drawImage(margin, margin + lineH + 6, enlarged(forest, forestScale));
     for (const Cell &c : cells) {
         p.drawImage(c.rect.topLeft(), shown(*c.pic, c.scale, sheetGrey));

@@ -49,10 +49,12 @@ QPainterPath treeline(Rng &rng, double x0, double x1, double baseY, double minH,
         path.lineTo(x - w, baseY - h * 0.15);
         // Little notches of drooping tiers up the flank.
         for (int i = 1; i <= 3; ++i)
-            path.lineTo(x - w * (1 - i / 4.0) - 1, baseY - h * (0.15 + 0.25 * i) + 2), path.lineTo(x - w * (1 - i / 4.0) + 1, baseY - h * (0.15 + 0.25 * i));
+            path.lineTo(x - w * (1 - i / 4.0) - 1, baseY - h * (0.15 + 0.25 * i) + 2),
+                path.lineTo(x - w * (1 - i / 4.0) + 1, baseY - h * (0.15 + 0.25 * i));
         path.lineTo(x, baseY - h);
         for (int i = 3; i >= 1; --i)
-            path.lineTo(x + w * (1 - i / 4.0) - 1, baseY - h * (0.15 + 0.25 * i)), path.lineTo(x + w * (1 - i / 4.0) + 1, baseY - h * (0.15 + 0.25 * i) + 2);
+            path.lineTo(x + w * (1 - i / 4.0) - 1, baseY - h * (0.15 + 0.25 * i)),
+                path.lineTo(x + w * (1 - i / 4.0) + 1, baseY - h * (0.15 + 0.25 * i) + 2);
         path.lineTo(x + w, baseY - h * 0.15);
     }
     path.lineTo(x1, baseY + 40);
@@ -71,16 +73,19 @@ std::vector<QPainterPath> bigSpruce(QPainter &p, double cx, double baseY, double
         const double y0 = baseY - h + h * 0.86 * i / n;
         const double y1 = baseY - h + h * 0.86 * (i + 1.5) / n;
         const double w = halfW * (0.25 + 0.75 * (i + 1.0) / n);
-        QPainterPath tier = polyPath({QPointF(cx, y0), QPointF(cx + w, y1), QPointF(cx + w * 0.6, y1 - h * 0.02),
-                                      QPointF(cx + w * 0.3, y1 + h * 0.01), QPointF(cx, y1 - h * 0.015),
-                                      QPointF(cx - w * 0.3, y1 + h * 0.01), QPointF(cx - w * 0.6, y1 - h * 0.02),
-                                      QPointF(cx - w, y1)});
+        QPainterPath tier =
+            polyPath({QPointF(cx, y0), QPointF(cx + w, y1), QPointF(cx + w * 0.6, y1 - h * 0.02),
+                      QPointF(cx + w * 0.3, y1 + h * 0.01), QPointF(cx, y1 - h * 0.015),
+                      QPointF(cx - w * 0.3, y1 + h * 0.01), QPointF(cx - w * 0.6, y1 - h * 0.02), QPointF(cx - w, y1)});
         fillPath(p, tier, dark);
-        fillPath(p, polyPath({QPointF(cx, y0 + 2), QPointF(cx - w * 0.85, y1 - h * 0.012), QPointF(cx - w * 0.3, y1 - h * 0.005),
-                          QPointF(cx + w * 0.25, y1 - h * 0.03)}),
-             mid);
-        fillPath(p, polyPath({QPointF(cx - 1, y0 + 4), QPointF(cx - w * 0.6, y1 - h * 0.025), QPointF(cx - w * 0.25, y1 - h * 0.03)}),
-             light);
+        fillPath(p,
+                 polyPath({QPointF(cx, y0 + 2), QPointF(cx - w * 0.85, y1 - h * 0.012),
+                           QPointF(cx - w * 0.3, y1 - h * 0.005), QPointF(cx + w * 0.25, y1 - h * 0.03)}),
+                 mid);
+        fillPath(p,
+                 polyPath({QPointF(cx - 1, y0 + 4), QPointF(cx - w * 0.6, y1 - h * 0.025),
+                           QPointF(cx - w * 0.25, y1 - h * 0.03)}),
+                 light);
         tiers.push_back(tier);
     }
     return tiers;
@@ -104,8 +109,9 @@ void title(QPainter &p, const QString &text, int px, QPointF centreBottom)
     fillPath(p, thick.translated(px / 20.0, px / 20.0), QColor(40, 30, 25));
     fillPath(p, thick, ink);
     const QRectF tb = path.boundingRect();
-    const QColor bands[] = {QColor(250, 228, 170), QColor(235, 205, 145), pal::cutFace, QColor(200, 160, 100),
-                            pal::rings, QColor(150, 110, 65)};
+    const QColor bands[] = {
+        QColor(250, 228, 170), QColor(235, 205, 145), pal::cutFace, QColor(200, 160, 100), pal::rings,
+        QColor(150, 110, 65)};
     p.save();
     p.setClipPath(path);
     for (int i = 0; i < 6; ++i)
@@ -174,13 +180,17 @@ void lumberjack(QPainter &p)
         QPainterPath head = polyPath({QPointF(500, 150), QPointF(516, 156), QPointF(522, 146), QPointF(552, 150),
                                       QPointF(546, 112), QPointF(528, 128), QPointF(523, 133), QPointF(507, 128)});
         inked(p, head, QColor(95, 100, 108));
-        fillPath(p, polyPath({QPointF(525, 137), QPointF(546, 117), QPointF(551, 148), QPointF(526, 144)}), QColor(165, 170, 175));
-        fillPath(p, polyPath({QPointF(546, 114), QPointF(549, 116), QPointF(553, 149), QPointF(550, 150)}), QColor(235, 238, 240));
+        fillPath(p, polyPath({QPointF(525, 137), QPointF(546, 117), QPointF(551, 148), QPointF(526, 144)}),
+                 QColor(165, 170, 175));
+        fillPath(p, polyPath({QPointF(546, 114), QPointF(549, 116), QPointF(553, 149), QPointF(550, 150)}),
+                 QColor(235, 238, 240));
     }
 
     // Boots and legs.
-    inked(p, polyPath({QPointF(360, 384), QPointF(390, 384), QPointF(392, 402), QPointF(352, 404), QPointF(352, 396)}), boot);
-    inked(p, polyPath({QPointF(408, 384), QPointF(438, 384), QPointF(448, 396), QPointF(448, 404), QPointF(406, 402)}), boot);
+    inked(p, polyPath({QPointF(360, 384), QPointF(390, 384), QPointF(392, 402), QPointF(352, 404), QPointF(352, 396)}),
+          boot);
+    inked(p, polyPath({QPointF(408, 384), QPointF(438, 384), QPointF(448, 396), QPointF(448, 404), QPointF(406, 402)}),
+          boot);
     p.fillRect(QRectF(354, 397, 36, 2), bootHi);
     p.fillRect(QRectF(410, 397, 36, 2), bootHi);
     QPainterPath legL = polyPath({QPointF(360, 262), QPointF(400, 262), QPointF(392, 388), QPointF(362, 388)});
@@ -192,9 +202,10 @@ void lumberjack(QPainter &p)
     p.fillRect(QRectF(399, 270, 2, 110), denimDark);
 
     // Shirt and the arm hanging at the left.
-    QPainterPath torso = polyPath({QPointF(352, 180), QPointF(374, 160), QPointF(426, 160), QPointF(448, 180), QPointF(444, 266),
-                                   QPointF(356, 266)});
-    QPainterPath armL = polyPath({QPointF(352, 180), QPointF(372, 182), QPointF(370, 252), QPointF(350, 256), QPointF(338, 200)});
+    QPainterPath torso = polyPath({QPointF(352, 180), QPointF(374, 160), QPointF(426, 160), QPointF(448, 180),
+                                   QPointF(444, 266), QPointF(356, 266)});
+    QPainterPath armL =
+        polyPath({QPointF(352, 180), QPointF(372, 182), QPointF(370, 252), QPointF(350, 256), QPointF(338, 200)});
     inked(p, armL, pal::redCheck);
     check(p, armL, 12);
     inked(p, torso, pal::redCheck);
@@ -206,16 +217,19 @@ void lumberjack(QPainter &p)
     p.fillRect(QRectF(393, 255, 14, 12), QColor(215, 170, 60));
     p.fillRect(QRectF(396, 258, 8, 6), QColor(70, 45, 25));
     // Hand of the hanging arm.
-    inked(p, polyPath({QPointF(350, 254), QPointF(370, 250), QPointF(372, 268), QPointF(362, 276), QPointF(350, 270)}), skin);
+    inked(p, polyPath({QPointF(350, 254), QPointF(370, 250), QPointF(372, 268), QPointF(362, 276), QPointF(350, 270)}),
+          skin);
     // The right arm bent up to the axe handle.
-    QPainterPath upper = polyPath({QPointF(430, 170), QPointF(450, 180), QPointF(470, 236), QPointF(452, 246), QPointF(436, 210)});
+    QPainterPath upper =
+        polyPath({QPointF(430, 170), QPointF(450, 180), QPointF(470, 236), QPointF(452, 246), QPointF(436, 210)});
     QPainterPath fore = polyPath({QPointF(452, 246), QPointF(470, 236), QPointF(486, 212), QPointF(470, 200)});
     inked(p, upper, pal::redCheck);
     check(p, upper, 12);
     inked(p, fore, pal::redCheck);
     check(p, fore, 12);
     // Fist round the handle.
-    inked(p, polyPath({QPointF(466, 198), QPointF(484, 188), QPointF(494, 198), QPointF(488, 214), QPointF(472, 214)}), skin);
+    inked(p, polyPath({QPointF(466, 198), QPointF(484, 188), QPointF(494, 198), QPointF(488, 214), QPointF(472, 214)}),
+          skin);
     p.fillRect(QRectF(478, 196, 10, 2), skinShade);
     p.fillRect(QRectF(476, 203, 11, 2), skinShade);
 
@@ -244,9 +258,10 @@ void lumberjack(QPainter &p)
         p.drawLine(QPointF(384 + i * 5, 136 + (i % 2) * 3), QPointF(386 + i * 5, 156 - std::abs(i - 3) * 3));
     p.setPen(Qt::NoPen);
     // Moustache, mouth, nose, eyes and brows.
-    fillPath(p, polyPath({QPointF(386, 131), QPointF(394, 126), QPointF(400, 128), QPointF(406, 126), QPointF(414, 131),
-                      QPointF(406, 132), QPointF(400, 131), QPointF(394, 132)}),
-         beardDark);
+    fillPath(p,
+             polyPath({QPointF(386, 131), QPointF(394, 126), QPointF(400, 128), QPointF(406, 126), QPointF(414, 131),
+                       QPointF(406, 132), QPointF(400, 131), QPointF(394, 132)}),
+             beardDark);
     p.fillRect(QRectF(394, 135, 12, 3), QColor(150, 60, 50));
     fillPath(p, polyPath({QPointF(399, 110), QPointF(404, 121), QPointF(397, 123)}), skinShade);
     p.fillRect(QRectF(386, 110, 6, 5), ink);
@@ -333,14 +348,15 @@ QImage makeStartScreen()
     for (int i = 0; i < 3; ++i) {
         const double y = 392 - i * 19;
         const double x0 = 120 + i * 10;
-        QPainterPath side = polyPath({QPointF(x0, y - 11), QPointF(x0 + 150 - i * 20, y - 11), QPointF(x0 + 150 - i * 20, y + 11),
-                                      QPointF(x0, y + 11)});
+        QPainterPath side = polyPath({QPointF(x0, y - 11), QPointF(x0 + 150 - i * 20, y - 11),
+                                      QPointF(x0 + 150 - i * 20, y + 11), QPointF(x0, y + 11)});
         for (int k = 0; k < (i == 0 ? 2 : 1); ++k) {
             const double xx = k * 26;
             inked(p, side.translated(xx, 0), birch0);
             p.fillRect(QRectF(x0 + xx, y + 5, 150 - i * 20, 6), birch1);
             for (int m = 0; m < 6; ++m)
-                p.fillRect(QRectF(x0 + xx + 14 + m * 22 + (m * 7) % 5, y - 6 + (m % 3) * 5, 7 + m % 3 * 2, 2), pal::birchMark);
+                p.fillRect(QRectF(x0 + xx + 14 + m * 22 + (m * 7) % 5, y - 6 + (m % 3) * 5, 7 + m % 3 * 2, 2),
+                           pal::birchMark);
             logEnd(p, QPointF(x0 + xx, y), 11, birch1);
         }
     }
@@ -419,8 +435,11 @@ QImage makeDeathScreen()
     }
 
     // Snowy spruces on both sides.
-    const QColor sDark(15, 32, 30), sMid(25, 50, 45), sLight(40, 68, 62), snowLit(225, 232, 242), snowBlue(175, 190, 212);
-    struct Tree { double x, base, h, w; };
+    const QColor sDark(15, 32, 30), sMid(25, 50, 45), sLight(40, 68, 62), snowLit(225, 232, 242),
+        snowBlue(175, 190, 212);
+    struct Tree {
+        double x, base, h, w;
+    };
     const Tree trees[] = {{40, 360, 300, 60}, {130, 320, 200, 42}, {520, 350, 270, 56}, {440, 318, 170, 36}};
     for (const Tree &t : trees) {
         const auto tiers = bigSpruce(p, t.x, t.base, t.h, t.w, sDark, sMid, sLight, QColor(40, 30, 25));
@@ -440,7 +459,9 @@ QImage makeDeathScreen()
     QPainterPath mound;
     mound.addEllipse(QRectF(230, 348, 140, 34));
     fillPath(p, mound, QColor(200, 210, 228));
-    fillPath(p, mound.intersected(polyPath({QPointF(230, 348), QPointF(370, 348), QPointF(370, 362), QPointF(230, 362)})), pal::snow);
+    fillPath(p,
+             mound.intersected(polyPath({QPointF(230, 348), QPointF(370, 348), QPointF(370, 362), QPointF(230, 362)})),
+             pal::snow);
     const QColor wood(95, 70, 45), woodDark(65, 48, 32), woodLight(130, 98, 62);
     QPainterPath post = polyPath({QPointF(292, 190), QPointF(308, 190), QPointF(309, 366), QPointF(291, 366)});
     QPainterPath bar = polyPath({QPointF(252, 232), QPointF(348, 230), QPointF(348, 246), QPointF(252, 248)});
@@ -451,18 +472,28 @@ QImage makeDeathScreen()
     p.fillRect(QRectF(298, 210, 1, 14), woodDark);
     p.fillRect(QRectF(300, 280, 1, 20), woodDark);
     // Snow on the top and on the arms.
-    fillPath(p, polyPath({QPointF(290, 191), QPointF(310, 191), QPointF(308, 184), QPointF(300, 181), QPointF(292, 184)}), pal::snow);
-    fillPath(p, polyPath({QPointF(251, 233), QPointF(290, 232), QPointF(288, 227), QPointF(270, 225), QPointF(254, 228)}), pal::snow);
-    fillPath(p, polyPath({QPointF(310, 231), QPointF(349, 230), QPointF(346, 225), QPointF(330, 223), QPointF(312, 226)}), pal::snow);
+    fillPath(p,
+             polyPath({QPointF(290, 191), QPointF(310, 191), QPointF(308, 184), QPointF(300, 181), QPointF(292, 184)}),
+             pal::snow);
+    fillPath(p,
+             polyPath({QPointF(251, 233), QPointF(290, 232), QPointF(288, 227), QPointF(270, 225), QPointF(254, 228)}),
+             pal::snow);
+    fillPath(p,
+             polyPath({QPointF(310, 231), QPointF(349, 230), QPointF(346, 225), QPointF(330, 223), QPointF(312, 226)}),
+             pal::snow);
     // Axe.
     fillPath(p, polyPath({QPointF(384, 372), QPointF(391, 372), QPointF(378, 282), QPointF(372, 283)}), ink);
-    fillPath(p, polyPath({QPointF(385, 371), QPointF(389, 371), QPointF(377, 284), QPointF(374, 284)}), QColor(140, 100, 60));
-    fillPath(p, polyPath({QPointF(381, 374), QPointF(404, 372), QPointF(414, 388), QPointF(380, 390)}), QColor(200, 210, 228));
+    fillPath(p, polyPath({QPointF(385, 371), QPointF(389, 371), QPointF(377, 284), QPointF(374, 284)}),
+             QColor(140, 100, 60));
+    fillPath(p, polyPath({QPointF(381, 374), QPointF(404, 372), QPointF(414, 388), QPointF(380, 390)}),
+             QColor(200, 210, 228));
     QPainterPath axeHead = polyPath({QPointF(370, 284), QPointF(382, 280), QPointF(386, 288), QPointF(402, 300),
                                      QPointF(400, 268), QPointF(388, 278), QPointF(382, 272), QPointF(368, 276)});
     inked(p, axeHead, QColor(90, 96, 106), 2);
-    fillPath(p, polyPath({QPointF(400, 268), QPointF(402, 300), QPointF(398, 298), QPointF(396, 272)}), QColor(200, 205, 212));
-    fillPath(p, polyPath({QPointF(372, 278), QPointF(382, 274), QPointF(386, 280), QPointF(372, 281)}), QColor(130, 136, 146));
+    fillPath(p, polyPath({QPointF(400, 268), QPointF(402, 300), QPointF(398, 298), QPointF(396, 272)}),
+             QColor(200, 205, 212));
+    fillPath(p, polyPath({QPointF(372, 278), QPointF(382, 274), QPointF(386, 280), QPointF(372, 281)}),
+             QColor(130, 136, 146));
     // Falling snow over everything.
     for (int i = 0; i < 420; ++i) {
         const int x = rng.range(0, W - 1), y = rng.range(0, H - 1);
@@ -490,7 +521,7 @@ void pineTree(QPainter &p, Rng &rng)
         double x, y, w, h, fromY;
     };
     const Mass masses[] = {
-        {524, 72, 44, 17, 96},   {558, 88, 38, 17, 112}, {486, 96, 38, 16, 118},
+        {524, 72, 44, 17, 96},   {558, 88, 38, 17, 112},  {486, 96, 38, 16, 118},
         {572, 124, 28, 13, 150}, {512, 120, 32, 14, 134}, {462, 140, 32, 13, 166},
     };
 
@@ -601,8 +632,9 @@ void pineTree(QPainter &p, Rng &rng)
 QImage makeEndScreen()
 {
     QImage img(W, H, QImage::Format_RGB32);
-    pk::ditherBands(img, QRect(0, 0, W, 250),
-                    {QColor(60, 62, 115), QColor(120, 80, 120), QColor(200, 105, 95), pal::eveningSun, QColor(250, 200, 120)});
+    pk::ditherBands(
+        img, QRect(0, 0, W, 250),
+        {QColor(60, 62, 115), QColor(120, 80, 120), QColor(200, 105, 95), pal::eveningSun, QColor(250, 200, 120)});
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setPen(Qt::NoPen);
@@ -661,7 +693,8 @@ QImage makeEndScreen()
     }
 
     // The cabin: red logs, white corner boards, a dark roof, a stone chimney, a lit window.
-    const QColor red0 = pal::cabinRed0, red1 = pal::cabinRed1, white = pal::boards, roof = pal::roof, stone = pal::stone;
+    const QColor red0 = pal::cabinRed0, red1 = pal::cabinRed1, white = pal::boards, roof = pal::roof,
+                 stone = pal::stone;
     // Chimney through the roof, with a thin smoke drifting off.
     inked(p, polyPath({QPointF(118, 188), QPointF(140, 188), QPointF(140, 236), QPointF(118, 236)}), stone);
     p.fillRect(QRectF(115, 186, 28, 5), QColor(95, 90, 88));
@@ -672,7 +705,8 @@ QImage makeEndScreen()
         p.drawEllipse(QRectF(122 + i * 9 + i * i * 2, 172 - i * 18, 14 + i * 4, 10 + i * 2));
     // Walls: the long front and the gable end.
     QPainterPath front = polyPath({QPointF(60, 262), QPointF(190, 262), QPointF(190, 356), QPointF(60, 356)});
-    QPainterPath gable = polyPath({QPointF(190, 262), QPointF(222, 218), QPointF(254, 262), QPointF(254, 352), QPointF(190, 356)});
+    QPainterPath gable =
+        polyPath({QPointF(190, 262), QPointF(222, 218), QPointF(254, 262), QPointF(254, 352), QPointF(190, 356)});
     inked(p, front, red0);
     inked(p, gable, red1);
     for (double y = 268; y < 354; y += 9) {
@@ -689,13 +723,16 @@ QImage makeEndScreen()
     for (double x = 70; x < 200; x += 12)
         p.fillRect(QRectF(x, 216, 1, 50), QColor(38, 34, 34));
     p.fillRect(QRectF(80, 212, 144, 3), QColor(95, 88, 86));
-    inked(p, polyPath({QPointF(222, 210), QPointF(260, 266), QPointF(252, 266), QPointF(222, 220)}), QColor(70, 62, 60), 2);
-    inked(p, polyPath({QPointF(222, 210), QPointF(190, 262), QPointF(194, 266), QPointF(222, 220)}), QColor(70, 62, 60), 2);
+    inked(p, polyPath({QPointF(222, 210), QPointF(260, 266), QPointF(252, 266), QPointF(222, 220)}), QColor(70, 62, 60),
+          2);
+    inked(p, polyPath({QPointF(222, 210), QPointF(190, 262), QPointF(194, 266), QPointF(222, 220)}), QColor(70, 62, 60),
+          2);
     // Corner boards, door, windows.
     p.fillRect(QRectF(60, 262, 6, 94), white);
     p.fillRect(QRectF(186, 262, 6, 94), white);
     p.fillRect(QRectF(248, 262, 5, 90), white);
-    inked(p, polyPath({QPointF(140, 290), QPointF(166, 290), QPointF(166, 356), QPointF(140, 356)}), QColor(110, 75, 40));
+    inked(p, polyPath({QPointF(140, 290), QPointF(166, 290), QPointF(166, 356), QPointF(140, 356)}),
+          QColor(110, 75, 40));
     p.fillRect(QRectF(140, 290, 26, 3), white);
     p.fillRect(QRectF(160, 322, 3, 3), QColor(215, 170, 60));
     auto window = [&](QRectF r) {
@@ -715,7 +752,9 @@ QImage makeEndScreen()
 
     // The pile of birch logs by the cabin, ends towards us.
     const QColor birchBark = pal::birchBark1;
-    struct L { double x, y; };
+    struct L {
+        double x, y;
+    };
     std::vector<L> logs;
     for (int row = 0; row < 4; ++row)
         for (int i = 0; i < 5 - row; ++i)
@@ -726,7 +765,8 @@ QImage makeEndScreen()
         ends.addEllipse(QPointF(l.x, l.y), 12.5, 12.5);
     ends = ends.simplified();
     for (int k = 26; k >= 1; --k)
-        fillPath(p, ends.translated(k * 1.0, -k * 0.55), k == 26 ? ink : (k % 9 == 4 ? pal::birchBark1 : pal::birchBark0));
+        fillPath(p, ends.translated(k * 1.0, -k * 0.55),
+                 k == 26 ? ink : (k % 9 == 4 ? pal::birchBark1 : pal::birchBark0));
     QPainterPath block = ends.translated(13, -7);
     for (int i = 0; i < 26; ++i) {
         const QPointF m(rng.range(290, 420), rng.range(280, 370));

@@ -104,7 +104,8 @@ void drawLine(QImage &img, QPointF a, QPointF b, double width, const QColor &c)
 {
     const double len = std::hypot(b.x() - a.x(), b.y() - a.y());
     const double r = std::max(width, 1.0) / 2.0;
-    const QRect box = QRectF(a, b).normalized().adjusted(-r - 1, -r - 1, r + 1, r + 1).toAlignedRect().intersected(img.rect());
+    const QRect box =
+        QRectF(a, b).normalized().adjusted(-r - 1, -r - 1, r + 1, r + 1).toAlignedRect().intersected(img.rect());
     const QRgb v = c.rgb();
     for (int y = box.top(); y <= box.bottom(); ++y) {
         QRgb *line = reinterpret_cast<QRgb *>(img.scanLine(y));
@@ -112,7 +113,8 @@ void drawLine(QImage &img, QPointF a, QPointF b, double width, const QColor &c)
             const double px = x + 0.5, py = y + 0.5;
             double t = 0;
             if (len > 0)
-                t = std::clamp(((px - a.x()) * (b.x() - a.x()) + (py - a.y()) * (b.y() - a.y())) / (len * len), 0.0, 1.0);
+                t = std::clamp(((px - a.x()) * (b.x() - a.x()) + (py - a.y()) * (b.y() - a.y())) / (len * len), 0.0,
+                               1.0);
             const double qx = a.x() + t * (b.x() - a.x()), qy = a.y() + t * (b.y() - a.y());
             // Thin lines keep at least one pixel per step so they never break up.
             const double d = std::max(std::abs(px - qx), std::abs(py - qy));
@@ -134,7 +136,8 @@ QColor offKey(const QColor &c)
     const QRgb v = c.rgb() & 0xffffff;
     for (const QColor &k : {kYellow, kPurple, kMaroon, kSilver})
         if (v == (k.rgb() & 0xffffff))
-            return QColor(c.red() > 0 ? c.red() - 1 : 1, c.green() > 0 ? c.green() - 1 : 1, c.blue() > 0 ? c.blue() - 1 : 1);
+            return QColor(c.red() > 0 ? c.red() - 1 : 1, c.green() > 0 ? c.green() - 1 : 1,
+                          c.blue() > 0 ? c.blue() - 1 : 1);
     return QColor(c.red(), c.green(), c.blue());
 }
 
@@ -326,7 +329,8 @@ bool keyReachesBorder(const QImage &img, const QColor &key)
 QImage enlarged(const QImage &img, int scale)
 {
     const QImage src = img.convertToFormat(QImage::Format_ARGB32);
-    QImage out(src.width() * scale, src.height() * scale, img.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    QImage out(src.width() * scale, src.height() * scale,
+               img.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     for (int y = 0; y < out.height(); ++y) {
         const QRgb *in = reinterpret_cast<const QRgb *>(src.constScanLine(y / scale));
         QRgb *o = reinterpret_cast<QRgb *>(out.scanLine(y));

@@ -57,7 +57,9 @@ inline const QColor outline(28, 24, 20);
 // A fixed-seed generator (xorshift) so every run paints the same bytes.
 class Rng {
 public:
-    explicit Rng(std::uint32_t seed) : s_(seed ? seed : 0x9e3779b9u) {}
+    explicit Rng(std::uint32_t seed)
+        : s_(seed ? seed : 0x9e3779b9u)
+    {}
     std::uint32_t next()
     {
         s_ ^= s_ << 13;

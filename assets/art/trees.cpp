@@ -39,9 +39,10 @@ void spruce(QImage &img, int H)
         QPolygonF tier;
         tier << QPointF(cx, ty) << QPointF(cx + wi * 0.55, ty + (by - ty) * 0.55) << QPointF(cx + wi, by)
              << QPointF(cx + wi * 0.7, by - droop * 0.6) << QPointF(cx + wi * 0.45, by - droop * 0.2)
-             << QPointF(cx + wi * 0.2, by - droop) << QPointF(cx, by - droop * 0.5) << QPointF(cx - wi * 0.2, by - droop)
-             << QPointF(cx - wi * 0.45, by - droop * 0.2) << QPointF(cx - wi * 0.7, by - droop * 0.6)
-             << QPointF(cx - wi, by) << QPointF(cx - wi * 0.55, ty + (by - ty) * 0.55);
+             << QPointF(cx + wi * 0.2, by - droop) << QPointF(cx, by - droop * 0.5)
+             << QPointF(cx - wi * 0.2, by - droop) << QPointF(cx - wi * 0.45, by - droop * 0.2)
+             << QPointF(cx - wi * 0.7, by - droop * 0.6) << QPointF(cx - wi, by)
+             << QPointF(cx - wi * 0.55, ty + (by - ty) * 0.55);
         shadePolygon(img, tier, [=](int x, int y) {
             const double dx = (x + 0.5 - cx) / std::max(wi, 1.0);
             const double dy = (y + 0.5 - ty) / std::max(by - ty, 1.0);
@@ -232,7 +233,8 @@ void pine(QImage &img, int H)
         // Each layer is a few overlapping flat clumps, so the outline is ragged, not an oval.
         const int parts = 3 + int(3 * u);
         for (int p = 0; p < parts; ++p) {
-            const double px = cx + off + (p - (parts - 1) / 2.0) / std::max(parts - 1, 1) * half * 1.05 + (rng.unit() - 0.5) * 2;
+            const double px =
+                cx + off + (p - (parts - 1) / 2.0) / std::max(parts - 1, 1) * half * 1.05 + (rng.unit() - 0.5) * 2;
             const double pw = half * 0.55 * (0.8 + 0.4 * rng.unit()), ph = hh * (0.75 + 0.4 * rng.unit());
             const QRectF r(px - pw, cyl - ph / 2 + (rng.unit() - 0.5) * 2, pw * 2, ph);
             if (u > 0.5)
@@ -258,7 +260,8 @@ void footShadow(QImage &img, int H)
     const QRectF r(w / 2.0 - sw * 0.35, h - sh, sw, sh * 2);
     for (int y = int(r.top()); y < h; ++y)
         for (int x = int(r.left()); x <= int(r.right()) && x < w; ++x) {
-            const double dx = (x + 0.5 - r.center().x()) / (r.width() / 2), dy = (y + 0.5 - r.center().y()) / (r.height() / 2);
+            const double dx = (x + 0.5 - r.center().x()) / (r.width() / 2),
+                         dy = (y + 0.5 - r.center().y()) / (r.height() / 2);
             if (x >= 0 && y >= 0 && dx * dx + dy * dy <= 1.0 && img.pixel(x, y) == key)
                 img.setPixel(x, y, QColor(28, 44, 20).rgb());
         }
@@ -331,7 +334,9 @@ void addTrees(ArtSet &set)
         const char *name;
         TreeKind kind;
         int width;
-    } kinds[] = {{"Kuusi", TreeKind::Kuusi, 50}, {"Koivu", TreeKind::Koivu, 49}, {"Kataja", TreeKind::Kataja, 48},
+    } kinds[] = {{"Kuusi", TreeKind::Kuusi, 50},
+                 {"Koivu", TreeKind::Koivu, 49},
+                 {"Kataja", TreeKind::Kataja, 48},
                  {"Manty", TreeKind::Manty, 47}};
     // Source k is 55 - 5k high; the tree in it grows from a seedling of 13 pixels to 49.
     for (const auto &k : kinds)

@@ -15,7 +15,9 @@ constexpr double kTwoPi = 2.0 * std::numbers::pi;
 // xorshift32: the same noise on every build and machine, whatever the standard library.
 class Noise {
 public:
-    explicit Noise(uint32_t seed) : m_s(seed ? seed : 1u) {}
+    explicit Noise(uint32_t seed)
+        : m_s(seed ? seed : 1u)
+    {}
     // Uniform in [-1, 1).
     double operator()()
     {
@@ -42,9 +44,21 @@ public:
         const double w = kTwoPi * freq / kRate, c = std::cos(w), alpha = std::sin(w) / (2.0 * q);
         double b0, b1, b2;
         switch (kind) {
-        case Kind::LowPass: b0 = (1 - c) / 2; b1 = 1 - c; b2 = b0; break;
-        case Kind::HighPass: b0 = (1 + c) / 2; b1 = -(1 + c); b2 = b0; break;
-        default: b0 = alpha; b1 = 0; b2 = -alpha; break;
+        case Kind::LowPass:
+            b0 = (1 - c) / 2;
+            b1 = 1 - c;
+            b2 = b0;
+            break;
+        case Kind::HighPass:
+            b0 = (1 + c) / 2;
+            b1 = -(1 + c);
+            b2 = b0;
+            break;
+        default:
+            b0 = alpha;
+            b1 = 0;
+            b2 = -alpha;
+            break;
         }
         const double a0 = 1 + alpha;
         m_b0 = b0 / a0;

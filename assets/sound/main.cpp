@@ -1,8 +1,8 @@
 // soundgen: writes the game's music (MUSA.MID, FIN.MID) and sounds (five WAV files) into one folder.
+#include "dsp.h"
 #include "music.h"
 #include "sounds.h"
 #include "wav.h"
-#include "dsp.h"
 
 #include <cstdio>
 #include <exception>

@@ -42,10 +42,7 @@ uint8_t status(int kind, int channel)
 
 } // namespace
 
-Track::Track(const std::string &name)
-{
-    meta(0, 0x03, std::vector<uint8_t>(name.begin(), name.end()));
-}
+Track::Track(const std::string &name) { meta(0, 0x03, std::vector<uint8_t>(name.begin(), name.end())); }
 
 void Track::add(uint32_t tick, int rank, std::vector<uint8_t> data)
 {
@@ -68,10 +65,7 @@ void Track::note(uint32_t tick, uint32_t length, int channel, int key, int veloc
     add(tick + length, 0, {status(0x80, channel), data7(key), 0x40});
 }
 
-void Track::program(uint32_t tick, int channel, int program)
-{
-    add(tick, 1, {status(0xc0, channel), data7(program)});
-}
+void Track::program(uint32_t tick, int channel, int program) { add(tick, 1, {status(0xc0, channel), data7(program)}); }
 
 void Track::control(uint32_t tick, int channel, int controller, int value)
 {

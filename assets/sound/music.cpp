@@ -120,7 +120,7 @@ int lengthOf(const std::vector<Note> &notes)
 }
 
 struct Chord {
-    int root; // pitch class
+    int root;               // pitch class
     std::vector<int> tones; // intervals above the root
     bool operator==(const Chord &) const = default;
 };
@@ -162,7 +162,9 @@ int keyAbove(int pc, int lo)
 // loudness of a whole piece in one place.
 class Humaniser {
 public:
-    explicit Humaniser(double scale) : m_scale(scale) {}
+    explicit Humaniser(double scale)
+        : m_scale(scale)
+    {}
     int operator()(int velocity, int spread)
     {
         m_state = m_state * 1664525u + 1013904223u;
@@ -189,8 +191,8 @@ int accent(int tick, int velocity)
 }
 
 // Writes a melody; legato < length leaves a small gap between notes (plucked or detached playing).
-int playLine(midi::Track &tr, int channel, int start, const std::vector<Note> &notes, int velocity,
-             int gap, int transpose, Humaniser &hum)
+int playLine(midi::Track &tr, int channel, int start, const std::vector<Note> &notes, int velocity, int gap,
+             int transpose, Humaniser &hum)
 {
     int t = start;
     for (const Note &n : notes) {
@@ -208,7 +210,7 @@ enum class BassStyle { OomPah, Walking };
 void playBass(midi::Track &tr, int channel, int start, const std::vector<Chord> &ch, BassStyle style,
               const Chord &leadIn, int velocity, Humaniser &hum)
 {
-    static const int scale[] = {0, 1, 2, 4, 5, 7, 9, 10}; // D minor with both C and C#
+    static const int scale[] = {0, 1, 2, 4, 5, 7, 9, 10};            // D minor with both C and C#
     auto root = [](const Chord &c) { return keyAbove(c.root, 38); }; // D2 .. C#3
     for (size_t h = 0; h < ch.size(); ++h) {
         const int t = start + int(h) * 2 * kPpq;
@@ -244,8 +246,7 @@ void playBass(midi::Track &tr, int channel, int start, const std::vector<Chord> 
 }
 
 // Accordion left-hand chords on the off-beats (beats 2 and 4), close voicing around the fourth octave.
-void playAfterBeats(midi::Track &tr, int channel, int start, const std::vector<Chord> &ch, int velocity,
-                    Humaniser &hum)
+void playAfterBeats(midi::Track &tr, int channel, int start, const std::vector<Chord> &ch, int velocity, Humaniser &hum)
 {
     for (size_t h = 0; h < ch.size(); ++h) {
         const int t = start + int(h) * 2 * kPpq + kPpq;
@@ -255,8 +256,8 @@ void playAfterBeats(midi::Track &tr, int channel, int start, const std::vector<C
 }
 
 // Harp arpeggios in eighths, rising from the root through the fifth and octave to the tenth.
-void playArpeggio(midi::Track &tr, int channel, int start, const std::vector<Chord> &ch, int velocity,
-                  bool rolling, Humaniser &hum)
+void playArpeggio(midi::Track &tr, int channel, int start, const std::vector<Chord> &ch, int velocity, bool rolling,
+                  Humaniser &hum)
 {
     const int end = start + int(ch.size()) * 2 * kPpq;
     for (size_t h = 0; h < ch.size(); ++h) {

@@ -53,9 +53,11 @@ std::vector<double> axe()
     auto out = dsp::silence(0.45);
     dsp::Noise noise(0xa7e);
     Biquad clickHp(BQ::HighPass, 1500, 0.7), crackBp(BQ::BandPass, 3600, 0.8), thumpLp(BQ::LowPass, 300, 0.7);
-    struct Mode { double f, decay, amp, phase; };
+    struct Mode {
+        double f, decay, amp, phase;
+    };
     // Wet, fibrous wood is heavily damped: the modes die within a few tens of milliseconds.
-    const Mode modes[] = {{310, 0.040, 0.50, 0.3}, {585, 0.030, 0.45, 1.1}, {870, 0.024, 0.35, 2.0},
+    const Mode modes[] = {{310, 0.040, 0.50, 0.3},  {585, 0.030, 0.45, 1.1},  {870, 0.024, 0.35, 2.0},
                           {1240, 0.018, 0.30, 0.7}, {1720, 0.014, 0.22, 2.6}, {2450, 0.010, 0.16, 1.7}};
     double thudPhase = 0;
     for (size_t i = 0; i < out.size(); ++i) {
@@ -102,7 +104,9 @@ std::vector<double> shotgun()
     dsp::saturate(blast, 2.5);
 
     std::vector<double> out = blast;
-    struct Tap { double delay, gain, cutoff; };
+    struct Tap {
+        double delay, gain, cutoff;
+    };
     const Tap taps[] = {{0.140, 0.42, 3200}, {0.230, 0.34, 2600}, {0.335, 0.30, 2000}, {0.465, 0.24, 1500},
                         {0.610, 0.18, 1100}, {0.780, 0.12, 850},  {0.960, 0.08, 650}};
     for (const Tap &tap : taps) {
@@ -180,7 +184,9 @@ std::vector<double> crow()
     const double len = 1.3;
     auto src = dsp::silence(len);
     dsp::Noise noise(0xc20);
-    struct Caw { double start, length, f0, f1, amp; };
+    struct Caw {
+        double start, length, f0, f1, amp;
+    };
     const Caw caws[] = {{0.03, 0.27, 660, 510, 1.0}, {0.44, 0.27, 640, 490, 0.95}, {0.86, 0.33, 610, 440, 0.85}};
     dsp::OnePole jitterLp(40);
     Biquad breathBp(BQ::BandPass, 1500, 0.8);
@@ -190,15 +196,16 @@ std::vector<double> crow()
         for (size_t k = 0; k < cnt; ++k) {
             const double u = double(k) / double(cnt), t = u * c.length;
             // A short rise into the call, then the long fall.
-            const double f0 = (c.f0 + (c.f1 - c.f0) * u) * (1.0 - 0.06 * std::exp(-t / 0.02)) *
-                              (1.0 + 0.03 * jitterLp(noise()));
+            const double f0 =
+                (c.f0 + (c.f1 - c.f0) * u) * (1.0 - 0.06 * std::exp(-t / 0.02)) * (1.0 + 0.03 * jitterLp(noise()));
             phase += f0 / kRate;
             const double p = phase - std::floor(phase);
             double s = 0;
             for (int h = 1; h * f0 < 8000; ++h)
                 s += std::sin(kTwoPi * h * p) / h;
             // Period doubling (every other pulse weaker) and a slow flutter make the voice hoarse.
-            const double flutter = (0.6 + 0.4 * std::sin(kTwoPi * 75 * t)) * (0.75 + 0.25 * std::cos(std::numbers::pi * phase));
+            const double flutter =
+                (0.6 + 0.4 * std::sin(kTwoPi * 75 * t)) * (0.75 + 0.25 * std::cos(std::numbers::pi * phase));
             const double env = std::min(1.0, t / 0.025) * std::min(1.0, (c.length - t) / 0.09);
             src[i0 + k] += c.amp * env * (s * flutter + 1.4 * breathBp(noise()));
         }
@@ -217,8 +224,11 @@ std::vector<double> crow()
 std::vector<Sound> all()
 {
     // RMS targets over each whole file (dBFS); the shot is allowed to be a little louder.
-    std::vector<Sound> s{{"SAHA.WAV", saw()}, {"KIRVES.WAV", axe()}, {"HAULIKKO.WAV", shotgun()},
-                         {"LINTU.WAV", bird()}, {"VARIS.WAV", crow()}};
+    std::vector<Sound> s{{"SAHA.WAV", saw()},
+                         {"KIRVES.WAV", axe()},
+                         {"HAULIKKO.WAV", shotgun()},
+                         {"LINTU.WAV", bird()},
+                         {"VARIS.WAV", crow()}};
     const double target[] = {-20, -20, -19, -22, -20};
     for (size_t i = 0; i < s.size(); ++i)
         wav::level(s[i].samples, target[i], -1.5);

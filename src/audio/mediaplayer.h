@@ -42,7 +42,7 @@ public:
     void setFileName(const QString &name);
     QString fileName() const;
 
-    void open();            // closes what it held, then opens the device with the file; throws MediaDeviceError
+    void open(); // closes what it held, then opens the device with the file; throws MediaDeviceError
     void close();
     bool isOpen() const;
 

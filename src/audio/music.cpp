@@ -3,6 +3,7 @@
 
 #include "audio/device.h"
 #include "audio/midifile.h"
+#include "audio/soundfont.h"
 
 #include <QFile>
 
@@ -20,9 +21,6 @@ constexpr float kMusicGain = 0.6f;
 // Voices FluidSynth may play at once: twice what the densest of the game's pieces needs, so no voice
 // is ever cut short to make room.
 constexpr int kVoices = 128;
-
-// The one place the soundfont is named.
-QString soundFontPath() { return QStringLiteral("/usr/share/sounds/sf2/TimGM6mb.sf2"); }
 
 // FluidSynth loads every soundfont with an OpenMP team as large as the machine (or OMP_NUM_THREADS)
 // allows; the threads cost far more than they save on a soundfont this small. libgomp reads the
@@ -182,11 +180,16 @@ void Music::load()
         m_loadError = QStringLiteral("FluidSynth failed to start");
         return;
     }
-    const QString font = soundFontPath();
-    const int id = fluid_synth_sfload(m_synth, QFile::encodeName(font).constData(), 1);
-    m_font = id == FLUID_FAILED ? nullptr : fluid_synth_get_sfont_by_id(m_synth, id);
-    if (!m_font)
-        m_loadError = QStringLiteral("Failed to load the SoundFont %1").arg(font);
+    // The first candidate that loads wins.
+    const QStringList fonts = soundFontCandidates();
+    for (const QString &font : fonts) {
+        const int id = fluid_synth_sfload(m_synth, QFile::encodeName(font).constData(), 1);
+        m_font = id == FLUID_FAILED ? nullptr : fluid_synth_get_sfont_by_id(m_synth, id);
+        if (m_font)
+            return;
+    }
+    m_loadError = fonts.isEmpty() ? QStringLiteral("No SoundFont found")
+                                  : QStringLiteral("Failed to load a SoundFont of %1").arg(fonts.join(u", "));
 }
 
 } // namespace audio::detail

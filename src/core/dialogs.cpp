@@ -59,7 +59,8 @@ ui::PushButton *button(QWidget *parent, const char *name, const QString &caption
 } // namespace
 
 TKysymysFormi::TKysymysFormi(QString &dialogAnswer, QWidget *parent)
-    : ui::Dialog(parent, QStringLiteral("KysymysFormi")), m_answer(dialogAnswer)
+    : ui::Dialog(parent, QStringLiteral("KysymysFormi"))
+    , m_answer(dialogAnswer)
 {
     buildFrame(this, Panel1, Panel2, Label1);
     Button2 = button(Panel1, "Button2", core::kYes, 104, 136, 73, 25);
@@ -89,7 +90,8 @@ void TKysymysFormi::Button1Click()
     closeModal(Accepted);
 }
 
-TMessageFormi::TMessageFormi(QWidget *parent) : ui::Dialog(parent, QStringLiteral("MessageFormi"))
+TMessageFormi::TMessageFormi(QWidget *parent)
+    : ui::Dialog(parent, QStringLiteral("MessageFormi"))
 {
     buildFrame(this, Panel1, Panel2, Label1);
     Button1 = button(Panel1, "Button1", QStringLiteral("OK"), 136, 136, 81, 25);

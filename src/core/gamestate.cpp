@@ -1,5 +1,6 @@
 // Reading and writing the game's values in their items.
 #include "core/gamestate.h"
+#include "core/tools.h"
 
 #include "ui/gauge.h"
 #include "ui/label.h"
@@ -70,6 +71,7 @@ constexpr NewGame kNewGame{0, 15, 0, 100, 0, 100, 100};
 
 void GameState::newGame()
 {
+    CurrentTool = QString::fromUtf8(tool(ToolRow::Perussaha).name);
     setMoney(kNewGame.money);
     setShells(kNewGame.shells);
     setLogs(kNewGame.logs);

@@ -50,7 +50,9 @@ public:
     static void writeCount(ui::Label *label, int value, int layoutWidth);
     static int readCount(const ui::Label *label);
 
-    explicit GameState(const StateItems &items = StateItems()) : m_items(items) {}
+    explicit GameState(const StateItems &items = StateItems())
+        : m_items(items)
+    {}
     void bind(const StateItems &items) { m_items = items; }
 
     int money() const;
@@ -89,8 +91,8 @@ public:
     // The forest panel is open: a game is in progress.
     bool gameInProgress() const;
 
-    // The values of the items and the counters as a new game starts them; the tool and the animals
-    // are set by the shop's and the wildlife's own new game.
+    // The values of the items, the tool and the counters as a new game starts them; the animals are
+    // set by the wildlife's own new game.
     void newGame();
     // The six statistics counters back to 0, as a new game does.
     void resetCounters();

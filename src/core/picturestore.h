@@ -12,7 +12,8 @@ class PictureStore : public QObject {
     Q_OBJECT
 public:
     PictureStore(QObject *parent, const QString &name, const QImage &picture = QImage())
-        : QObject(parent), m_picture(picture)
+        : QObject(parent)
+        , m_picture(picture)
     {
         setObjectName(name);
     }

@@ -41,8 +41,7 @@ int Random::random(int n)
         const int v = m_script.front();
         m_script.pop_front();
         if (n > 0 && (v < 0 || v >= n))
-            throw std::out_of_range("scripted draw " + std::to_string(v) + " is outside 0.."
-                                    + std::to_string(n - 1));
+            throw std::out_of_range("scripted draw " + std::to_string(v) + " is outside 0.." + std::to_string(n - 1));
         return n > 0 ? v : 0;
     }
     if (n <= 0)

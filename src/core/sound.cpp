@@ -6,9 +6,10 @@
 namespace core {
 
 Sound::Sound(audio::MediaPlayer *midPlayer, const std::array<audio::MediaPlayer *, 5> &wavePlayers, Say say)
-    : m_mid(midPlayer), m_waves(wavePlayers), m_say(std::move(say))
-{
-}
+    : m_mid(midPlayer)
+    , m_waves(wavePlayers)
+    , m_say(std::move(say))
+{}
 
 void Sound::preloadSounds()
 {
@@ -85,12 +86,17 @@ void Sound::quietly(const std::function<void()> &f)
 {
     try {
         f();
-    } catch (const audio::MediaDeviceError &) {
-    }
+    } catch (const audio::MediaDeviceError &) {}
 }
 
-void Sound::saw() { quietly([this] { m_waves[0]->play(); }); }
-void Sound::axe() { quietly([this] { m_waves[1]->play(); }); }
+void Sound::saw()
+{
+    quietly([this] { m_waves[0]->play(); });
+}
+void Sound::axe()
+{
+    quietly([this] { m_waves[1]->play(); });
+}
 
 void Sound::stopFelling()
 {
@@ -101,8 +107,17 @@ void Sound::stopFelling()
         });
 }
 
-void Sound::shotgun() { quietly([this] { m_waves[2]->play(); }); }
-void Sound::bird() { quietly([this] { m_waves[3]->play(); }); }
-void Sound::crow() { quietly([this] { m_waves[4]->play(); }); }
+void Sound::shotgun()
+{
+    quietly([this] { m_waves[2]->play(); });
+}
+void Sound::bird()
+{
+    quietly([this] { m_waves[3]->play(); });
+}
+void Sound::crow()
+{
+    quietly([this] { m_waves[4]->play(); });
+}
 
 } // namespace core

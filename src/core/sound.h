@@ -18,8 +18,8 @@ public:
 
     static constexpr const char *kMusicFile = "MUSA.MID";
     static constexpr const char *kEndMusicFile = "FIN.MID";
-    static constexpr std::array<const char *, 5> kWaveFiles{"SAHA.WAV", "KIRVES.WAV", "HAULIKKO.WAV",
-                                                            "LINTU.WAV", "VARIS.WAV"};
+    static constexpr std::array<const char *, 5> kWaveFiles{"SAHA.WAV", "KIRVES.WAV", "HAULIKKO.WAV", "LINTU.WAV",
+                                                            "VARIS.WAV"};
     static constexpr const char *kSoundError = "Ongelma äänen soittamisessa.";
     static constexpr const char *kMusicError = "Ongelma musiikin soittamisessa.";
 

@@ -2,7 +2,9 @@
 #include "forest/forest.h"
 
 #include "core/gamestate.h"
+#include "core/random.h"
 #include "core/sound.h"
+#include "core/tools.h"
 #include "sprites/tranimag.h"
 #include "ui/colors.h"
 #include "ui/cursors.h"
@@ -10,7 +12,6 @@
 #include "ui/image.h"
 #include "ui/label.h"
 #include "ui/panel.h"
-#include "core/random.h"
 
 namespace forest {
 
@@ -19,20 +20,6 @@ namespace {
 constexpr int kFullGauge = 100;
 constexpr int kFallsBelow = 7;
 constexpr int kMaxLogs = 10;
-
-struct Tool {
-    const char *name;
-    int hit;
-    bool saw;
-};
-
-// Compared in this order; the first match chops.
-constexpr std::array<Tool, 4> kTools{{
-    {"Perussaha", 3, true},
-    {"Peruskirves", 4, false},
-    {"Iso saha", 5, true},
-    {"Iso kirves", 6, false},
-}};
 
 // Lifts a place of height 30 to 50 by its height above a seedling's, so that the lower edges of all
 // pictures lie on one line, 25 pixels below the places' base tops.
@@ -106,7 +93,7 @@ TTranImage *Forest::place(int number) const
 
 const QImage &Forest::treePicture(Kind kind, int source) const
 {
-    const int i = source - 1;
+    const auto i = static_cast<std::size_t>(source - 1);
     switch (kind) {
     case Kind::Kuusi: return m_pictures.kuusi[i];
     case Kind::Koivu: return m_pictures.koivu[i];
@@ -179,9 +166,7 @@ void Forest::TaytaTyhjatPuukuvat()
         case 2: p->SetBitMap(m_pictures.koivu[5]); break;
         case 3: p->SetBitMap(m_pictures.kataja[5]); break;
         case 4: p->SetBitMap(m_pictures.manty[5]); break;
-        default:
-            makeEmpty(*p, m_pictures.tyhja);
-            break;
+        default: makeEmpty(*p, m_pictures.tyhja); break;
         }
     }
 }
@@ -232,9 +217,9 @@ void Forest::HakkaaPuuta(TTranImage *p)
         return;
     ui::Gauge *gauge = m_items.hippoGauge;
     const QString tool = m_state.CurrentTool;
-    for (const Tool &t : kTools) {
-        if (tool == QLatin1String(t.name)) {
-            if (t.saw)
+    for (const core::Tool &t : core::kTools) {
+        if (tool == QString::fromUtf8(t.name)) {
+            if (t.sound == core::ToolSound::Saw)
                 m_sound.saw();
             else
                 m_sound.axe();
@@ -286,7 +271,7 @@ void Forest::UpdateKaadetutKuva()
     for (int n = 1; n <= kMaxLogs; ++n) {
         if (caption == QString::number(n)) {
             pile->hide();
-            pile->SetBitMap(m_pictures.tukki[n - 1]);
+            pile->SetBitMap(m_pictures.tukki[static_cast<std::size_t>(n - 1)]);
             pile->show();
             return;
         }
@@ -369,10 +354,7 @@ void Forest::showOverItem(TTranImage *item, const QImage &picture, const QString
     }
 }
 
-void Forest::TaloImageMouseMove()
-{
-    showOverItem(m_items.taloImage, m_pictures.barMokki, QStringLiteral("Mökki"));
-}
+void Forest::TaloImageMouseMove() { showOverItem(m_items.taloImage, m_pictures.barMokki, QStringLiteral("Mökki")); }
 
 void Forest::TukkiImageMouseMove()
 {

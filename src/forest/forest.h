@@ -28,7 +28,7 @@ namespace forest {
 // The main window's items the forest works on. The places themselves are found in the item list.
 struct Items {
     const QList<QObject *> *itemList = nullptr; // MainItemList, in creation order
-    ui::Image *image1 = nullptr;                 // the background: open ground
+    ui::Image *image1 = nullptr;                // the background: open ground
     TTranImage *taloImage = nullptr;
     TTranImage *tukkiImage = nullptr;
     ui::Panel *infoPanel = nullptr;

@@ -117,7 +117,8 @@ const std::vector<NeighbourEntry> kNeighbours{
 
 const PlaceBase *placeBase(int number)
 {
-    const auto it = std::find_if(kPlaces.begin(), kPlaces.end(), [number](const PlaceBase &p) { return p.number == number; });
+    const auto it =
+        std::find_if(kPlaces.begin(), kPlaces.end(), [number](const PlaceBase &p) { return p.number == number; });
     return it == kPlaces.end() ? nullptr : &*it;
 }
 

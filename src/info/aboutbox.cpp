@@ -44,7 +44,8 @@ ui::Image *icon(QWidget *parent, const char *name, int x, int y)
 } // namespace
 
 TAboutBox::TAboutBox(const core::Clocks &clocks, QWidget *parent)
-    : ui::Dialog(parent, QStringLiteral("AboutBox")), m_clocks(clocks)
+    : ui::Dialog(parent, QStringLiteral("AboutBox"))
+    , m_clocks(clocks)
 {
     core::setUpWindow(this, QStringLiteral("Kaatola - Tietoja"), 385, 353, ui::clGray);
     // Nothing here can be lost, so Escape closes it like the close box.
@@ -77,8 +78,7 @@ TAboutBox::TAboutBox(const core::Clocks &clocks, QWidget *parent)
     Label7 = label(Panel2, "Label7", QString(), 129, 72);
     Label7->setWordWrap(true);
     Label7->setWidth(222);
-    Label7->setCaption(
-        QStringLiteral("Kaatola on omistettu kaikille perinteitä vaaliville ja koville metsureille."));
+    Label7->setCaption(QStringLiteral("Kaatola on omistettu kaikille perinteitä vaaliville ja koville metsureille."));
 
     GroupBox1 = new ui::GroupBox(Panel2, QStringLiteral("GroupBox1"), QStringLiteral("Palaute"));
     GroupBox1->setGeometry(8, 224, 353, 73);

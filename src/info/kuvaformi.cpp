@@ -17,7 +17,8 @@ ui::Image *holder(QWidget *parent, const char *name, int x, int y)
 
 } // namespace
 
-TKuvaFormi::TKuvaFormi(QWidget *parent) : ui::Dialog(parent, QStringLiteral("KuvaFormi"))
+TKuvaFormi::TKuvaFormi(QWidget *parent)
+    : ui::Dialog(parent, QStringLiteral("KuvaFormi"))
 {
     core::setUpWindow(this, QStringLiteral("Kaatola"), kDesignWidth, kDesignHeight, ui::clBtnFace);
     Image1 = new ui::Image(this, QStringLiteral("Image1"));

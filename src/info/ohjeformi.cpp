@@ -10,7 +10,8 @@
 #include <QFile>
 
 TOhjeformi::TOhjeformi(const core::Clocks &clocks, QWidget *parent)
-    : ui::Dialog(parent, QStringLiteral("Ohjeformi")), m_clocks(clocks)
+    : ui::Dialog(parent, QStringLiteral("Ohjeformi"))
+    , m_clocks(clocks)
 {
     core::setUpWindow(this, QStringLiteral("Kaatola - Ohje"), 441, 426, ui::clBtnFace);
     // Nothing here can be lost, so Escape closes it like the close box.

@@ -37,7 +37,10 @@ ui::Label *boldLabel(QWidget *parent, const char *name, const QString &caption, 
 
 TKymppiFormi::TKymppiFormi(const core::GameState &state, const TStatsForm &stats, TParhaatForm *parhaat,
                            QWidget *parent)
-    : ui::Dialog(parent, QStringLiteral("KymppiFormi")), m_state(state), m_stats(stats), m_parhaat(parhaat)
+    : ui::Dialog(parent, QStringLiteral("KymppiFormi"))
+    , m_state(state)
+    , m_stats(stats)
+    , m_parhaat(parhaat)
 {
     core::setUpWindow(this, QStringLiteral("Kaatola - Onneksi olkoon!"), 265, 144, ui::clBtnFace);
 

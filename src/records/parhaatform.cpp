@@ -65,7 +65,9 @@ ui::Label *boldLabel(QWidget *parent, const QString &name, const QString &captio
 } // namespace
 
 TParhaatForm::TParhaatForm(const core::GameState &state, const core::Clocks &clocks, QWidget *parent)
-    : ui::Dialog(parent, QStringLiteral("ParhaatForm")), m_state(state), m_clocks(clocks)
+    : ui::Dialog(parent, QStringLiteral("ParhaatForm"))
+    , m_state(state)
+    , m_clocks(clocks)
 {
     core::setUpWindow(this, QStringLiteral("Kaatola - Parhaat metsurit"), 410, 311, ui::clBtnFace);
 
@@ -78,11 +80,11 @@ TParhaatForm::TParhaatForm(const core::GameState &state, const core::Clocks &clo
     const char *names[] = {"Nimi%1Label", "Pisteet%1Label", "Arvonimi%1Label", "Pvm%1Label"};
     for (int k = 1; k <= HiscoreFile::kEntries; ++k) {
         const int y = kFirstRowY + kRowStep * (k - 1);
-        RankLabel.append(boldLabel(this, QStringLiteral("Label%1").arg(30 + k), QString::number(k), k == 10 ? 8 : 16,
-                                   y, ui::clGreen));
+        RankLabel.append(boldLabel(this, QStringLiteral("Label%1").arg(30 + k), QString::number(k), k == 10 ? 8 : 16, y,
+                                   ui::clGreen));
         for (int c = 0; c < 4; ++c) {
-            ui::Label *l = boldLabel(this, QString::fromLatin1(names[c]).arg(k),
-                                     QString::fromUtf8(kColumns[c].initial), kColumns[c].x, y, ui::clBlack);
+            ui::Label *l = boldLabel(this, QString::fromLatin1(names[c]).arg(k), QString::fromUtf8(kColumns[c].initial),
+                                     kColumns[c].x, y, ui::clBlack);
             l->setAutoSize(false);
             l->setGeometry(kColumns[c].x, y, kColumns[c].width, kLabelHeight);
             columns[c]->append(l);

@@ -39,8 +39,10 @@ qint32 int32(qint64 v) { return static_cast<qint32>(v); }
 
 TStatsForm::TStatsForm(const core::GameState &state, const core::Clocks &clocks, std::function<void()> showNameEntry,
                        QWidget *parent)
-    : ui::Dialog(parent, QStringLiteral("StatsForm")), m_state(state), m_clocks(clocks),
-      m_showNameEntry(std::move(showNameEntry))
+    : ui::Dialog(parent, QStringLiteral("StatsForm"))
+    , m_state(state)
+    , m_clocks(clocks)
+    , m_showNameEntry(std::move(showNameEntry))
 {
     core::setUpWindow(this, QStringLiteral("Kaatola - Tilanne"), 417, 266, ui::clSilver);
 
@@ -72,12 +74,12 @@ TStatsForm::TStatsForm(const core::GameState &state, const core::Clocks &clocks,
     };
     int n = 0;
     for (const Row &r : rows) {
-        Captions.append(label(this, QStringLiteral("Label%1").arg(++n), QString::fromUtf8(r.caption), r.x, r.y,
-                              captionFont));
+        Captions.append(
+            label(this, QStringLiteral("Label%1").arg(++n), QString::fromUtf8(r.caption), r.x, r.y, captionFont));
         *r.value = label(this, QString::fromLatin1(r.valueName), QStringLiteral("0"), kValueX, r.y, valueFont);
         if (r.points)
-            *r.points = label(this, QString::fromLatin1(r.pointsName), QStringLiteral("0"), kPointsX, r.y,
-                              pointsFont, r.colour);
+            *r.points = label(this, QString::fromLatin1(r.pointsName), QStringLiteral("0"), kPointsX, r.y, pointsFont,
+                              r.colour);
     }
 
     Button1 = new ui::PushButton(this, QStringLiteral("Button1"), QStringLiteral("OK"));
@@ -95,9 +97,9 @@ QString TStatsForm::Arvonimi(qint32 score)
         const char *text;
     };
     static const Title table[] = {
-        {-1, "Nolla"},          {500, "Luuseri"},    {1000, "Marjanpoimija"}, {2000, "Amatööri"},
-        {4000, "Mörökölli"},    {8000, "Metsuri"},   {16000, "Kapteeni"},     {20000, "Kone"},
-        {25000, "Tartsan"},     {32000, "Keisari"},  {64000, "MAHDOTONTA!"},
+        {-1, "Nolla"},       {500, "Luuseri"},   {1000, "Marjanpoimija"}, {2000, "Amatööri"},
+        {4000, "Mörökölli"}, {8000, "Metsuri"},  {16000, "Kapteeni"},     {20000, "Kone"},
+        {25000, "Tartsan"},  {32000, "Keisari"}, {64000, "MAHDOTONTA!"},
     };
     QString title;
     for (const Title &t : table)

@@ -2,7 +2,6 @@
 #include "shell/forms.h"
 
 #include "core/dialogs.h"
-#include "shell/peliformi.h"
 #include "forest/forest.h"
 #include "info/aboutbox.h"
 #include "info/kuvaformi.h"
@@ -10,6 +9,7 @@
 #include "records/kymppiformi.h"
 #include "records/parhaatform.h"
 #include "records/statsform.h"
+#include "shell/peliformi.h"
 #include "trade/kauppaformi.h"
 #include "trade/rekkaformi.h"
 #include "trade/suojelijaformi.h"
@@ -38,13 +38,19 @@ void createWindows()
     KauppaFormi = new TKauppaFormi(PeliFormi->state(), PeliFormi->talk(), clocks, PeliFormi);
     KysymysFormi = new TKysymysFormi(PeliFormi->state().DialogAnswer, PeliFormi);
     MessageFormi = new TMessageFormi(PeliFormi);
-    RekkaFormi = new TRekkaFormi(PeliFormi->state(), PeliFormi->talk(), clocks,
-                                 [w = PeliFormi] { w->forest().UpdateKaadetutKuva(); }, PeliFormi);
+    RekkaFormi = new TRekkaFormi(
+        PeliFormi->state(), PeliFormi->talk(), clocks, [w = PeliFormi] { w->forest().UpdateKaadetutKuva(); },
+        PeliFormi);
     SuojelijaFormi = new TSuojelijaFormi(PeliFormi->state(), clocks, PeliFormi);
     PeliFormi->wildlife().setProtector(SuojelijaFormi); // a shot may bring the protector
     // The status window opens the name entry, which is made after it.
-    StatsForm = new TStatsForm(PeliFormi->state(), clocks, [] { if (KymppiFormi) KymppiFormi->showModal(); },
-                               PeliFormi);
+    StatsForm = new TStatsForm(
+        PeliFormi->state(), clocks,
+        [] {
+            if (KymppiFormi)
+                KymppiFormi->showModal();
+        },
+        PeliFormi);
     ParhaatForm = new TParhaatForm(PeliFormi->state(), clocks, PeliFormi);
     KymppiFormi = new TKymppiFormi(PeliFormi->state(), *StatsForm, ParhaatForm, PeliFormi);
     KuvaFormi = new TKuvaFormi(PeliFormi);

@@ -1,8 +1,8 @@
 // The main window's items: built from the layout tables in creation order, which is also MainItemList's order.
 #include "shell/peliformi.h"
 
-#include "core/picturestore.h"
 #include "audio/mediaplayer.h"
+#include "core/picturestore.h"
 #include "forest/places.h"
 #include "sprites/animimag.h"
 #include "sprites/tranimag.h"
@@ -47,7 +47,9 @@ void bindItem(MainItems &items, QObject *item)
     items.*Member = static_cast<Item *>(item);
 }
 // A row's name and the member its item is bound to, written once.
+// clang-format off
 #define ITEM(member) #member, &bindItem<&MainItems::member>
+// clang-format on
 
 struct ItemRow {
     const char *name;
@@ -55,11 +57,11 @@ struct ItemRow {
     Kind kind;
     const char *parent; // nullptr: the window's client area
     int x, y, w, h;
-    ui::TColor color;   // panels: fill; transparent images: see-through colour
+    ui::TColor color; // panels: fill; transparent images: see-through colour
     Bevel bevel;
     const char *caption; // panels, labels, buttons; images: the built-in picture
     unsigned flags;
-    int progress;        // gauges
+    int progress; // gauges
 };
 
 // Positions 53 to 82 of the item list: the side panel, the left status strip and the forest up to the log pile.
@@ -120,16 +122,16 @@ struct StoreRow {
     core::PictureStore *MainItems::*one;
     QList<core::PictureStore *> MainItems::*family;
 };
+// clang-format off
 #define STORE(member) {#member, 0, &MainItems::member, nullptr}
 #define FAMILY(member, count) {#member, count, nullptr, &MainItems::member}
+// clang-format on
 const StoreRow kStores[] = {
-    FAMILY(TukkiKuva, 10), FAMILY(KuusiSource, 6), STORE(TyhjaImage), FAMILY(KoivuSource, 6),
-    FAMILY(KatajaSource, 6), FAMILY(MantySource, 6),
-    STORE(HirviKuva), STORE(KarhuKuva), STORE(JanisKuva),
-    STORE(HirviSource), STORE(KarhuSource), STORE(JanisSource), STORE(TyhjaAnim),
-    STORE(KantoKuva),
-    STORE(BarKoivu), STORE(BarKuusi), STORE(BarKataja), STORE(BarKanto), STORE(BarJanis), STORE(BarHirvi),
-    STORE(BarKarhu), STORE(BarManty), STORE(BarMokki), STORE(BarTukit),
+    FAMILY(TukkiKuva, 10),  FAMILY(KuusiSource, 6), STORE(TyhjaImage), FAMILY(KoivuSource, 6), FAMILY(KatajaSource, 6),
+    FAMILY(MantySource, 6), STORE(HirviKuva),       STORE(KarhuKuva),  STORE(JanisKuva),       STORE(HirviSource),
+    STORE(KarhuSource),     STORE(JanisSource),     STORE(TyhjaAnim),  STORE(KantoKuva),       STORE(BarKoivu),
+    STORE(BarKuusi),        STORE(BarKataja),       STORE(BarKanto),   STORE(BarJanis),        STORE(BarHirvi),
+    STORE(BarKarhu),        STORE(BarManty),        STORE(BarMokki),   STORE(BarTukit),
 };
 #undef STORE
 #undef FAMILY
@@ -212,9 +214,7 @@ void TPeliFormi::buildLayout()
             w = g;
             break;
         }
-        case Kind::Button:
-            w = new ui::PushButton(parent, name, caption);
-            break;
+        case Kind::Button: w = new ui::PushButton(parent, name, caption); break;
         case Kind::TranImage: {
             auto *t = new TTranImage(parent);
             t->setObjectName(name);
@@ -235,9 +235,7 @@ void TPeliFormi::buildLayout()
             w = a;
             break;
         }
-        case Kind::Image:
-            w = new ui::Image(parent, name);
-            break;
+        case Kind::Image: w = new ui::Image(parent, name); break;
         }
         if (r.flags & TextSized)
             w->move(r.x, r.y);
@@ -337,7 +335,6 @@ void TPeliFormi::buildMenu()
     add(N2);
     Tietoja1 = Ohje1->addItem(QStringLiteral("Tietoja1"), QStringLiteral("Tietoja"));
     add(Tietoja1);
-
 }
 
 void TPeliFormi::buildTimers()

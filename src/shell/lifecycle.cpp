@@ -2,15 +2,16 @@
 #include "shell/peliformi.h"
 
 #include "core/dialogs.h"
-#include "shell/forms.h"
 #include "core/picturestore.h"
+#include "core/random.h"
+#include "core/tools.h"
 #include "forest/forest.h"
-#include "wildlife/wildlife.h"
 #include "info/aboutbox.h"
 #include "info/kuvaformi.h"
 #include "info/ohjeformi.h"
 #include "records/parhaatform.h"
 #include "records/statsform.h"
+#include "shell/forms.h"
 #include "sprites/animimag.h"
 #include "trade/kauppaformi.h"
 #include "trade/rekkaformi.h"
@@ -21,8 +22,8 @@
 #include "ui/label.h"
 #include "ui/menu.h"
 #include "ui/panel.h"
-#include "core/random.h"
 #include "ui/timer.h"
+#include "wildlife/wildlife.h"
 
 #include <QThread>
 #include <QWindow>
@@ -179,27 +180,21 @@ void TPeliFormi::UusiPeli()
 {
     PysaytaTimerit();
     // However far it got, a new game that fails ends with the forest open and the clocks running.
-    orRestore([this] { setUpNewGame(); }, [this] {
-        IsoKuvaEsiin();
-        KaynnistaTimerit();
-    });
+    orRestore([this] { setUpNewGame(); },
+              [this] {
+                  IsoKuvaEsiin();
+                  KaynnistaTimerit();
+              });
 }
 
 void TPeliFormi::setUpNewGame()
 {
     m_sound->startMusic();
-    m_state.CurrentTool = QStringLiteral("Perussaha");
     m_state.newGame();
     m_forest->UpdateKaadetutKuva();
     if (Panel10->height() > 0)
         IsoKuvaPiiloon();
-    for (TAnimImage *a : AnimalAnim) {
-        a->hide();
-        a->SetPicture(TyhjaAnim->picture());
-    }
-    m_state.HareCount = 12;
-    m_state.MooseCount = 4;
-    m_state.BearCount = 10;
+    m_wildlife->newGame();
     m_wildlife->RandomUudetArvot();
     m_wildlife->PaivitaElainLabelit();
     m_forest->PaivitaPuukuvienPaikat();
@@ -228,10 +223,11 @@ void TPeliFormi::UusiPaiva()
 {
     PysaytaTimerit();
     // A night that fails half-way still ends in the morning: the forest open, the clocks running.
-    orRestore([this] { passTheNight(); }, [this] {
-        IsoKuvaEsiin();
-        KaynnistaTimerit();
-    });
+    orRestore([this] { passTheNight(); },
+              [this] {
+                  IsoKuvaEsiin();
+                  KaynnistaTimerit();
+              });
 }
 
 void TPeliFormi::passTheNight()
@@ -309,12 +305,13 @@ void TPeliFormi::showWithClocksStopped(ui::Dialog *window)
     if (!window)
         return;
     // A window that fails to open cannot restart the clocks on its close: put them back as it would.
-    orRestore([window] { window->showModal(); }, [this, window] {
-        if (window->isVisible())
-            window->closeModal(ui::Dialog::Rejected);
-        else if (m_state.gameInProgress())
-            KaynnistaTimerit();
-    });
+    orRestore([window] { window->showModal(); },
+              [this, window] {
+                  if (window->isVisible())
+                      window->closeModal(ui::Dialog::Rejected);
+                  else if (m_state.gameInProgress())
+                      KaynnistaTimerit();
+              });
 }
 
 void TPeliFormi::Uusipeli1Click()
@@ -329,38 +326,20 @@ void TPeliFormi::Uusipeli1Click()
     UusiPeli();
 }
 
-void TPeliFormi::Parhaathakkaajat1Click()
-{
-    showWithClocksStopped(ParhaatForm);
-}
+void TPeliFormi::Parhaathakkaajat1Click() { showWithClocksStopped(ParhaatForm); }
 
 void TPeliFormi::Lopeta1Click() { close(); }
 
-void TPeliFormi::Tilaarekka1Click()
-{
-    showWithClocksStopped(RekkaFormi);
-}
+void TPeliFormi::Tilaarekka1Click() { showWithClocksStopped(RekkaFormi); }
 
 void TPeliFormi::Button1Click() { Tilaarekka1Click(); }
 
-void TPeliFormi::Kauppa1Click()
-{
-    showWithClocksStopped(KauppaFormi);
-}
+void TPeliFormi::Kauppa1Click() { showWithClocksStopped(KauppaFormi); }
 
 void TPeliFormi::Button2Click() { Kauppa1Click(); }
 
-void TPeliFormi::Tilanne1Click()
-{
-    showWithClocksStopped(StatsForm);
-}
+void TPeliFormi::Tilanne1Click() { showWithClocksStopped(StatsForm); }
 
-void TPeliFormi::Hakemisto1Click()
-{
-    showWithClocksStopped(Ohjeformi);
-}
+void TPeliFormi::Hakemisto1Click() { showWithClocksStopped(Ohjeformi); }
 
-void TPeliFormi::Tietoja1Click()
-{
-    showWithClocksStopped(AboutBox);
-}
+void TPeliFormi::Tietoja1Click() { showWithClocksStopped(AboutBox); }

@@ -34,7 +34,7 @@ struct MainItems {
     QWidget *ClientArea = nullptr;
 
     // Hidden picture stores.
-    QList<core::PictureStore *> TukkiKuva; // TukkiKuva1 … TukkiKuva10
+    QList<core::PictureStore *> TukkiKuva;                                           // TukkiKuva1 … TukkiKuva10
     QList<core::PictureStore *> KuusiSource, KoivuSource, KatajaSource, MantySource; // Source1 … Source6
     core::PictureStore *TyhjaImage = nullptr;
     core::PictureStore *HirviKuva = nullptr, *KarhuKuva = nullptr, *JanisKuva = nullptr;

@@ -1,16 +1,17 @@
 // TPeliFormi: the window itself, its item list, and how its events and subsystems are joined.
 #include "shell/peliformi.h"
 
-#include "core/dialogs.h"
-#include "shell/forms.h"
-#include "core/picturestore.h"
 #include "audio/mediaplayer.h"
+#include "core/dialogs.h"
+#include "core/picturestore.h"
 #include "forest/forest.h"
+#include "shell/forms.h"
 #include "sprites/animimag.h"
 #include "ui/buttons.h"
 #include "ui/colors.h"
 #include "ui/dialog.h"
 #include "ui/fonts.h"
+#include "ui/label.h"
 #include "ui/menu.h"
 #include "ui/panel.h"
 #include "ui/timer.h"
@@ -23,9 +24,9 @@
 #include <array>
 
 TPeliFormi::TPeliFormi(QWidget *parent)
-    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                              | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint
-                              | Qt::MSWindowsFixedSizeDialogHint)
+    : QMainWindow(parent,
+                  Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                      | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
 {
     setObjectName(QStringLiteral("PeliFormi"));
     setWindowTitle(QStringLiteral("Kaatola"));
@@ -52,8 +53,8 @@ TPeliFormi::TPeliFormi(QWidget *parent)
     m_state.bind({RahaPanel, DaysLeftLabel, KaadetutLabel, AmmusLabel, PolttopuuGauge, RuokaGauge, Gauge4, HippoGauge,
                   Panel10, InfoPanel});
     m_sound = std::make_unique<core::Sound>(
-        MidPlayer, std::array<audio::MediaPlayer *, 5>{WavePlayer[0], WavePlayer[1], WavePlayer[2], WavePlayer[3],
-                                                      WavePlayer[4]},
+        MidPlayer,
+        std::array<audio::MediaPlayer *, 5>{WavePlayer[0], WavePlayer[1], WavePlayer[2], WavePlayer[3], WavePlayer[4]},
         [this](const QString &m) { say(m); });
     bindHandlers();
     joinForest();
@@ -159,21 +160,20 @@ void TPeliFormi::joinWildlife()
 {
     wildlife::Items items;
     items.itemList = &MainItemList;
-    for (int i = 0; i < wildlife::kAnimalPlaces; ++i)
-        items.animalAnim[i] = AnimalAnim[i];
-    items.janisLabel = JanisLabel;
-    items.hirviLabel = HirviLabel;
-    items.karhuLabel = KarhuLabel;
+    for (std::size_t i = 0; i < items.animalAnim.size(); ++i)
+        items.animalAnim[i] = AnimalAnim.at(qsizetype(i));
 
     wildlife::Pictures pictures;
-    pictures.janisSource = JanisSource->picture();
-    pictures.hirviSource = HirviSource->picture();
-    pictures.karhuSource = KarhuSource->picture();
+    // Each kind's label and pictures are the items its row names.
+    for (std::size_t k = 0; k < wildlife::kAnimalKinds; ++k) {
+        const wildlife::AnimalRow &row = wildlife::kAnimals[k];
+        items.labels[k] = qobject_cast<ui::Label *>(item(QString::fromLatin1(row.label)));
+        pictures.strips[k] = static_cast<core::PictureStore *>(item(QString::fromLatin1(row.strip)))->picture();
+        pictures.infoPictures[k] =
+            static_cast<core::PictureStore *>(item(QString::fromLatin1(row.infoPicture)))->picture();
+    }
     pictures.tyhjaAnim = TyhjaAnim->picture();
     pictures.kanto = KantoKuva->picture();
-    pictures.barJanis = BarJanis->picture();
-    pictures.barHirvi = BarHirvi->picture();
-    pictures.barKarhu = BarKarhu->picture();
 
     // The protector's window is created after this one: createWindows hands it over.
     m_wildlife = std::make_unique<wildlife::Wildlife>(items, pictures, m_state, *m_sound, clocks(), talk(), *m_forest);

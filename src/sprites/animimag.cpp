@@ -91,10 +91,7 @@ void TAnimImage::SetContinuous(bool on)
     }
 }
 
-void TAnimImage::SetDirection(DirectionSet direction)
-{
-    m_direction = direction;
-}
+void TAnimImage::SetDirection(DirectionSet direction) { m_direction = direction; }
 
 void TAnimImage::StripChanged()
 {
@@ -227,8 +224,8 @@ void TAnimImage::PaintTo(QPainter &painter, const QRegion &region) const
         if (const auto map = ui::scaledDeviceMap(painter)) {
             // Every frame scaled once, each on its own; a step only picks another one.
             if (!shown.isEmpty())
-                m_scaled.draw(painter, *map, region, m_prepared, {into, shown.size(), fw, m_imageCount},
-                              m_currentFrame, shown.topLeft());
+                m_scaled.draw(painter, *map, region, m_prepared, {into, shown.size(), fw, m_imageCount}, m_currentFrame,
+                              shown.topLeft());
             return;
         }
         sprites::drawWithin(painter, region, m_prepared, shown, source.topLeft() + into);

@@ -88,8 +88,8 @@ private:
     QRect changeBetween(int from, int to) const;
 
     QImage m_picture;
-    QImage m_prepared; // m_picture as opaque RGB32, so a paint never converts
-    mutable ui::ScaledPicture m_scaled; // every frame of m_prepared for a scaled display
+    QImage m_prepared;                                   // m_picture as opaque RGB32, so a paint never converts
+    mutable ui::ScaledPicture m_scaled;                  // every frame of m_prepared for a scaled display
     mutable std::vector<std::optional<QRect>> m_changes; // changeBetween, by from * count + to
     bool m_autoSize = false;
     bool m_stretch = false;

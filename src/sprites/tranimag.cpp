@@ -10,10 +10,7 @@
 namespace {
 
 // 0x00BBGGRR as the 0xRRGGBB of a QRgb.
-QRgb keyRgb(ui::TColor c)
-{
-    return qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF) & 0xFFFFFF;
-}
+QRgb keyRgb(ui::TColor c) { return qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF) & 0xFFFFFF; }
 
 // The pixel the pointer's device pixel shows, also on a scaled display.
 QPoint eventPoint(const QMouseEvent *e) { return ui::pointerPixel(e); }

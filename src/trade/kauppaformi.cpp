@@ -32,9 +32,8 @@ ui::Panel *panel(QWidget *parent, const char *name, int x, int y, int w, int h, 
     return p;
 }
 
-ui::PictureButton *goods(QWidget *parent, int number, int x, int y, const QString &hint)
+ui::PictureButton *goods(QWidget *parent, const QString &name, int x, int y, const QString &hint)
 {
-    const QString name = QStringLiteral("ExplorerButton%1").arg(number);
     auto *b = new ui::PictureButton(parent, name);
     b->move(x, y);
     b->setPicture(QPixmap::fromImage(core::builtInPicture(name)));
@@ -43,10 +42,28 @@ ui::PictureButton *goods(QWidget *parent, int number, int x, int y, const QStrin
     return b;
 }
 
+ui::PictureButton *goods(QWidget *parent, int number, int x, int y, const QString &hint)
+{
+    return goods(parent, QStringLiteral("ExplorerButton%1").arg(number), x, y, hint);
+}
+
+// The tools stand along the top of the goods in the table's order, each with its price in the hint.
+ui::PictureButton *toolGoods(QWidget *parent, core::ToolRow row)
+{
+    constexpr int kLeft = 16, kStep = 80, kTop = 7;
+    const core::Tool &t = core::tool(row);
+    const QString hint =
+        QString::fromUtf8(t.name) + QStringLiteral(" - ") + core::GameState::intText(t.price) + QStringLiteral(" mk");
+    return goods(parent, QString::fromLatin1(t.button), kLeft + kStep * int(row), kTop, hint);
+}
+
 } // namespace
 
 TKauppaFormi::TKauppaFormi(core::GameState &state, const core::Talk &talk, const core::Clocks &clocks, QWidget *parent)
-    : ui::Dialog(parent, QStringLiteral("KauppaFormi")), m_state(state), m_talk(talk), m_clocks(clocks)
+    : ui::Dialog(parent, QStringLiteral("KauppaFormi"))
+    , m_state(state)
+    , m_talk(talk)
+    , m_clocks(clocks)
 {
     core::setUpWindow(this, QStringLiteral("Kaatola - Kauppa"), 481, 267, ui::clGray);
     // Escape leaves as the close box does: the clocks run again on the close.
@@ -60,10 +77,10 @@ TKauppaFormi::TKauppaFormi(core::GameState &state, const core::Talk &talk, const
     Label1->setGeometry(8, 8, 465, Label1->height());
 
     Panel2 = panel(Panel1, "Panel2", 8, 32, 337, 153, ui::rgbColor(kGoodsGrey, kGoodsGrey, kGoodsGrey), Bevel::Lowered);
-    ExplorerButton7 = goods(Panel2, 7, 16, 7, QStringLiteral("Perussaha - 400 mk"));
-    ExplorerButton4 = goods(Panel2, 4, 96, 7, QStringLiteral("Peruskirves - 500 mk"));
-    ExplorerButton8 = goods(Panel2, 8, 176, 7, QStringLiteral("Iso saha - 600 mk"));
-    ExplorerButton5 = goods(Panel2, 5, 256, 7, QStringLiteral("Iso kirves - 700 mk"));
+    ExplorerButton7 = toolGoods(Panel2, core::ToolRow::Perussaha);
+    ExplorerButton4 = toolGoods(Panel2, core::ToolRow::Peruskirves);
+    ExplorerButton8 = toolGoods(Panel2, core::ToolRow::IsoSaha);
+    ExplorerButton5 = toolGoods(Panel2, core::ToolRow::IsoKirves);
     ExplorerButton10 = goods(Panel2, 10, 16, 79, QStringLiteral("Ruokavaraston täyttö -  50 mk"));
     ExplorerButton11 = goods(Panel2, 11, 96, 80, QStringLiteral("Polttopuuvaraston täyttö - 50 mk"));
     ExplorerButton9 = goods(Panel2, 9, 176, 79, QStringLiteral("Haulikon ammukset - 1mk/5kpl"));
@@ -126,12 +143,12 @@ void TKauppaFormi::say(const QString &message)
         m_talk.Sano(message);
 }
 
-bool TKauppaFormi::answeredYes() const { return m_state.DialogAnswer == QStringLiteral("Kyllä"); }
+bool TKauppaFormi::answeredYes() const { return m_state.DialogAnswer == core::kYes; }
 
 void TKauppaFormi::OstaVehje(const QString &name, qint16 price)
 {
     // The close box leaves the answer as it was, so a question closed that way counts as yes.
-    m_state.DialogAnswer = QStringLiteral("Kyllä");
+    m_state.DialogAnswer = core::kYes;
     if (name == m_state.CurrentTool) {
         say(QStringLiteral("Sinulla on jo ") + name + QStringLiteral("!"));
         return;
@@ -149,15 +166,21 @@ void TKauppaFormi::OstaVehje(const QString &name, qint16 price)
     UpdateMitaOnLabel();
 }
 
-void TKauppaFormi::ExplorerButton7Click() { OstaVehje(QStringLiteral("Perussaha"), 400); }
-void TKauppaFormi::ExplorerButton4Click() { OstaVehje(QStringLiteral("Peruskirves"), 500); }
-void TKauppaFormi::ExplorerButton8Click() { OstaVehje(QStringLiteral("Iso saha"), 600); }
-void TKauppaFormi::ExplorerButton5Click() { OstaVehje(QStringLiteral("Iso kirves"), 700); }
+void TKauppaFormi::buyTool(core::ToolRow row)
+{
+    const core::Tool &t = core::tool(row);
+    OstaVehje(QString::fromUtf8(t.name), static_cast<qint16>(t.price));
+}
+
+void TKauppaFormi::ExplorerButton7Click() { buyTool(core::ToolRow::Perussaha); }
+void TKauppaFormi::ExplorerButton4Click() { buyTool(core::ToolRow::Peruskirves); }
+void TKauppaFormi::ExplorerButton8Click() { buyTool(core::ToolRow::IsoSaha); }
+void TKauppaFormi::ExplorerButton5Click() { buyTool(core::ToolRow::IsoKirves); }
 
 void TKauppaFormi::taytaVarasto(int (core::GameState::*read)() const, void (core::GameState::*write)(int),
                                 const QString &plenty, const QString &question)
 {
-    m_state.DialogAnswer = QStringLiteral("Kyllä");
+    m_state.DialogAnswer = core::kYes;
     if ((m_state.*read)() >= kPlentyStore) {
         say(plenty);
         return;
@@ -190,7 +213,7 @@ void TKauppaFormi::ExplorerButton11Click()
 
 void TKauppaFormi::ExplorerButton9Click()
 {
-    m_state.DialogAnswer = QStringLiteral("Kyllä");
+    m_state.DialogAnswer = core::kYes;
     const int shells = m_state.shells();
     if (shells >= kPlentyShells) {
         say(QStringLiteral("Sinulla on riittävästi ammuksia!"));

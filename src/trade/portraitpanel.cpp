@@ -20,8 +20,8 @@ ui::Label *windowLabel(QWidget *parent, const QString &name, const QString &capt
     return l;
 }
 
-PortraitPanel buildPortraitPanel(QWidget *window, const QString &picture, const QString &line1,
-                                 const QString &line2, const QString &textName)
+PortraitPanel buildPortraitPanel(QWidget *window, const QString &picture, const QString &line1, const QString &line2,
+                                 const QString &textName)
 {
     // Laid out 201 wide; the writer sets 200 once the text is in, so it wraps inside the panel.
     constexpr int kTextLayoutWidth = 201;

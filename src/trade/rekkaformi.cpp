@@ -23,11 +23,11 @@ ui::PushButton *button(QWidget *parent, const char *name, const QString &caption
 
 TRekkaFormi::TRekkaFormi(core::GameState &state, const core::Talk &talk, const core::Clocks &clocks,
                          std::function<void()> updateKaadetutKuva, QWidget *parent)
-    : ui::Dialog(parent, QStringLiteral("RekkaFormi")),
-      m_state(state),
-      m_talk(talk),
-      m_clocks(clocks),
-      m_updateKaadetutKuva(std::move(updateKaadetutKuva))
+    : ui::Dialog(parent, QStringLiteral("RekkaFormi"))
+    , m_state(state)
+    , m_talk(talk)
+    , m_clocks(clocks)
+    , m_updateKaadetutKuva(std::move(updateKaadetutKuva))
 {
     core::setUpWindow(this, QStringLiteral("Kaatola - Rekkamies"), 360, 182, ui::clGray);
     // Escape leaves as the close box does: the clocks run again on the close.
@@ -54,9 +54,8 @@ TRekkaFormi::TRekkaFormi(core::GameState &state, const core::Talk &talk, const c
 
 QString TRekkaFormi::numberWord(int logs)
 {
-    static const char *const words[] = {"yhdestä",     "kahdesta",  "kolmesta",    "neljästä",
-                                        "viidestä",    "kuudesta",  "seitsemästä", "kahdeksasta",
-                                        "yhdeksästä",  "kymmenestä"};
+    static const char *const words[] = {"yhdestä",  "kahdesta",    "kolmesta",    "neljästä",   "viidestä",
+                                        "kuudesta", "seitsemästä", "kahdeksasta", "yhdeksästä", "kymmenestä"};
     if (logs >= 1 && logs <= 10)
         return QString::fromUtf8(words[logs - 1]);
     return QString::fromUtf8(words[9]);

@@ -5,23 +5,25 @@
 
 #include "core/dialogs.h"
 #include "core/gamestate.h"
+#include "core/random.h"
 #include "ui/buttons.h"
 #include "ui/colors.h"
 #include "ui/fonts.h"
 #include "ui/label.h"
 #include "ui/panel.h"
-#include "core/random.h"
 
 TSuojelijaFormi::TSuojelijaFormi(core::GameState &state, const core::Clocks &clocks, QWidget *parent)
-    : ui::Dialog(parent, QStringLiteral("SuojelijaFormi")), m_state(state), m_clocks(clocks)
+    : ui::Dialog(parent, QStringLiteral("SuojelijaFormi"))
+    , m_state(state)
+    , m_clocks(clocks)
 {
     core::setUpWindow(this, QStringLiteral("Kaatola - Luonnonsuojelija"), 360, 182, ui::clBtnFace);
     // Escape leaves as the close box does: the clocks run again on the close.
     setEscapeCloses(true);
 
-    const trade::PortraitPanel panel = trade::buildPortraitPanel(
-        this, QStringLiteral("Suojelija"), QStringLiteral("Kuules äijä! Sinä ammut aivan"),
-        QStringLiteral("liikaa eläimiä!"), QStringLiteral("SakkoLabel"));
+    const trade::PortraitPanel panel =
+        trade::buildPortraitPanel(this, QStringLiteral("Suojelija"), QStringLiteral("Kuules äijä! Sinä ammut aivan"),
+                                  QStringLiteral("liikaa eläimiä!"), QStringLiteral("SakkoLabel"));
     Panel1 = panel.panel;
     TranImage2 = panel.portrait;
     Label1 = panel.line1;

@@ -117,7 +117,8 @@ bool waylandSocketThere()
 
 } // namespace
 
-Application::Application(int &argc, char **argv) : QApplication(holdMessagesWhileStarting(argc), argv)
+Application::Application(int &argc, char **argv)
+    : QApplication(holdMessagesWhileStarting(argc), argv)
 {
     passHeldMessagesOn();
     setStyle(QStyleFactory::create(QStringLiteral("Windows")));
@@ -153,10 +154,7 @@ QString Application::noDesktopText()
 
 void Application::setTitle(const QString &title) { titleSlot() = title; }
 
-QString Application::title()
-{
-    return titleSlot().isEmpty() ? QCoreApplication::applicationName() : titleSlot();
-}
+QString Application::title() { return titleSlot().isEmpty() ? QCoreApplication::applicationName() : titleSlot(); }
 
 bool Application::deliverGuarded(QObject *receiver, QEvent *event)
 {
@@ -179,8 +177,7 @@ QString Application::exceptionText(std::exception_ptr e)
             std::rethrow_exception(e);
     } catch (const std::exception &ex) {
         return QString::fromUtf8(ex.what());
-    } catch (...) {
-    }
+    } catch (...) {}
     return QStringLiteral("Tuntematon virhe.");
 }
 

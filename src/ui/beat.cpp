@@ -53,7 +53,8 @@ int Beat::start(int periodMs, Handler handler)
 
 void Beat::stop(int handle)
 {
-    const auto it = std::find_if(m_entries.begin(), m_entries.end(), [handle](const Entry &e) { return e.handle == handle; });
+    const auto it =
+        std::find_if(m_entries.begin(), m_entries.end(), [handle](const Entry &e) { return e.handle == handle; });
     if (it == m_entries.end())
         return;
     m_entries.erase(it);

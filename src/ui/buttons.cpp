@@ -39,7 +39,8 @@ void PushButton::keyPressEvent(QKeyEvent *e)
         click();
 }
 
-PictureButton::PictureButton(QWidget *parent, const QString &name) : QAbstractButton(parent)
+PictureButton::PictureButton(QWidget *parent, const QString &name)
+    : QAbstractButton(parent)
 {
     setObjectName(name);
     setFixedSize(kSize, kSize);

@@ -20,8 +20,7 @@ namespace ui {
 class PushButton : public QPushButton {
     Q_OBJECT
 public:
-    explicit PushButton(QWidget *parent = nullptr, const QString &name = QString(),
-                        const QString &caption = QString());
+    explicit PushButton(QWidget *parent = nullptr, const QString &name = QString(), const QString &caption = QString());
 
     void setCaption(const QString &text) { setText(text); }
     QString caption() const { return text(); }

@@ -97,7 +97,9 @@ QPoint pointerPixel(const QMouseEvent *event)
     return QPoint(qFloor(p.x()), qFloor(p.y()));
 }
 
-DeviceSpace::DeviceSpace(QPainter &p) : m_painter(p), m_world(p.worldTransform())
+DeviceSpace::DeviceSpace(QPainter &p)
+    : m_painter(p)
+    , m_world(p.worldTransform())
 {
     // The device transform is the world transform followed by the painter's own move and scale to the
     // device; a world transform of its inverse before the present one cancels both.
@@ -256,9 +258,9 @@ void drawPixelArtOf(QPainter &p, const QRegion &region, const Picture &picture, 
     const ScaledPicture::Tiles tiles{part.topLeft(), part.size()};
     if (!cache.ready(picture.cacheKey(), tiles, map->scale)) {
         const QImage &img = asImage(picture);
-        cache.prepare(img.convertToFormat(img.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
-                                                                 : QImage::Format_RGB32),
-                      picture.cacheKey(), tiles, map->scale);
+        cache.prepare(
+            img.convertToFormat(img.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32),
+            picture.cacheKey(), tiles, map->scale);
     }
     cache.draw(p, *map, region, 0, at + part.topLeft());
 }

@@ -43,10 +43,7 @@ void centerOnScreen(QWidget *w)
     w->move(area.x() + (area.width() - outer.width()) / 2, area.y() + (area.height() - outer.height()) / 2);
 }
 
-bool frameKnown(const QWidget *w)
-{
-    return w && w->frameGeometry() != w->geometry();
-}
+bool frameKnown(const QWidget *w) { return w && w->frameGeometry() != w->geometry(); }
 
 void whenFramed(QWidget *w, std::function<void()> then)
 {
@@ -81,8 +78,9 @@ void centerOnScreenWithFrame(QWidget *w)
 }
 
 Dialog::Dialog(QWidget *parent, const QString &name)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                          | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
+    : QDialog(parent,
+              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                  | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
 {
     setObjectName(name);
     setModal(true);
@@ -212,7 +210,8 @@ void Dialog::keyPressEvent(QKeyEvent *e)
     QDialog::keyPressEvent(e);
 }
 
-MessageBox::MessageBox(QWidget *parent, const QString &name) : Dialog(parent, name)
+MessageBox::MessageBox(QWidget *parent, const QString &name)
+    : Dialog(parent, name)
 {
     m_icon = new QLabel(this);
     m_icon->setObjectName(QStringLiteral("Icon"));

@@ -7,7 +7,8 @@
 
 namespace ui {
 
-Gauge::Gauge(QWidget *parent, const QString &name) : QWidget(parent)
+Gauge::Gauge(QWidget *parent, const QString &name)
+    : QWidget(parent)
 {
     setObjectName(name);
 }

@@ -10,8 +10,7 @@ namespace ui {
 class GroupBox : public QGroupBox {
     Q_OBJECT
 public:
-    explicit GroupBox(QWidget *parent = nullptr, const QString &name = QString(),
-                      const QString &caption = QString());
+    explicit GroupBox(QWidget *parent = nullptr, const QString &name = QString(), const QString &caption = QString());
 
     void setCaption(const QString &text) { setTitle(text); }
     QString caption() const { return title(); }

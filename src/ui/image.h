@@ -47,10 +47,7 @@ public:
     // Handlers get the pointer position in the item's own coordinates.
     void setOnClick(std::function<void()> handler) { m_onClick = std::move(handler); }
     void setOnMouseMove(std::function<void(int x, int y)> handler) { m_onMove = std::move(handler); }
-    void setOnMouseDown(std::function<void(Qt::MouseButton, int x, int y)> handler)
-    {
-        m_onDown = std::move(handler);
-    }
+    void setOnMouseDown(std::function<void(Qt::MouseButton, int x, int y)> handler) { m_onDown = std::move(handler); }
 
 signals:
     void clicked();

@@ -7,7 +7,8 @@
 
 namespace ui {
 
-Label::Label(QWidget *parent, const QString &name, const QString &caption) : QLabel(parent)
+Label::Label(QWidget *parent, const QString &name, const QString &caption)
+    : QLabel(parent)
 {
     setObjectName(name);
     setTextFormat(Qt::PlainText);
@@ -64,10 +65,7 @@ void Label::setColor(TColor c)
     setAutoFillBackground(true);
 }
 
-void Label::applyAlignment()
-{
-    setAlignment(Qt::AlignTop | (m_centred ? Qt::AlignHCenter : Qt::AlignLeft));
-}
+void Label::applyAlignment() { setAlignment(Qt::AlignTop | (m_centred ? Qt::AlignHCenter : Qt::AlignLeft)); }
 
 void Label::adjustToText()
 {

@@ -19,8 +19,7 @@ namespace ui {
 class Label : public QLabel {
     Q_OBJECT
 public:
-    explicit Label(QWidget *parent = nullptr, const QString &name = QString(),
-                   const QString &caption = QString());
+    explicit Label(QWidget *parent = nullptr, const QString &name = QString(), const QString &caption = QString());
 
     void setCaption(const QString &text);
     QString caption() const { return text(); }

@@ -3,7 +3,8 @@
 
 namespace ui {
 
-LineEdit::LineEdit(QWidget *parent, const QString &name) : QLineEdit(parent)
+LineEdit::LineEdit(QWidget *parent, const QString &name)
+    : QLineEdit(parent)
 {
     setObjectName(name);
 }

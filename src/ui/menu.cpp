@@ -28,7 +28,8 @@ void MenuItem::setEnabled(bool on)
 // carries the menu's state.
 void MenuItem::applyEnabled(bool menuEnabled) { QAction::setEnabled(m_ownEnabled && menuEnabled); }
 
-Menu::Menu(QWidget *parent, const QString &name, const QString &caption) : QMenu(caption, parent)
+Menu::Menu(QWidget *parent, const QString &name, const QString &caption)
+    : QMenu(caption, parent)
 {
     setObjectName(name);
 }
@@ -65,7 +66,8 @@ QList<MenuItem *> Menu::items() const
     return out;
 }
 
-MenuBar::MenuBar(QWidget *parent, const QString &name) : QMenuBar(parent)
+MenuBar::MenuBar(QWidget *parent, const QString &name)
+    : QMenuBar(parent)
 {
     setObjectName(name);
 }

@@ -18,8 +18,7 @@ class Menu;
 class MenuItem : public QAction {
     Q_OBJECT
 public:
-    MenuItem(Menu *menu, const QString &name, const QString &caption,
-             const QKeySequence &shortcut = QKeySequence());
+    MenuItem(Menu *menu, const QString &name, const QString &caption, const QKeySequence &shortcut = QKeySequence());
 
     void setOnClick(std::function<void()> handler);
 
@@ -43,8 +42,7 @@ class Menu : public QMenu {
 public:
     Menu(QWidget *parent, const QString &name, const QString &caption);
 
-    MenuItem *addItem(const QString &name, const QString &caption,
-                      const QKeySequence &shortcut = QKeySequence());
+    MenuItem *addItem(const QString &name, const QString &caption, const QKeySequence &shortcut = QKeySequence());
     // A separator line; it is an action named as given.
     QAction *addSeparatorItem(const QString &name);
 

@@ -7,7 +7,8 @@
 
 namespace ui {
 
-Memo::Memo(QWidget *parent, const QString &name) : QPlainTextEdit(parent)
+Memo::Memo(QWidget *parent, const QString &name)
+    : QPlainTextEdit(parent)
 {
     setObjectName(name);
     setReadOnly(true);
@@ -25,14 +26,12 @@ QStringList Memo::lines() const
     return out;
 }
 
-void Memo::setWordWrap(bool on)
-{
-    setLineWrapMode(on ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
-}
+void Memo::setWordWrap(bool on) { setLineWrapMode(on ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap); }
 
 bool Memo::wordWrap() const { return lineWrapMode() != QPlainTextEdit::NoWrap; }
 
-TabbedNotebook::TabbedNotebook(QWidget *parent, const QString &name) : QTabWidget(parent)
+TabbedNotebook::TabbedNotebook(QWidget *parent, const QString &name)
+    : QTabWidget(parent)
 {
     setObjectName(name);
 }

@@ -8,7 +8,8 @@
 
 namespace ui {
 
-Panel::Panel(QWidget *parent, const QString &name) : QWidget(parent)
+Panel::Panel(QWidget *parent, const QString &name)
+    : QWidget(parent)
 {
     setObjectName(name);
 }

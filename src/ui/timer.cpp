@@ -8,7 +8,9 @@
 
 namespace ui {
 
-Timer::Timer(QObject *parent, const QString &name, int intervalMs) : QObject(parent), m_interval(intervalMs)
+Timer::Timer(QObject *parent, const QString &name, int intervalMs)
+    : QObject(parent)
+    , m_interval(intervalMs)
 {
     setObjectName(name);
 }

@@ -2,6 +2,7 @@
 #include "wildlife/wildlife.h"
 
 #include "core/gamestate.h"
+#include "core/random.h"
 #include "core/sound.h"
 #include "forest/forest.h"
 #include "forest/places.h"
@@ -10,7 +11,6 @@
 #include "ui/cursors.h"
 #include "ui/dialog.h"
 #include "ui/label.h"
-#include "core/random.h"
 
 namespace wildlife {
 
@@ -18,43 +18,30 @@ namespace {
 
 constexpr int kPlacementDraw = 200;
 constexpr int kShotsPerVisit = 5; // one shot in five brings the protector
+constexpr int kFullFood = 100;
+
+// Where the game state keeps each kind's count, in the table's order.
+constexpr qint16 core::GameState::*kCounts[] = {&core::GameState::HareCount, &core::GameState::MooseCount,
+                                                &core::GameState::BearCount};
+static_assert(std::size(kCounts) == kAnimalKinds, "a count for each kind of the table");
 
 // One label of the "Eläimet" box: the plural form, and the singular for exactly one.
-void writeCountLabel(ui::Label *label, int count, const char *one, const char *many)
+void writeCountLabel(ui::Label *label, int count, const AnimalRow &kind)
 {
     if (!label || count < 0)
         return;
-    if (count == 1)
-        label->setCaption(QString::fromUtf8(one));
-    else
-        label->setCaption(QString::number(count) + QString::fromUtf8(many));
+    const char *word = count == 1 ? kind.singular : kind.plural;
+    label->setCaption(QString::number(count) + QLatin1Char(' ') + QString::fromUtf8(word));
 }
-
-struct RaidRow {
-    int damage;
-    const char *message;
-};
-
-// Food fills to the top when less than the meat's worth is missing; otherwise the meat is added.
-struct Meat {
-    int fillAbove;
-    int gain;
-};
-constexpr Meat kHareMeat{70, 15};
-constexpr Meat kBearMeat{65, 25};
-constexpr Meat kMooseMeat{60, 35};
-constexpr int kFullFood = 100;
 
 } // namespace
 
 AnimalKind kindOf(const QWidget &sprite)
 {
-    switch (sprite.height()) {
-    case kHareHeight: return AnimalKind::Hare;
-    case kMooseHeight: return AnimalKind::Moose;
-    case kBearHeight: return AnimalKind::Bear;
-    default: return AnimalKind::None;
-    }
+    for (const AnimalRow &a : kAnimals)
+        if (a.height == sprite.height())
+            return a.kind;
+    return AnimalKind::None;
 }
 
 Wildlife::Wildlife(const Items &items, const Pictures &pictures, core::GameState &state, core::Sound &sound,
@@ -67,8 +54,9 @@ Wildlife::Wildlife(const Items &items, const Pictures &pictures, core::GameState
     , m_talk(std::move(talk))
     , m_forest(forest)
     , m_protector(protector)
-{
-}
+{}
+
+qint16 &Wildlife::count(std::size_t kind) { return m_state.*kCounts[kind]; }
 
 void Wildlife::bindHandlers()
 {
@@ -86,11 +74,17 @@ void Wildlife::bindHandlers()
 
 // --- Counts ---
 
+void Wildlife::newGame()
+{
+    emptyPlaces();
+    for (std::size_t k = 0; k < kAnimalKinds; ++k)
+        count(k) = static_cast<qint16>(kAnimals[k].startCount);
+}
+
 void Wildlife::PaivitaElainLabelit()
 {
-    writeCountLabel(m_items.janisLabel, m_state.HareCount, "1 jänis", " jänistä");
-    writeCountLabel(m_items.hirviLabel, m_state.MooseCount, "1 hirvi", " hirveä");
-    writeCountLabel(m_items.karhuLabel, m_state.BearCount, "1 karhu", " karhua");
+    for (std::size_t k = 0; k < kAnimalKinds; ++k)
+        writeCountLabel(m_items.labels[k], count(k), kAnimals[k]);
 }
 
 void Wildlife::RandomUudetArvot()
@@ -98,14 +92,13 @@ void Wildlife::RandomUudetArvot()
     core::Random &rnd = core::Random::instance();
     rnd.randomize();
     m_state.LogPrice = static_cast<qint16>(160 - rnd.random(20));
-    m_state.HareCount = static_cast<qint16>(m_state.HareCount + rnd.random(5));
-    m_state.MooseCount = static_cast<qint16>(m_state.MooseCount + rnd.random(3));
-    m_state.BearCount = static_cast<qint16>(m_state.BearCount + rnd.random(2));
+    for (std::size_t k = 0; k < kAnimalKinds; ++k)
+        count(k) = static_cast<qint16>(count(k) + rnd.random(kAnimals[k].growthDraw));
 }
 
 // --- Placement ---
 
-void Wildlife::RandomTaytaElainPaikat()
+void Wildlife::emptyPlaces()
 {
     for (TAnimImage *a : m_items.animalAnim) {
         if (!a)
@@ -113,27 +106,33 @@ void Wildlife::RandomTaytaElainPaikat()
         a->hide();
         a->SetPicture(m_pictures.tyhjaAnim);
     }
+}
+
+void Wildlife::RandomTaytaElainPaikat()
+{
+    emptyPlaces();
     core::Random &rnd = core::Random::instance();
     rnd.randomize();
     if (!m_items.itemList)
         return;
-    const int h = m_state.HareCount, m = m_state.MooseCount, b = m_state.BearCount;
+    std::array<int, kAnimalKinds> counts{};
+    for (std::size_t k = 0; k < kAnimalKinds; ++k)
+        counts[k] = count(k);
     for (QObject *o : *m_items.itemList) {
         auto *a = qobject_cast<TAnimImage *>(o);
         if (!a || !a->isHidden() || !a->objectName().startsWith(QLatin1String(kSpritePrefix)))
             continue;
         const int r = rnd.random(kPlacementDraw);
-        // The bear test compares with the moose count alone, as the bands have always been cut.
-        const QImage *strip = nullptr;
-        if (r > 0 && r <= h && h != 0)
-            strip = &m_pictures.janisSource;
-        else if (r > h && r <= h + m && m != 0)
-            strip = &m_pictures.hirviSource;
-        else if (r > m && r <= h + m + b && b != 0)
-            strip = &m_pictures.karhuSource;
-        if (strip) {
-            a->SetPicture(*strip);
-            a->show();
+        // A band starts above the count of the kind before it alone (for the bear, the moose count): see the table.
+        int before = 0, total = 0;
+        for (std::size_t k = 0; k < kAnimalKinds; ++k) {
+            total += counts[k];
+            if (r > before && r <= total && counts[k] != 0) {
+                a->SetPicture(m_pictures.strips[k]);
+                a->show();
+                break;
+            }
+            before = counts[k];
         }
     }
 }
@@ -144,33 +143,28 @@ void Wildlife::RiehuAnimaaleillaMetsassa()
 {
     core::Random &rnd = core::Random::instance();
     rnd.randomize();
-    RaidRow row{0, nullptr};
-    switch (rnd.random(5)) {
-    case 1:
-        if (m_state.BearCount > 3 && m_state.food() > 20) {
-            m_state.setFood(m_state.food() - 20);
-            row.message = "Karhut söivät osan ruuastasi!";
+    const int draw = rnd.random(kRaidDraws);
+    if (draw == 0) // a quiet night; a row's unused raid has this draw too
+        return;
+    for (std::size_t k = 0; k < kAnimalKinds; ++k) {
+        for (const Raid &raid : kAnimals[k].raids) {
+            if (raid.draw != draw)
+                continue;
+            if (count(k) <= raid.moreThan)
+                return;
+            if (raid.food > 0) {
+                if (m_state.food() <= raid.food)
+                    return;
+                m_state.setFood(m_state.food() - raid.food);
+            }
+            // The player reads the news before the forest shows it.
+            if (m_talk.Sano)
+                m_talk.Sano(QString::fromUtf8(raid.message));
+            if (raid.damage > 0)
+                ruinTrees(raid.damage);
+            return;
         }
-        break;
-    case 2:
-        if (m_state.BearCount > 3)
-            row = {5, "Karhut riehuivat metsässäsi!"};
-        break;
-    case 3:
-        if (m_state.MooseCount > 3)
-            row = {6, "Hirvet teroittivat sarviaan puihisi!"};
-        break;
-    case 4:
-        if (m_state.HareCount > 5)
-            row = {2, "Jänikset nakersivat puitasi!"};
-        break;
-    default: break;
     }
-    // The player reads the news before the forest shows it.
-    if (row.message && m_talk.Sano)
-        m_talk.Sano(QString::fromUtf8(row.message));
-    if (row.damage > 0)
-        ruinTrees(row.damage);
 }
 
 void Wildlife::ruinTrees(int damage)
@@ -197,12 +191,11 @@ void Wildlife::HiiriElaimenPaalla(TAnimImage *sprite)
     if (!sprite || sprite->isHidden())
         return;
     ui::setCursor(sprite, ui::Cursor::Cross);
-    switch (kindOf(*sprite)) {
-    case AnimalKind::Moose: m_forest.UpdateItemInfoBox(m_pictures.barHirvi, QStringLiteral("Hirvi")); break;
-    case AnimalKind::Bear: m_forest.UpdateItemInfoBox(m_pictures.barKarhu, QStringLiteral("Karhu")); break;
-    case AnimalKind::Hare: m_forest.UpdateItemInfoBox(m_pictures.barJanis, QStringLiteral("Jänis")); break;
-    case AnimalKind::None: return;
-    }
+    const AnimalKind kind = kindOf(*sprite);
+    if (kind == AnimalKind::None)
+        return;
+    const std::size_t k = rowOf(kind);
+    m_forest.UpdateItemInfoBox(m_pictures.infoPictures[k], QString::fromUtf8(kAnimals[k].infoName));
     // Cleared after the box is filled, so coming straight from a tree the box still shows its gauge once.
     m_state.OverTree = 0;
 }
@@ -213,25 +206,13 @@ void Wildlife::AmmuElainta(TAnimImage *sprite)
         return;
     m_sound.shotgun();
 
-    auto eat = [this](const Meat &meat) {
+    // No check: two places may have shown the last animal of a kind, and the count then goes below zero.
+    if (const AnimalKind kind = kindOf(*sprite); kind != AnimalKind::None) {
+        const std::size_t k = rowOf(kind);
+        --count(k);
+        const Meat &meat = kAnimals[k].meat;
         const int food = m_state.food();
         m_state.setFood(food > meat.fillAbove ? kFullFood : food + meat.gain);
-    };
-    // No check: two places may have shown the last animal of a kind, and the count then goes below zero.
-    switch (kindOf(*sprite)) {
-    case AnimalKind::Hare:
-        --m_state.HareCount;
-        eat(kHareMeat);
-        break;
-    case AnimalKind::Bear:
-        --m_state.BearCount;
-        eat(kBearMeat);
-        break;
-    case AnimalKind::Moose:
-        --m_state.MooseCount;
-        eat(kMooseMeat);
-        break;
-    case AnimalKind::None: break;
     }
     m_state.setShells(m_state.shells() - 1);
     ++m_state.AnimalsShot;

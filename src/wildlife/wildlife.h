@@ -1,8 +1,9 @@
-// The wildlife: the three animal counts, the five animal places, the night raids and hunting, on the main window's items.
+// The wildlife: the animal counts, the five animal places, the night raids and hunting, on the main window's items.
 #pragma once
 
 #include "core/clocks.h"
 #include "core/dialogs.h"
+#include "wildlife/animaltable.h"
 
 #include <QImage>
 #include <QList>
@@ -28,10 +29,6 @@ class Forest;
 
 namespace wildlife {
 
-// A sprite's kind is its height, which it takes from the strip it was given.
-enum class AnimalKind { None, Hare, Moose, Bear };
-
-inline constexpr int kHareHeight = 32, kMooseHeight = 30, kBearHeight = 31;
 inline constexpr int kAnimalPlaces = 5;
 inline constexpr const char *kSpritePrefix = "AnimalAnim";
 
@@ -39,19 +36,17 @@ AnimalKind kindOf(const QWidget &sprite);
 
 // The main window's items the wildlife works on.
 struct Items {
-    const QList<QObject *> *itemList = nullptr;       // MainItemList, in creation order
+    const QList<QObject *> *itemList = nullptr;           // MainItemList, in creation order
     std::array<TAnimImage *, kAnimalPlaces> animalAnim{}; // AnimalAnim1 … AnimalAnim5
-    ui::Label *janisLabel = nullptr;
-    ui::Label *hirviLabel = nullptr;
-    ui::Label *karhuLabel = nullptr;
+    std::array<ui::Label *, kAnimalKinds> labels{};       // each kind's count: JanisLabel …
 };
 
 // The pictures the hidden stores of the main window lend to the wildlife.
 struct Pictures {
-    QImage janisSource, hirviSource, karhuSource; // strips of four frames: 32, 30 and 31 high
-    QImage tyhjaAnim;                             // holds no picture: blanks a sprite
-    QImage kanto;                                 // 10 x 11, what a raid leaves of a tree
-    QImage barJanis, barHirvi, barKarhu;          // for the information box
+    std::array<QImage, kAnimalKinds> strips;       // each kind's four frames, at its height: JanisSource …
+    QImage tyhjaAnim;                              // holds no picture: blanks a sprite
+    QImage kanto;                                  // 10 x 11, what a raid leaves of a tree
+    std::array<QImage, kAnimalKinds> infoPictures; // for the information box: BarJanis …
 };
 
 class Wildlife {
@@ -66,9 +61,11 @@ public:
     // One pointer-move and one mouse-down handler bound to each of the five sprites.
     void bindHandlers();
 
-    // The three count labels from the counts; a count below zero leaves its label as it was.
+    // A new game: every place emptied, each kind at its starting count.
+    void newGame();
+    // The count labels from the counts; a count below zero leaves its label as it was.
     void PaivitaElainLabelit();
-    // The day's random values: LogPrice, then the night's growth of the three counts.
+    // The day's random values: LogPrice, then the night's growth of each count in the table's order.
     void RandomUudetArvot();
     // Every place emptied, then each filled at random from the counts (the tick of ElainTimer).
     void RandomTaytaElainPaikat();
@@ -81,6 +78,9 @@ public:
     const Pictures &pictures() const { return m_pictures; }
 
 private:
+    // The count of the table's row `kind` in the game state.
+    qint16 &count(std::size_t kind);
+    void emptyPlaces();
     void ruinTrees(int damage);
 
     Items m_items;

@@ -20,11 +20,14 @@ prefix=$tmp/prefix
 cmake --install "$build" --prefix "$prefix" >"$tmp/install.log" 2>&1 || { cat "$tmp/install.log"; echo "FAIL: install"; exit 1; }
 
 data_files=(BACK.BMP ALKU.BMP KUOLEMA.BMP LOPPU.BMP MUSA.MID FIN.MID SAHA.WAV KIRVES.WAV HAULIKKO.WAV LINTU.WAV VARIS.WAV)
-desktop=$prefix/share/applications/kaatola.desktop
+desktop=$prefix/share/applications/io.github.kaatola.Kaatola.desktop
 metainfo=$prefix/share/metainfo/io.github.kaatola.Kaatola.metainfo.xml
-[ -x "$prefix/bin/kaatola" ] || fail "no launcher bin/kaatola"
+[ -x "$prefix/games/kaatola" ] || fail "no launcher games/kaatola"
 [ -x "$prefix/libexec/kaatola/kaatola" ] || fail "no program libexec/kaatola/kaatola"
 for f in "${data_files[@]}"; do [ -s "$prefix/share/kaatola/$f" ] || fail "share/kaatola/$f not installed"; done
+for f in man/man6/kaatola.6.gz man/fi/man6/kaatola.6.gz doc/kaatola/LICENSE doc/kaatola/README.md; do
+    [ -s "$prefix/share/$f" ] || fail "share/$f not installed"
+done
 [ -e "$prefix/share/kaatola/HISCORES.DAT" ] && fail "a best-ten list was installed; it belongs to each player"
 
 echo "== desktop-file-validate $desktop"
@@ -32,13 +35,21 @@ out=$(desktop-file-validate "$desktop" 2>&1); rc=$?
 [ -n "$out" ] && echo "$out"
 [ $rc -eq 0 ] && [ -z "$out" ] || fail "desktop-file-validate (rc $rc)"
 for key in 'Name=Kaatola' 'Name\[fi\]=Kaatola' 'Comment\[fi\]=.+' 'Categories=(.*;)?Game;.*' 'Icon=kaatola' 'Exec=kaatola'; do
-    grep -Eq "^$key\$" "$desktop" || fail "kaatola.desktop lacks ^$key\$"
+    grep -Eq "^$key\$" "$desktop" || fail "the desktop entry lacks ^$key\$"
 done
 
-echo "== appstreamcli validate --no-net $metainfo"
-appstreamcli validate --no-net "$metainfo" || fail "appstreamcli validate"
+# Pedantic too; the one remark left is on the capital K of the component id, which AppStream allows.
+echo "== appstreamcli validate --no-net --pedantic $metainfo"
+out=$(appstreamcli validate --no-net --pedantic "$metainfo" 2>&1) || fail "appstreamcli validate"
+echo "$out"
+grep -E '^ *[EWIP]: ' <<<"$out" | grep -v 'cid-contains-uppercase-letter' && fail "appstreamcli has remarks"
 echo "== appstreamcli validate-tree --no-net"
 appstreamcli validate-tree --no-net "$prefix" || fail "appstreamcli validate-tree"
+# The release is the program's own version.
+release=$(sed -n 's/.*<release version="\([^"]*\)" date="[0-9-]*".*/\1/p' "$metainfo")
+[ -n "$release" ] && [ "$("$prefix/libexec/kaatola/kaatola" --version | head -1)" = "Kaatola $release" ] ||
+    fail "metainfo release '$release' is not the version of the program"
+grep -q '<project_license>GPL-3.0-or-later</project_license>' "$metainfo" || fail "metainfo licence"
 grep -q '<summary xml:lang="fi">' "$metainfo" || fail "no Finnish summary"
 grep -q '<p xml:lang="fi">' "$metainfo" || fail "no Finnish description"
 
@@ -58,7 +69,7 @@ done
 launch() {
     mkdir -p "$tmp/elsewhere"
     (cd "$tmp/elsewhere" && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM XDG_RUNTIME_DIR="$tmp/elsewhere" \
-        HOME="$2" XDG_DATA_HOME="$3" "$1/bin/kaatola" 2>&1)
+        HOME="$2" XDG_DATA_HOME="$3" "$1/games/kaatola" 2>&1)
 }
 
 # Where the player's folder lands for each XDG_DATA_HOME: set, unset, relative (ignored).
@@ -92,7 +103,7 @@ working_folder() {
     local pre=$1 home=$tmp/home
     rm -rf "$home" && mkdir -p "$home"
     (cd "$tmp/elsewhere" && HOME="$home" XDG_DATA_HOME= QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy \
-        exec "$pre/bin/kaatola" >/dev/null 2>&1) &
+        exec "$pre/games/kaatola" >/dev/null 2>&1) &
     local pid=$!
     pids+=("$pid")
     local exe="" cwd="" i
@@ -107,7 +118,17 @@ working_folder() {
     kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null
 }
 
+# answers PREFIX: --version through the launcher needs neither a display nor a home to make a folder in.
+answers() {
+    local out rc
+    out=$(cd "$tmp/elsewhere" && env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_DATA_HOME HOME="$tmp/nohome" \
+        "$1/games/kaatola" --version 2>&1); rc=$?
+    [ $rc -eq 0 ] && grep -q '^Kaatola [0-9]' <<<"$out" || fail "launcher --version ($rc): $out"
+    [ -e "$tmp/nohome" ] && fail "launcher --version made a folder"
+}
+
 run_cases "$prefix"
+answers "$prefix"
 look "$prefix"
 working_folder "$prefix"
 # A moved install keeps working: launcher, program and data are found from where they lie.

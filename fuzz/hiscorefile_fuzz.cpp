@@ -1,9 +1,12 @@
 // Any bytes as HISCORES.DAT: the reader never crashes, hangs or reads past its input, and what it
-// reads is what the writer can store and read back unchanged.
+// reads is what the writer can store and read back unchanged, in memory and through a file on disk.
 #include "records/hiscorefile.h"
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <charconv>
 #include <cstdint>
@@ -28,6 +31,15 @@ std::optional<qint32> referenceScore(const QString &text)
     if (ec != std::errc() || end != b.constData() + b.size())
         return std::nullopt;
     return v;
+}
+
+// The folder the file of each input is written to, read back and rewritten in.
+const QString &folder()
+{
+    static QTemporaryDir dir;
+    check(dir.isValid());
+    static const QString path = dir.path();
+    return path;
 }
 
 } // namespace
@@ -61,6 +73,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const QByteArray written = HiscoreFile::encode(lines);
     check(written.count("\r\n") == HiscoreFile::kLines);
     check(HiscoreFile::decode(written) == lines);
+
+    // The bytes as a file on disk, opened and read as the game does; then stored by the game and read
+    // back: the same lines, and on disk exactly the bytes written.
+    const QString path = QDir(folder()).filePath(QStringLiteral("HISCORES.DAT"));
+    {
+        QFile raw(path);
+        check(raw.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        check(raw.write(bytes) == bytes.size());
+    }
+    const HiscoreFile file(path);
+    check(file.exists());
+    check(file.read() == lines);
+    file.write(lines);
+    check(file.read() == lines);
+    {
+        QFile back(path);
+        check(back.open(QIODevice::ReadOnly));
+        check(back.readAll() == written);
+    }
+    check(QDir(folder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)
+          == QStringList{QStringLiteral("HISCORES.DAT")});
 
     // The same bytes typed as a name are stored on one line.
     const QString name = HiscoreFile::cleanName(QString::fromUtf8(bytes));

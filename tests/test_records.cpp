@@ -6,6 +6,7 @@
 #include "records/statsform.h"
 
 #include "core/gamestate.h"
+#include "files/regularfile.h"
 #include "shell/forms.h"
 #include "shell/peliformi.h"
 #include "ui/application.h"
@@ -24,18 +25,21 @@
 #include <QFile>
 #include <QFontMetrics>
 #include <QLocale>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <linux/capability.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <functional>
 #include <optional>
 #include <ostream>
+#include <random>
 #include <vector>
 
 namespace records {
@@ -83,6 +87,8 @@ QByteArray listWithScores(const std::vector<int> &scores)
 
 QByteArray fileBytes()
 {
+    if (!QFileInfo(kFile).isFile())
+        return {}; // a pipe or a device would make the test wait or read without end
     QFile f(kFile);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
@@ -618,7 +624,8 @@ protected:
     void TearDown() override
     {
         ::chmod(".", 0755);
-        ::chmod(qPrintable(kFile), 0644);
+        if (!QFileInfo(kFile).isSymLink()) // never what a link points at, such as /dev/zero
+            ::chmod(qPrintable(kFile), 0644);
         RecordsTest::TearDown();
     }
     void make(const BadCase &c)
@@ -713,8 +720,8 @@ TEST_P(BadFile, ReportedWhereItMattersAndTheFileIsNeverLost)
         EXPECT_EQ(lines[4], c.kept + '\r');
     }
     // Nothing of a failed or finished write is left lying beside it.
-    EXPECT_EQ(QDir(".").entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
-              QFileInfo::exists(kFile) ? QStringList{kFile} : QStringList{});
+    EXPECT_EQ(QDir(".").entryList({kFile + "*"}, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
+              files::present(kFile) ? QStringList{kFile} : QStringList{});
 }
 
 QByteArray defaultsWith(int line, const QByteArray &text)
@@ -785,7 +792,263 @@ INSTANTIATE_TEST_SUITE_P(
                     BadCase{"a full disk", [] { putFile(defaultBytes()); }, false, true, nullptr, nullptr, kCannotWrite,
                             true, "Aarne", ""},
                     BadCase{"a folder", [] { QDir().mkdir(kFile); }, false, false, kCannotRead, kCannotRead,
-                            kCannotRead, false, "-", ""}));
+                            kCannotRead, false, "-", ""},
+                    BadCase{"a read-only file",
+                            [] {
+                                putFile(defaultBytes());
+                                ::chmod(qPrintable(kFile), 0444);
+                            },
+                            true, false, nullptr, nullptr, kCannotWrite, true, "Aarne", ""},
+                    BadCase{"a named pipe", [] { ASSERT_EQ(::mkfifo(qPrintable(kFile), 0644), 0); }, false, false,
+                            kCannotRead, kCannotRead, kCannotRead, false, "-", ""},
+                    BadCase{"a link to a device", [] { ASSERT_TRUE(QFile::link("/dev/zero", kFile)); }, false, false,
+                            kCannotRead, kCannotRead, kCannotRead, false, "-", ""},
+                    BadCase{"a dangling link", [] { ASSERT_TRUE(QFile::link("POISSA.DAT", kFile)); }, false, false,
+                            kCannotRead, kCannotRead, kCannotRead, false, "-", ""},
+                    BadCase{"a link loop",
+                            [] {
+                                QFile::remove("KEHA.DAT");
+                                ASSERT_TRUE(QFile::link("KEHA.DAT", kFile));
+                                ASSERT_TRUE(QFile::link(kFile, "KEHA.DAT"));
+                            },
+                            false, false, kCannotRead, kCannotRead, kCannotRead, false, "-", ""}));
+
+// What stands under the name, told apart without following a link: its type and, for a link, its target.
+QString entryKind(const QString &name)
+{
+    struct stat st {};
+    if (::lstat(qPrintable(name), &st) != 0)
+        return QStringLiteral("none");
+    if (S_ISLNK(st.st_mode))
+        return QStringLiteral("link to ") + QFileInfo(name).symLinkTarget();
+    return QString::number(st.st_mode & S_IFMT, 8);
+}
+
+// Everything in the working folder by name and kind, hidden entries and broken links included.
+std::map<QString, QString> folderEntries()
+{
+    std::map<QString, QString> out;
+    for (const QString &n : QDir(".").entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
+        out[n] = entryKind(n);
+    return out;
+}
+
+struct HostileCase {
+    const char *what;
+    std::function<void()> make;
+    const char *reason; // the Finnish reason every step reports
+};
+void PrintTo(const HostileCase &c, std::ostream *os) { *os << c.what; }
+
+class Hostile : public RecordsTest, public testing::WithParamInterface<HostileCase> {};
+
+// F3, the check at the end of a game and a stored name: each answers at once with one whole Finnish
+// sentence, and nothing is created, replaced or changed, neither beside the file nor where a link points.
+TEST_P(Hostile, AnsweredAtOnceInFinnishAndNothingIsTouched)
+{
+    const HostileCase c = GetParam();
+    c.make();
+    const std::map<QString, QString> before = folderEntries();
+    struct stat zero {};
+    ::stat("/dev/zero", &zero);
+    const QString read = QStringLiteral("Tiedostoa HISCORES.DAT ei voi lukea: ") + QString::fromUtf8(c.reason);
+
+    w->Parhaathakkaajat1Click();
+    EXPECT_EQ(errors, QStringList{read}) << "F3";
+    errors.clear();
+    StatsForm->TarkistaTop10(1500);
+    EXPECT_EQ(errors, QStringList{read}) << "the check at the end of a game";
+    EXPECT_EQ(StatsForm->MadeTopTen, 0);
+    errors.clear();
+    const HiscoreFile file(kFile);
+    try {
+        file.write(HiscoreFile::defaultLines());
+        ADD_FAILURE() << "the write went through";
+    } catch (const records::HiscoreError &e) {
+        EXPECT_EQ(e.text(),
+                  QStringLiteral("Tiedostoon HISCORES.DAT ei voi kirjoittaa: ") + QString::fromUtf8(c.reason));
+    }
+
+    EXPECT_EQ(folderEntries(), before);
+    struct stat after {};
+    ::stat("/dev/zero", &after);
+    EXPECT_TRUE(S_ISCHR(after.st_mode) && after.st_rdev == zero.st_rdev && after.st_ino == zero.st_ino);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, Hostile,
+    testing::Values(HostileCase{"a named pipe", [] { ASSERT_EQ(::mkfifo(qPrintable(kFile), 0644), 0); },
+                                "se on nimetty putki"},
+                    HostileCase{"a link to a device", [] { ASSERT_TRUE(QFile::link("/dev/zero", kFile)); },
+                                "se on linkki laitteeseen"},
+                    HostileCase{"a link to /dev/null", [] { ASSERT_TRUE(QFile::link("/dev/null", kFile)); },
+                                "se on linkki laitteeseen"},
+                    HostileCase{"a dangling link", [] { ASSERT_TRUE(QFile::link("POISSA.DAT", kFile)); },
+                                "se on linkki, jonka kohdetta ei ole"},
+                    HostileCase{"a link loop",
+                                [] {
+                                    ASSERT_TRUE(QFile::link("KEHA.DAT", kFile));
+                                    ASSERT_TRUE(QFile::link(kFile, "KEHA.DAT"));
+                                },
+                                "linkit kiertävät kehää tai niitä on liikaa peräkkäin"},
+                    HostileCase{"a link to a folder",
+                                [] {
+                                    ASSERT_TRUE(QDir().mkdir("KANSIO"));
+                                    ASSERT_TRUE(QFile::link("KANSIO", kFile));
+                                },
+                                "se on linkki kansioon"}));
+
+// A link to a regular file beside it is written through: the target gets the new list and the link
+// stays. One that leads out of the folder is read but never written.
+TEST_F(RecordsTest, ALinkIsWrittenThroughOnlyWithinItsFolder)
+{
+    QFile::remove(kFile);
+    {
+        QFile f("OMAT.DAT");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(defaultBytes());
+    }
+    ASSERT_TRUE(QFile::link("OMAT.DAT", kFile));
+    enterResult(QStringLiteral("1500"), QStringLiteral("Lähellä"));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+    EXPECT_EQ(entryKind(kFile), "link to " + QFileInfo("OMAT.DAT").absoluteFilePath());
+    EXPECT_TRUE(fileBytes().startsWith("L\xE4hell\xE4\r\n1500\r\n"));
+
+    QTemporaryDir elsewhere;
+    const QString far = elsewhere.filePath("KAUKANA.DAT");
+    {
+        QFile f(far);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(defaultBytes());
+    }
+    QFile::remove(kFile);
+    ASSERT_TRUE(QFile::link(far, kFile));
+    ParhaatForm->showModal();
+    EXPECT_EQ(ParhaatForm->NimiLabel[0]->caption(), "Aarne") << "read through the link";
+    enterResult(QStringLiteral("1500"), QStringLiteral("Kaukana"));
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_EQ(errors[0],
+              "Tiedostoon HISCORES.DAT ei voi kirjoittaa: se on linkki toisessa kansiossa olevaan tiedostoon");
+    EXPECT_EQ(fileBytes(), defaultBytes());
+    EXPECT_EQ(QDir(elsewhere.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
+              QStringList{"KAUKANA.DAT"});
+}
+
+struct RefusalCase {
+    const char *what;
+    std::function<void()> make;
+    std::function<void()> store; // the name entry's press, under whatever fault the case needs
+    const char *message;
+};
+void PrintTo(const RefusalCase &c, std::ostream *os) { *os << c.what; }
+
+class Refusal : public RecordsTest, public testing::WithParamInterface<RefusalCase> {
+protected:
+    void TearDown() override
+    {
+        ::chmod(".", 0755);
+        ::chmod(qPrintable(kFile), 0644);
+        RecordsTest::TearDown();
+    }
+};
+
+// A store the system refuses is one Finnish sentence, reason included, and the old list stays whole.
+TEST_P(Refusal, TheWholeMessageIsFinnishAndTheOldFileStays)
+{
+    const RefusalCase c = GetParam();
+    PermissionsBind rights;
+    if (!rights.ok())
+        GTEST_SKIP() << "file permissions cannot be made to bind here";
+    putFile(listWithScores(kStored));
+    c.make();
+    StatsForm->PisteLabel->setCaption(QStringLiteral("1500"));
+    inside["KymppiFormi"] = [&](ui::Dialog &d) {
+        auto &k = static_cast<TKymppiFormi &>(d);
+        k.Edit1->setText(QStringLiteral("Uusi"));
+        c.store();
+        k.closeModal();
+    };
+    KymppiFormi->showModal();
+    ASSERT_FALSE(errors.isEmpty());
+    EXPECT_EQ(errors[0], QString::fromUtf8(c.message));
+    EXPECT_EQ(fileBytes(), listWithScores(kStored));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, Refusal,
+    testing::Values(
+        RefusalCase{"a full disk", [] {},
+                    [] {
+                        DiskFullAfter full(100);
+                        KymppiFormi->Button1->click();
+                    },
+                    "Tiedostoon HISCORES.DAT ei voi kirjoittaa: tiedosto kasvaisi suuremmaksi kuin on sallittu"},
+        RefusalCase{"a read-only folder", [] { ::chmod(".", 0555); }, [] { KymppiFormi->Button1->click(); },
+                    "Tiedostoon HISCORES.DAT ei voi kirjoittaa: kansioon ei ole kirjoitusoikeutta"},
+        RefusalCase{"a read-only file", [] { ::chmod(qPrintable(kFile), 0444); }, [] { KymppiFormi->Button1->click(); },
+                    "Tiedostoon HISCORES.DAT ei voi kirjoittaa: tiedostoon ei ole kirjoitusoikeutta"}));
+
+// The names of the unfinished copies beside the file.
+QStringList unfinished()
+{
+    return QDir(".").entryList({files::unfinishedPrefix(kFile) + "*"}, QDir::AllEntries | QDir::Hidden | QDir::System);
+}
+
+// A store killed at any moment leaves the old list or the new one, never a mix and never nothing; the
+// next store removes what the killed ones left.
+TEST_F(RecordsTest, StoresKilledAnyTimeLoseNothingAndTheNextCleansUp)
+{
+    const QStringList a = HiscoreFile::lines({{"A", "2", "-", "-"}});
+    QStringList b = HiscoreFile::defaultLines();
+    putFile(HiscoreFile::encode(a));
+    std::mt19937 rng(7);
+    int left = 0;
+    for (int kill = 0; kill < 60; ++kill) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (int i = 0;; ++i)
+                try {
+                    HiscoreFile(kFile).write(i % 2 ? a : b);
+                } catch (...) {
+                    ::_exit(3);
+                }
+        }
+        ::usleep(useconds_t(std::uniform_int_distribution<int>(0, 3000)(rng)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the store failed on its own: " << status;
+        const QByteArray now = fileBytes();
+        ASSERT_TRUE(now == HiscoreFile::encode(a) || now == HiscoreFile::encode(b)) << "after kill " << kill + 1;
+        left = int(unfinished().size());
+    }
+    std::printf("unfinished copies after 60 kills: %d\n", left);
+    HiscoreFile(kFile).write(b);
+    EXPECT_EQ(fileBytes(), HiscoreFile::encode(b));
+    EXPECT_EQ(unfinished(), QStringList{});
+}
+
+// The clean-up takes only what our own store leaves: not a name the player chose, not a link or a
+// folder that happens to look like ours.
+TEST_F(RecordsTest, TheCleanUpTakesOnlyOurOwnUnfinishedCopies)
+{
+    putFile(defaultBytes());
+    const QString ours = files::unfinishedPrefix(kFile) + "Ab3xY9";
+    for (const QString &n : {ours, kFile + ".backup", kFile + ".Ab3xY9", files::unfinishedPrefix(kFile) + "Ab3",
+                             files::unfinishedPrefix(kFile) + "Ab3xY9z", files::unfinishedPrefix(kFile) + "Ab-xY9"}) {
+        QFile f(n);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("x");
+    }
+    ASSERT_TRUE(QDir().mkdir(files::unfinishedPrefix(kFile) + "Dir123"));
+    ASSERT_TRUE(QFile::link(kFile + ".backup", files::unfinishedPrefix(kFile) + "Link12"));
+    const std::map<QString, QString> before = folderEntries();
+    HiscoreFile(kFile).write(HiscoreFile::defaultLines());
+    std::map<QString, QString> expected = before;
+    expected.erase(ours);
+    EXPECT_EQ(folderEntries(), expected);
+}
 
 // ----- Reading lines and scores -------------------------------------------------------------------
 

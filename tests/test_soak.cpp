@@ -6,6 +6,8 @@
 #include "core/random.h"
 #include "forest/forest.h"
 #include "forest/places.h"
+#include "records/kymppiformi.h"
+#include "records/statsform.h"
 #include "shell/forms.h"
 #include "shell/peliformi.h"
 #include "sprites/animimag.h"
@@ -41,6 +43,16 @@ constexpr unsigned kPlayerSeed = 20261224;
 struct Tally {
     int games = 0, fullGames = 0, deaths = 0;
     long ticks = 0, strokes = 0, shots = 0, sales = 0, visits = 0, windows = 0;
+    int nameEntries = 0;
+};
+
+// How one game ended: the score the status window showed, whether the file let it into the best ten,
+// and whether the name entry came, with the bytes the typed name must be stored as.
+struct Ending {
+    QString shownScore;
+    bool qualifies = false;
+    bool entered = false;
+    QByteArray stored;
 };
 
 class Soak : public fixtures::GameFixture {
@@ -91,8 +103,29 @@ protected:
         } else if (name == "KymppiFormi") {
             auto *edit = d.findChild<QLineEdit *>(QStringLiteral("Edit1"));
             ASSERT_NE(edit, nullptr);
-            static const QStringList names{"Väinö", "Åke", "", "Öljy-Pekka", "Tapio\tMetsä", QString(300, 'x')};
-            edit->setText(names[roll(int(names.size()))]);
+            // What is typed, and the bytes the file must then hold for it.
+            static const std::vector<std::pair<QString, QByteArray>> names{{"Väinö", "V\xE4in\xF6"},
+                                                                           {"Åke", "\xC5ke"},
+                                                                           {"", ""},
+                                                                           {"Öljy-Pekka", "\xD6ljy-Pekka"},
+                                                                           {"Tapio\tMetsä", "Tapio Mets\xE4"},
+                                                                           {QString(300, 'x'), QByteArray(255, 'x')}};
+            const auto &[typed, stored] = names[size_t(roll(int(names.size())))];
+            edit->setText(typed);
+            ending.entered = true;
+            ending.stored = stored;
+            press(d, "Button1");
+        } else if (name == "StatsForm" && over()) {
+            // The result as shown, and whether the file as it stands lets it into the best ten.
+            ending.shownScore = StatsForm->PisteLabel->caption();
+            ending.qualifies = true;
+            if (QFile::exists(QStringLiteral("HISCORES.DAT"))) {
+                const QList<QByteArray> lines = hiscoreLines();
+                bool beats = false;
+                for (int k = 0; k < 10; ++k)
+                    beats = beats || ending.shownScore.toLong() > lines.value(4 * k + 1).toLong();
+                ending.qualifies = beats;
+            }
             press(d, "Button1");
         } else if (name == "ErrorBox") {
             ADD_FAILURE() << "an error box opened";
@@ -131,22 +164,37 @@ protected:
         }
     }
 
-    // HISCORES.DAT as a game leaves it: 40 lines ending CR LF, whole-number scores best first.
-    static void checkHiscores()
+    // The lines of HISCORES.DAT cut at CR LF, and whether every line ended so.
+    static QList<QByteArray> hiscoreLines(bool *allEnded = nullptr)
     {
         QFile f(QStringLiteral("HISCORES.DAT"));
-        if (!f.exists())
-            return;
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        const QByteArray bytes = f.readAll();
+        const QByteArray bytes = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
         QList<QByteArray> lines;
-        for (qsizetype at = 0; at < bytes.size();) {
-            const qsizetype end = bytes.indexOf("\r\n", at);
-            ASSERT_GE(end, 0) << "every line ends with CR LF";
+        qsizetype at = 0;
+        for (qsizetype end; (end = bytes.indexOf("\r\n", at)) >= 0; at = end + 2)
             lines.append(bytes.mid(at, end - at));
-            at = end + 2;
-        }
+        if (allEnded)
+            *allEnded = at == bytes.size();
+        return lines;
+    }
+
+    // HISCORES.DAT as a game leaves it: 40 lines ending CR LF, whole-number scores best first; and when
+    // the game reached the name entry, the typed name and the shown score at the place it took.
+    void checkHiscores()
+    {
+        ASSERT_TRUE(QFile::exists(QStringLiteral("HISCORES.DAT"))) << "every game's end leaves the file";
+        bool allEnded = false;
+        const QList<QByteArray> lines = hiscoreLines(&allEnded);
+        ASSERT_TRUE(allEnded) << "every line ends with CR LF";
         ASSERT_EQ(lines.size(), 40);
+        ASSERT_FALSE(ending.shownScore.isEmpty()) << "the game ended without its result shown";
+        ASSERT_EQ(ending.entered, ending.qualifies) << "score " << qPrintable(ending.shownScore);
+        if (ending.entered) {
+            ++tally.nameEntries;
+            const int at = 4 * (KymppiFormi->InsertPosition - 1);
+            EXPECT_EQ(lines[at], ending.stored);
+            EXPECT_EQ(lines[at + 1], ending.shownScore.toLatin1());
+        }
         long before = std::numeric_limits<long>::max();
         for (int i = 0; i < 40; ++i) {
             ASSERT_FALSE(lines[i].contains('\r') || lines[i].contains('\n') || lines[i].contains('\x1a'))
@@ -266,6 +314,7 @@ protected:
 
     void playGame()
     {
+        ending = Ending();
         int days = 0;
         QString lastDay = state().daysLeftText();
         while (!over()) {
@@ -296,6 +345,7 @@ protected:
     std::vector<const char *> shopping;
     long clockTicks = 0;
     Tally tally;
+    Ending ending;
 };
 
 TEST_F(Soak, WholeGamesKeepEveryValueInRange)
@@ -311,11 +361,12 @@ TEST_F(Soak, WholeGamesKeepEveryValueInRange)
         ASSERT_TRUE(state().gameInProgress());
     }
     std::printf("played %d games (%d to the last day, %d deaths) in %ld ticks: %ld strokes, %ld shots, "
-                "%ld truck calls, %ld shop visits, %ld windows\n",
+                "%ld truck calls, %ld shop visits, %ld windows, %d names stored\n",
                 tally.games, tally.fullGames, tally.deaths, tally.ticks, tally.strokes, tally.shots, tally.sales,
-                tally.visits, tally.windows);
+                tally.visits, tally.windows, tally.nameEntries);
     EXPECT_GE(tally.games, kGames);
     EXPECT_GT(tally.fullGames, 0) << "no game lived to its last day";
+    EXPECT_GT(tally.nameEntries, 0) << "no game reached the name entry";
     EXPECT_GT(tally.shots, 0);
     EXPECT_GT(tally.sales, 0);
 }

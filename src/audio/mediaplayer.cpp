@@ -6,9 +6,9 @@
 #include "audio/music.h"
 #include "audio/sounds.h"
 #include "files/gamefiles.h"
+#include "files/regularfile.h"
 
 #include <QElapsedTimer>
-#include <QFile>
 
 #include <SDL_mixer.h>
 
@@ -116,20 +116,23 @@ void MediaPlayer::open()
     close();
     detail::openDevice(m_fileName);
     const QString file = files::locate(m_fileName);
-    const QByteArray path = QFile::encodeName(file);
     if (m_type == DeviceType::WaveAudio) {
-        Mix_Chunk *chunk = detail::takeSound(m_fileName, path);
+        QString why;
+        Mix_Chunk *chunk = detail::takeSound(m_fileName, file, &why);
         if (!chunk)
-            throw deviceError("Sound file could not be opened", m_fileName);
+            throw MediaDeviceError(
+                QStringLiteral("Äänitiedostoa %1 ei voi lukea: %2.").arg(m_fileName, why).toStdString());
         m_impl->chunk = chunk;
         m_impl->channel = detail::takeChannel();
         return;
     }
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
+    QByteArray midi;
+    try {
+        midi = files::readAll(file);
+    } catch (const files::FileError &e) {
         throw MediaDeviceError(
-            QStringLiteral("Music file could not be opened (%1): %2").arg(m_fileName, f.errorString()).toStdString());
-    const QByteArray midi = f.readAll();
+            QStringLiteral("Musiikkitiedostoa %1 ei voi lukea: %2.").arg(m_fileName, e.reason()).toStdString());
+    }
     QString why;
     int notes = 0;
     const qint64 length = midiLengthMs(midi, &why, &notes);

@@ -1,7 +1,7 @@
 // What a standard MIDI file holds: its playing length and the instruments it chooses.
 #include "audio/midifile.h"
 
-#include <QFile>
+#include "files/regularfile.h"
 
 #include <algorithm>
 #include <array>
@@ -241,10 +241,11 @@ qint64 midiLengthMs(const QString &fileName, QString *why, int *notes)
 {
     if (notes)
         *notes = 0;
-    QFile f(fileName);
-    if (!f.open(QIODevice::ReadOnly))
-        return fail(why, f.errorString());
-    return midiLengthMs(f.readAll(), why, notes);
+    try {
+        return midiLengthMs(files::readAll(fileName), why, notes);
+    } catch (const files::FileError &e) {
+        return fail(why, e.reason());
+    }
 }
 
 } // namespace audio

@@ -3,8 +3,7 @@
 
 #include "audio/device.h"
 #include "files/gamefiles.h"
-
-#include <QFile>
+#include "files/regularfile.h"
 
 #include <SDL.h>
 
@@ -35,10 +34,22 @@ SoundPreload &soundPreload()
 
 // The sound as the mixer converted it, in a buffer of its own size: the mixer keeps the larger one it
 // converted in (four times the file's samples for a mono file), and five sounds are held all game.
-Mix_Chunk *loadWave(const QByteArray &path)
+// The file is read here, not by the mixer, so that a pipe or a device under its name fails at once.
+Mix_Chunk *loadWave(const QString &path, QString *why)
 {
-    Mix_Chunk *loaded = Mix_LoadWAV(path.constData());
-    if (!loaded || loaded->alen == 0)
+    QByteArray bytes;
+    try {
+        bytes = files::readAll(path);
+    } catch (const files::FileError &e) {
+        *why = e.reason();
+        return nullptr;
+    }
+    Mix_Chunk *loaded = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.constData(), int(bytes.size())), 1);
+    if (!loaded) {
+        *why = QStringLiteral("tiedosto ei ole kelvollinen äänitiedosto");
+        return nullptr;
+    }
+    if (loaded->alen == 0)
         return loaded;
     auto *exact = static_cast<Uint8 *>(SDL_malloc(loaded->alen));
     if (!exact)
@@ -65,9 +76,9 @@ void preloadSounds(const QStringList &waveFiles)
         return;
     hookExit();
     // The paths are found here: the lookup asks the application for the program's folder.
-    std::vector<std::pair<QString, QByteArray>> files;
+    std::vector<std::pair<QString, QString>> files;
     for (const QString &name : waveFiles)
-        files.emplace_back(name, QFile::encodeName(files::locate(name)));
+        files.emplace_back(name, files::locate(name));
     p.thread = std::thread([files] {
         // SDL keeps its error text for each thread; a thread it did not start frees it itself.
         struct ThreadEnd {
@@ -79,8 +90,9 @@ void preloadSounds(const QStringList &waveFiles)
         } catch (const MediaDeviceError &) {
             return; // remembered: every open() reports it as its own
         }
+        QString why; // reported again by the open() that loads it anew
         for (const auto &[name, path] : files)
-            if (Mix_Chunk *chunk = loadWave(path))
+            if (Mix_Chunk *chunk = loadWave(path, &why))
                 preload.sounds[name] = chunk;
     });
 }
@@ -93,7 +105,7 @@ void finishPreload()
         p.thread.join();
 }
 
-Mix_Chunk *takeSound(const QString &name, const QByteArray &path)
+Mix_Chunk *takeSound(const QString &name, const QString &path, QString *why)
 {
     // The loading thread has ended: open() waited for it.
     auto &preloaded = soundPreload().sounds;
@@ -102,7 +114,7 @@ Mix_Chunk *takeSound(const QString &name, const QByteArray &path)
         preloaded.erase(it);
         return chunk;
     }
-    return loadWave(path);
+    return loadWave(path, why);
 }
 
 void freePreloadedSounds()

@@ -1,14 +1,16 @@
 // Reading and writing HISCORES.DAT.
 #include "records/hiscorefile.h"
 
+#include "files/reasons.h"
+#include "files/regularfile.h"
+
 #include <QFile>
-#include <QFileInfo>
 #include <QIODevice>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
 #include <algorithm>
+#include <cerrno>
 #include <limits>
 
 namespace records {
@@ -19,12 +21,6 @@ constexpr char kCr = '\r';
 constexpr char kLf = '\n';
 constexpr char kCtrlZ = 26;
 constexpr const char *kCodePage = "windows-1252";
-
-QString reasonOf(const QFileDevice &f)
-{
-    const QString r = f.errorString();
-    return r.isEmpty() ? QStringLiteral("tuntematon syy") : r;
-}
 
 HiscoreError readError(const QString &fileName, const QString &reason)
 {
@@ -151,7 +147,7 @@ QStringList LineSplitter::lines() const
 
 // --- The file ---
 
-bool HiscoreFile::exists() const { return QFileInfo::exists(m_fileName); }
+bool HiscoreFile::exists() const { return files::present(m_fileName); }
 
 QStringList HiscoreFile::decode(QByteArrayView bytes)
 {
@@ -166,11 +162,10 @@ QStringList HiscoreFile::readFrom(QIODevice &in, const QString &fileName)
     char buffer[4096];
     qint64 total = 0;
     while (!s.done() && total < kMaxBytes) {
+        errno = 0;
         const qint64 n = in.read(buffer, std::min<qint64>(sizeof buffer, kMaxBytes - total));
-        if (n < 0) {
-            const auto *f = qobject_cast<const QFileDevice *>(&in);
-            throw readError(fileName, f ? reasonOf(*f) : in.errorString());
-        }
+        if (n < 0)
+            throw readError(fileName, files::readFailure(in, errno));
         if (n == 0)
             break;
         total += n;
@@ -181,9 +176,12 @@ QStringList HiscoreFile::readFrom(QIODevice &in, const QString &fileName)
 
 QStringList HiscoreFile::read() const
 {
-    QFile f(m_fileName);
-    if (!f.open(QIODevice::ReadOnly))
-        throw readError(m_fileName, reasonOf(f));
+    QFile f;
+    try {
+        files::openForReading(f, m_fileName);
+    } catch (const files::FileError &e) {
+        throw readError(m_fileName, e.reason());
+    }
     const QStringList lines = readFrom(f, m_fileName);
     f.close();
     return lines;
@@ -214,23 +212,11 @@ QByteArray HiscoreFile::encode(const QStringList &lines)
 
 void HiscoreFile::write(const QStringList &lines) const
 {
-    const QByteArray bytes = encode(lines);
-    QSaveFile f(m_fileName);
-    // Unbuffered and written until all is down: a buffered write that the disk cuts short can still
-    // be committed, and only the next write tells why it stopped.
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        throw writeError(m_fileName, reasonOf(f));
-    for (qsizetype done = 0; done < bytes.size();) {
-        const qint64 n = f.write(bytes.constData() + done, bytes.size() - done);
-        if (n <= 0) {
-            const QString reason = reasonOf(f);
-            f.cancelWriting(); // the unfinished copy goes with f; the old file stays
-            throw writeError(m_fileName, reason);
-        }
-        done += n;
+    try {
+        files::replace(m_fileName, encode(lines));
+    } catch (const files::FileError &e) {
+        throw writeError(m_fileName, e.reason());
     }
-    if (!f.commit())
-        throw writeError(m_fileName, reasonOf(f));
 }
 
 std::optional<qint32> HiscoreFile::parseScore(QStringView text)

@@ -57,8 +57,8 @@ public:
     static constexpr int kLinesPerEntry = 4;
     static constexpr int kLines = kEntries * kLinesPerEntry;
     static constexpr int kMaxLineLength = 255;
-    // Reading stops here as if the file ended: no best-ten file is this long, and a device or a
-    // runaway file must not keep the game reading.
+    // Reading stops here as if the file ended: no best-ten file is this long, and a runaway file
+    // must not keep the game reading.
     static constexpr qint64 kMaxBytes = qint64(16) << 20;
 
     explicit HiscoreFile(const QString &fileName)
@@ -66,14 +66,14 @@ public:
     {}
     QString fileName() const { return m_fileName; }
 
-    // Whether something of that name is there (a folder counts: reading it then fails).
+    // Whether something of that name is there (a folder, a pipe or a dangling link counts: reading it
+    // then fails).
     bool exists() const;
 
-    // The 40 lines. Throws HiscoreError when the file cannot be opened or read.
+    // The 40 lines. Throws HiscoreError when the file cannot be opened or read, or is no regular file.
     QStringList read() const;
-    // Replaces the file with these lines (40 expected), CR LF after each. The new contents are
-    // written beside it and take its place only when complete, so a failure leaves the old file
-    // whole. Throws HiscoreError.
+    // Replaces the file with these lines (40 expected), CR LF after each, as files::replace does: the
+    // old file stays whole on any failure, and nothing but a regular file is replaced. Throws HiscoreError.
     void write(const QStringList &lines) const;
     // The ten default entries, written as a new file (LuoDATFile).
     void LuoDATFile() const { write(defaultLines()); }

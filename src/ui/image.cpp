@@ -2,10 +2,9 @@
 #include "image.h"
 
 #include "files/gamefiles.h"
+#include "files/regularfile.h"
 
 #include <QBuffer>
-#include <QFile>
-#include <QFileInfo>
 #include <QImageReader>
 #include <QMouseEvent>
 #include <QPainter>
@@ -71,31 +70,26 @@ bool bitmapCutShort(const QByteArray &d)
 QImage readPicture(const QString &fileName)
 {
     const QString path = files::locate(fileName);
-    const auto fail = [&path](const char *why) {
-        return std::runtime_error(
-            QStringLiteral("Kuvaa %1 ei voi lukea: %2.").arg(path, QString::fromUtf8(why)).toStdString());
+    const auto fail = [&path](const QString &why) {
+        return std::runtime_error(QStringLiteral("Kuvaa %1 ei voi lukea: %2.").arg(path, why).toStdString());
     };
-    const QFileInfo info(path);
-    if (!info.exists())
-        throw fail("tiedostoa ei löydy");
-    if (info.isDir())
-        throw fail("se on kansio");
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw fail(info.isReadable() ? "tiedostoa ei voi avata" : "tiedostoon ei ole lukuoikeutta");
-    QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw fail("tiedoston lukeminen epäonnistui");
+    QByteArray data;
+    try {
+        data = files::readAll(path);
+    } catch (const files::FileError &e) {
+        throw fail(e.reason());
+    }
     if (data.isEmpty())
-        throw fail("tiedosto on tyhjä");
+        throw fail(QStringLiteral("tiedosto on tyhjä"));
     if (data.startsWith("BM") && bitmapCutShort(data))
-        throw fail("tiedosto loppuu kesken");
+        throw fail(QStringLiteral("tiedosto loppuu kesken"));
     QBuffer buffer(&data);
     QImageReader reader(&buffer);
     const QImage img = reader.read();
     if (img.isNull())
-        throw fail(reader.error() == QImageReader::UnsupportedFormatError ? "tiedosto ei ole kuva"
-                                                                          : "kuvan tiedot ovat virheelliset");
+        throw fail(reader.error() == QImageReader::UnsupportedFormatError
+                       ? QStringLiteral("tiedosto ei ole kuva")
+                       : QStringLiteral("kuvan tiedot ovat virheelliset"));
     return img;
 }
 

@@ -32,6 +32,10 @@ SHOP_BUTTON = (664 + 8 + 52, 280 + 48 + 16)  # "Kauppa"
 FOOD_GAUGE = (8 + 192, 504 + 18, 177, 20)  # RuokaGauge: x, y, w, h in the client area
 FIREWOOD_GAUGE = (8 + 8, 504 + 18, 177, 20)
 
+# Typed at the end of a game: ä and ö are outside ASCII and inside code page 1252 (lower case: xdotool
+# cannot type a capital Ä on a keyboard map without it).
+NAME = "pökkö mäkelä"
+
 STROKES_TO_FELL = 40  # the basic saw takes 3 a stroke from 100; below 7 the tree falls (32 strokes)
 
 
@@ -414,6 +418,51 @@ def play(args):
             display.click(q[2] + 104 + 36, q[3] + 136 + 12)  # "Kyllä"
             poll(game.picture_window, 30, "the start picture of the new game")
         step('F2 "Uusi peli" and "Kyllä" start over', new_game, display, log)
+
+        def end_chain():
+            # The new game is left alone: its food runs out after 100 upkeep ticks of a second, about three
+            # days of half a minute in, and the player dies with nothing but the days to his score.
+            pic = poll(game.picture_window, 30, "the start picture of the new game")
+            display.click(pic[2] + pic[4] // 2, pic[3] + pic[5] // 2)
+            game.wait_gone(pic[0])
+            end = time.monotonic() + 240
+            while True:
+                game.alive()
+                death = game.window("Kaatola - Kuolema")
+                if death:
+                    break
+                msg = game.window("Kaatola", 354, 170)  # a morning, a night's news, or the death itself
+                if msg:
+                    display.key(msg[0], "Return")
+                    game.wait_gone(msg[0], 20)
+                if time.monotonic() > end:
+                    raise StepFailed("the new game did not end in four minutes")
+                time.sleep(0.5)
+            display.click(death[2] + death[4] // 2, death[3] + death[5] // 2)
+            game.wait_gone(death[0])
+            stats = game.wait_window("Kaatola - Tulos")
+            display.key(stats[0], "Return")
+            entry = game.wait_window("Kaatola - Onneksi olkoon!")
+            display.key(entry[0], "ctrl+a")
+            display.xdotool("type", "--delay", 60, NAME)
+            display.key(entry[0], "Return")
+            listed = game.wait_window("Kaatola - Parhaat metsurit")
+            with open(os.path.join(game.folder, "HISCORES.DAT"), "rb") as f:
+                got = f.read()
+            lines = got.split(b"\r\n")
+            if len(lines) != 41 or lines[-1] != b"":
+                raise StepFailed(f"HISCORES.DAT is not 40 lines ending CR LF: {got[:200]!r}")
+            # A few days lived and nothing earned: ten points a day, above every default 0, so first.
+            score = int(lines[1]) if lines[1].isdigit() else -1
+            if lines[0] != NAME.encode("cp1252") or score not in (10, 20, 30, 40) or not lines[2] or not lines[3]:
+                raise StepFailed(f"the first entry is not {NAME!r} with ten points a day lived: {lines[:4]!r}")
+            if b"\r\n".join(lines[4:]) != default_hiscores()[:-len(b"Yrj\xf6\r\n0\r\n-\r\n-\r\n")]:
+                raise StepFailed(f"the nine defaults did not move down one place: {lines[4:12]!r}")
+            display.click(listed[2] + 169 + 35, listed[3] + 280 + 12)  # "OK"
+            game.wait_gone(listed[0])
+            game.alive()
+        step("a game left alone ends in death, the status, a typed name with ä and ö, and the list", end_chain,
+             display, log)
     finally:
         if game:
             game.close()

@@ -1,0 +1,30 @@
+// The system's reasons for a failed file operation, in Finnish: one table for every file the game reads or writes.
+#pragma once
+
+#include <QFileDevice>
+#include <QString>
+
+#include <sys/types.h>
+
+namespace files {
+
+// What the game was doing when the system refused: the same error reads differently for each.
+enum class Doing {
+    Reading,  // reading a file
+    Writing,  // writing an existing file
+    Creating, // making a new file in a folder
+};
+
+// The reason for an errno value, as a part of a sentence: "levy on täynnä". Never empty.
+QString reason(int errnoValue, Doing doing);
+// The same for a Qt file error, where no errno is known.
+QString reason(QFileDevice::FileError error);
+
+// Why what stands under a name is no regular file, from its st_mode: "se on nimetty putki". When it
+// was reached through a link the reason says so: "se on linkki laitteeseen".
+QString notRegular(mode_t mode, bool throughLink);
+// A link whose target is missing, and one that leads out of its own folder.
+QString danglingLink();
+QString linkOutOfFolder();
+
+} // namespace files

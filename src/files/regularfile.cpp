@@ -1,0 +1,242 @@
+// Opening for reading with a check of what was opened, and the replacing of a file by a finished copy.
+#include "files/regularfile.h"
+
+#include "files/reasons.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QIODevice>
+#include <QRandomGenerator>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace files {
+
+namespace {
+
+QByteArray native(const QString &path) { return QFile::encodeName(path); }
+
+// Closes the descriptor when it goes, unless released.
+class Fd {
+public:
+    explicit Fd(int fd)
+        : m_fd(fd)
+    {}
+    ~Fd()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Fd(const Fd &) = delete;
+    Fd &operator=(const Fd &) = delete;
+    int get() const { return m_fd; }
+    int release()
+    {
+        const int fd = m_fd;
+        m_fd = -1;
+        return fd;
+    }
+
+private:
+    int m_fd;
+};
+
+bool isLink(const QByteArray &path)
+{
+    struct stat st {};
+    return ::lstat(path.constData(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+// The reason for a failed open: a missing target of a link reads as such, not as a missing file.
+QString openFailure(const QByteArray &path, int error, Doing doing)
+{
+    if (error == ENOENT && isLink(path))
+        return danglingLink();
+    return reason(error, doing);
+}
+
+// Where a write goes: the name itself, or the regular file its link points at in the same folder.
+// `mode` is the existing file's permission bits, or -1 when there is none.
+struct Target {
+    QString path;
+    int mode = -1;
+};
+
+Target writeTarget(const QString &path)
+{
+    const QByteArray name = native(path);
+    struct stat st {};
+    if (::lstat(name.constData(), &st) != 0) {
+        if (errno == ENOENT)
+            return {path, -1};
+        throw FileError(reason(errno, Doing::Writing));
+    }
+    if (S_ISREG(st.st_mode))
+        return {path, int(st.st_mode & 07777)};
+    if (!S_ISLNK(st.st_mode))
+        throw FileError(notRegular(st.st_mode, false));
+    if (::stat(name.constData(), &st) != 0)
+        throw FileError(openFailure(name, errno, Doing::Writing));
+    if (!S_ISREG(st.st_mode))
+        throw FileError(notRegular(st.st_mode, true));
+    // Followed only within its folder: a link placed there must not let a store replace a file anywhere.
+    const QFileInfo link(path);
+    const QString target = link.canonicalFilePath();
+    if (target.isEmpty() || QFileInfo(target).absolutePath() != QFileInfo(link.absolutePath()).canonicalFilePath())
+        throw FileError(linkOutOfFolder());
+    return {target, int(st.st_mode & 07777)};
+}
+
+// Removes the copies a killed store left beside the file: only names of our own pattern, only regular
+// files of ours that no store holds locked at the moment.
+void removeUnfinished(const QString &folder, const QString &fileName)
+{
+    const QByteArray prefix = native(unfinishedPrefix(fileName));
+    DIR *dir = ::opendir(native(folder).constData());
+    if (!dir)
+        return;
+    constexpr int kRandom = 6;
+    while (const dirent *e = ::readdir(dir)) {
+        const QByteArray entry(e->d_name);
+        if (!entry.startsWith(prefix) || entry.size() != prefix.size() + kRandom)
+            continue;
+        bool ours = true;
+        for (char c : entry.mid(prefix.size()))
+            ours = ours && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'));
+        if (!ours)
+            continue;
+        const Fd fd(::openat(::dirfd(dir), entry.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        struct stat st {};
+        if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid())
+            continue;
+        if (::flock(fd.get(), LOCK_EX | LOCK_NB) == 0)
+            ::unlinkat(::dirfd(dir), entry.constData(), 0);
+    }
+    ::closedir(dir);
+}
+
+// A new copy beside the file, made exclusively and locked while it is written.
+int createUnfinished(const QString &folder, const QString &fileName, QByteArray *name, int mode)
+{
+    static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        QString random;
+        for (int i = 0; i < 6; ++i)
+            random += QLatin1Char(kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters) - 1)]);
+        *name = native(QDir(folder).filePath(unfinishedPrefix(fileName) + random));
+        const int fd =
+            ::open(name->constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode < 0 ? 0666 : mode);
+        if (fd >= 0) {
+            ::flock(fd, LOCK_EX);
+            if (mode >= 0)
+                ::fchmod(fd, mode_t(mode)); // the old file's permissions, whatever the umask
+            return fd;
+        }
+        if (errno != EEXIST)
+            throw FileError(reason(errno, Doing::Creating));
+    }
+    throw FileError(reason(EEXIST, Doing::Creating));
+}
+
+} // namespace
+
+FileError::FileError(const QString &reason)
+    : std::runtime_error(reason.toStdString())
+{}
+
+bool present(const QString &path)
+{
+    struct stat st {};
+    return ::lstat(native(path).constData(), &st) == 0;
+}
+
+void openForReading(QFile &file, const QString &path)
+{
+    const QByteArray name = native(path);
+    // Non-blocking: opening a pipe for reading would otherwise wait for a writer.
+    Fd fd(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (fd.get() < 0)
+        throw FileError(openFailure(name, errno, Doing::Reading));
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0)
+        throw FileError(reason(errno, Doing::Reading));
+    if (!S_ISREG(st.st_mode))
+        throw FileError(notRegular(st.st_mode, isLink(name)));
+    ::fcntl(fd.get(), F_SETFL, ::fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK);
+    file.setFileName(path);
+    if (!file.open(fd.get(), QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+        throw FileError(reason(file.error()));
+    fd.release();
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file;
+    openForReading(file, path);
+    QByteArray data;
+    char buffer[65536];
+    for (;;) {
+        errno = 0;
+        const qint64 n = file.read(buffer, sizeof buffer);
+        if (n < 0)
+            throw FileError(readFailure(file, errno));
+        if (n == 0)
+            return data;
+        data.append(buffer, n);
+    }
+}
+
+QString readFailure(const QIODevice &device, int savedErrno)
+{
+    if (savedErrno != 0)
+        return reason(savedErrno, Doing::Reading);
+    if (const auto *f = qobject_cast<const QFileDevice *>(&device))
+        return reason(f->error());
+    return reason(QFileDevice::ReadError);
+}
+
+QString unfinishedPrefix(const QString &fileName) { return fileName + QStringLiteral(".kesken-"); }
+
+void replace(const QString &path, const QByteArray &bytes)
+{
+    const Target target = writeTarget(path);
+    const QFileInfo info(target.path);
+    const QString folder = info.absolutePath();
+    const QString fileName = info.fileName();
+    // A file the player made read-only is not replaced, though the folder would allow it.
+    if (target.mode >= 0 && ::faccessat(AT_FDCWD, native(target.path).constData(), W_OK, AT_EACCESS) != 0)
+        throw FileError(reason(errno, Doing::Writing));
+
+    removeUnfinished(folder, fileName);
+    QByteArray copy;
+    Fd fd(createUnfinished(folder, fileName, &copy, target.mode));
+    const auto fail = [&](int error) {
+        ::unlink(copy.constData());
+        return FileError(reason(error, Doing::Writing));
+    };
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t n = ::write(fd.get(), bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            throw fail(n < 0 ? errno : ENOSPC);
+        done += n;
+    }
+    // On disk before it takes the old file's place: after a crash either the old or the new list is there.
+    if (::fsync(fd.get()) != 0)
+        throw fail(errno);
+    if (::rename(copy.constData(), native(target.path).constData()) != 0)
+        throw fail(errno);
+    const Fd dir(::open(native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.get() >= 0)
+        ::fsync(dir.get());
+}
+
+} // namespace files

@@ -1,0 +1,43 @@
+// Files read and written only as regular files: never waiting on a pipe or a device, never writing through a link.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <stdexcept>
+
+class QFile;
+class QIODevice;
+
+namespace files {
+
+// A file operation that failed. reason() is the Finnish reason without the file's name, for the
+// caller's own sentence: "levy on täynnä".
+class FileError : public std::runtime_error {
+public:
+    explicit FileError(const QString &reason);
+    QString reason() const { return QString::fromUtf8(what()); }
+};
+
+// Whether anything stands under the name: a folder, a pipe, a link whose target is missing.
+bool present(const QString &path);
+
+// Opens a regular file, or a link to one, for reading. A pipe, a device, a socket or a folder fails
+// at once instead of making the game wait for a writer that never comes. Throws FileError.
+void openForReading(QFile &file, const QString &path);
+// The whole of a regular file, opened as openForReading does. Throws FileError.
+QByteArray readAll(const QString &path);
+// Why a read from `device` failed; `savedErrno` is errno right after the failed read (0: unknown).
+QString readFailure(const QIODevice &device, int savedErrno);
+
+// Replaces the file with `bytes`. The new contents go to a copy beside it that takes the file's place
+// only when complete and on disk, so a failure or a kill leaves the old file whole; copies left by a
+// killed store are removed first. Written are only a regular file or a missing one; a link only when
+// its target is a regular file in the link's own folder, and then the target is replaced and the link
+// stays. An existing file without write permission stays as it is. Throws FileError.
+void replace(const QString &path, const QByteArray &bytes);
+
+// The start of the names of the unfinished copies beside `fileName` (its own name, no folder).
+QString unfinishedPrefix(const QString &fileName);
+
+} // namespace files

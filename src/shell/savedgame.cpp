@@ -167,11 +167,12 @@ bool consistent(const SavedGame &g)
     const qint64 shellsHad = qint64(g.shells) + g.animalsShot - kStartShells;
     if (shellsHad < 0 || shellsHad % kShellsBought != 0)
         return false;
-    // A count grows by less than its draw each night and falls only by a shot.
+    // A count grows by less than its draw at the start and each night, and falls only by a shot.
     for (std::size_t k = 0; k < wildlife::kAnimalKinds; ++k) {
         const wildlife::AnimalRow &row = wildlife::kAnimals[k];
         const qint64 count = g.*kCounts[k];
-        if (count > row.startCount + (row.growthDraw - 1) * nights || count < qint64(row.startCount) - g.animalsShot)
+        if (count > row.startCount + (row.growthDraw - 1) * (nights + 1)
+            || count < qint64(row.startCount) - g.animalsShot)
             return false;
     }
     if (g.places.size() != forest::kPlaces.size())

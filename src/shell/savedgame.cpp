@@ -131,20 +131,12 @@ std::optional<wildlife::Wildlife::Shown> animalFrom(const QString &text)
     return std::nullopt;
 }
 
-bool knownTool(const QString &name)
+const core::Tool *toolNamed(const QString &name)
 {
     for (const core::Tool &t : core::kTools)
         if (name == QString::fromUtf8(t.name))
-            return true;
-    return false;
-}
-
-int toolPrice(const QString &name)
-{
-    for (const core::Tool &t : core::kTools)
-        if (name == QString::fromUtf8(t.name))
-            return t.price;
-    return 0;
+            return &t;
+    return nullptr;
 }
 
 // What the rules tie together. Each night passes a day; the protector's jail passes days without one.
@@ -158,7 +150,8 @@ bool consistent(const SavedGame &g)
     if (qint64(g.money) + g.finesPaid > g.totalEarned || g.birchesFelled < g.logs
         || qint64(g.totalEarned) > qint64(kHighestLogPrice) * (g.birchesFelled - g.logs))
         return false;
-    if (g.tool != QString::fromUtf8(core::tool(core::ToolRow::Perussaha).name) && toolPrice(g.tool) > g.totalEarned)
+    if (g.tool != QString::fromUtf8(core::tool(core::ToolRow::Perussaha).name)
+        && toolNamed(g.tool)->price > g.totalEarned)
         return false;
     // A place fells at most one tree a day: a stump turns empty only at night.
     if (qint64(g.birchesFelled) + g.otherTreesFelled > qint64(forest::kPlaces.size()) * (nights + 1))
@@ -279,7 +272,7 @@ std::optional<SavedGame> fromText(const QByteArray &text)
         g.*f.value = *n;
     }
     const std::optional<QString> tool = take(QLatin1String(kToolKey));
-    if (!tool || !knownTool(*tool))
+    if (!tool || !toolNamed(*tool))
         return std::nullopt;
     g.tool = *tool;
     std::vector<forest::PlaceBase> byNumber(forest::kPlaces.begin(), forest::kPlaces.end());

@@ -1,6 +1,7 @@
 // Start-up: the application title, the twelve windows in order, the event loop.
 #include "audio/mediaplayer.h"
 #include "commandline.h"
+#include "core/settings.h"
 #include "core/sound.h"
 #include "shell/forms.h"
 #include "shell/peliformi.h"
@@ -29,11 +30,18 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "%s\n", qPrintable(ui::Application::noDesktopText()));
         return 1;
     }
-    // The soundfont loads beside the windows being built, not between them and the start picture.
-    audio::MediaPlayer::preloadMusic();
+    // The player's settings file is ~/.config/kaatola/kaatola.conf.
+    QCoreApplication::setOrganizationName(QStringLiteral("kaatola"));
+    QCoreApplication::setApplicationName(QStringLiteral("kaatola"));
+    // The soundfont loads beside the windows being built, not between them and the start picture;
+    // switched off, it is not loaded at all.
+    const bool music = core::Settings::music(), sounds = core::Settings::sounds();
+    if (music)
+        audio::MediaPlayer::preloadMusic();
     ui::Application application(argc, argv);
     // The sound device and the sounds too; they need the application to find their files.
-    core::Sound::preloadSounds();
+    if (sounds)
+        core::Sound::preloadSounds();
     // Qt splits large paints and image conversions across a thread for every core; the game's
     // largest picture fills a fraction of the screen, and each of those threads holds memory.
     QThreadPool::globalInstance()->setMaxThreadCount(2);

@@ -10,6 +10,7 @@
 #include "records/statsform.h"
 #include "shell/forms.h"
 #include "shell/peliformi.h"
+#include "shell/savedgame.h"
 #include "sprites/animimag.h"
 #include "sprites/tranimag.h"
 #include "ui/application.h"
@@ -42,7 +43,7 @@ constexpr unsigned kPlayerSeed = 20261224;
 
 struct Tally {
     int games = 0, fullGames = 0, deaths = 0;
-    long ticks = 0, strokes = 0, shots = 0, sales = 0, visits = 0, windows = 0;
+    long ticks = 0, strokes = 0, shots = 0, sales = 0, visits = 0, windows = 0, kept = 0;
     int nameEntries = 0;
 };
 
@@ -87,6 +88,10 @@ protected:
         ++tally.windows;
         const QString name = d.objectName();
         if (name == "KysymysFormi") {
+            if (resuming) {
+                press(d, "Button2"); // "Kyllä": go on with the kept game
+                return;
+            }
             const int r = roll(10);
             if (r < 8)
                 press(d, "Button2"); // "Kyllä"
@@ -324,6 +329,8 @@ protected:
             ASSERT_NO_FATAL_FAILURE(checkValues());
             tick();
             ++tally.ticks;
+            if (betweenTicks && !over())
+                betweenTicks();
             if (!over()) {
                 ASSERT_NO_FATAL_FAILURE(checkValues());
             }
@@ -341,6 +348,34 @@ protected:
         ASSERT_NO_FATAL_FAILURE(checkHiscores());
     }
 
+    // Quits in the middle of the day, starts the program again in a fresh window, answers "Kyllä" and
+    // checks that everything came back as it was.
+    void quitAndResume()
+    {
+        ++tally.kept;
+        const QStringList before = gameOnScreen();
+        w->close();
+        ASSERT_TRUE(QFile::exists(QString::fromLatin1(shell::kSavedGameFile)));
+        shell::destroyWindows();
+        shell::createWindows();
+        w = PeliFormi;
+        resuming = true;
+        w->show();
+        const bool back = fixtures::waitUntil(
+            [&] { return w->items().Panel10->height() == TPeliFormi::kForestOpenHeight && clocksRunning(); }, 10000);
+        resuming = false;
+        ASSERT_TRUE(back);
+        const QStringList after = gameOnScreen();
+        for (qsizetype i = 0; i < std::min(before.size(), after.size()); ++i)
+            ASSERT_EQ(before[i], after[i]) << "kept at " << qPrintable(before[0]) << ", day " << clockTicks;
+        ASSERT_EQ(before.size(), after.size());
+        EXPECT_FALSE(QFile::exists(QString::fromLatin1(shell::kSavedGameFile))) << "a kept game goes on once";
+        EXPECT_FALSE(w->items().InfoPanel->isVisible());
+        EXPECT_EQ(w->items().HippoGauge->progress(), 100);
+    }
+
+    std::function<void()> betweenTicks;
+    bool resuming = false;
     std::mt19937 player{kPlayerSeed};
     std::vector<const char *> shopping;
     long clockTicks = 0;
@@ -369,6 +404,36 @@ TEST_F(Soak, WholeGamesKeepEveryValueInRange)
     EXPECT_GT(tally.nameEntries, 0) << "no game reached the name entry";
     EXPECT_GT(tally.shots, 0);
     EXPECT_GT(tally.sales, 0);
+}
+
+TEST_F(Soak, GamesKeptAtRandomMomentsComeBackWhole)
+{
+    constexpr int kKeptGames = 10;
+    w->show();
+    ASSERT_TRUE(
+        fixtures::waitUntil([&] { return !state().HiscoreFileName.isEmpty() && state().gameInProgress(); }, 10000));
+    // Once on the first day (before any night has moved the places), then now and then.
+    long firstDayAt = roll(TPeliFormi::kDayTicks), laterDays = 0;
+    betweenTicks = [&] {
+        const bool firstDay = state().daysLeftText() == QLatin1String("100") && firstDayAt-- == 0;
+        if (firstDay)
+            quitAndResume();
+        else if (roll(500) == 0) {
+            ++laterDays;
+            quitAndResume();
+        }
+    };
+    for (int g = 0; g < kKeptGames; ++g) {
+        ASSERT_NO_FATAL_FAILURE(playGame()) << "game " << g + 1;
+        ASSERT_TRUE(errors.isEmpty()) << qPrintable(errors.join('\n'));
+        EXPECT_FALSE(QFile::exists(QString::fromLatin1(shell::kSavedGameFile))) << "a finished game is not kept";
+        firstDayAt = roll(TPeliFormi::kDayTicks);
+        w->Uusipeli1Click();
+    }
+    std::printf("kept and resumed %ld times (%ld after the first day) in %d games (%d to the last day)\n", tally.kept,
+                laterDays, tally.games, tally.fullGames);
+    EXPECT_EQ(tally.kept - laterDays, kKeptGames) << "each game kept once on its first day";
+    EXPECT_GE(laterDays, kKeptGames);
 }
 
 } // namespace

@@ -21,6 +21,9 @@ void Sound::preloadSounds()
 
 bool Sound::openSounds()
 {
+    m_soundsWaiting = !m_soundsOn;
+    if (m_soundsWaiting)
+        return true;
     try {
         for (std::size_t i = 0; i < m_waves.size(); ++i) {
             m_waves[i]->setFileName(QString::fromLatin1(kWaveFiles[i]));
@@ -51,6 +54,8 @@ bool Sound::playMusic(const char *file, bool stopFirst)
 void Sound::startMusic()
 {
     m_musicErrorShown = false;
+    if (!m_musicOn)
+        return;
     if (playMusic(kMusicFile, false))
         return;
     m_musicErrorShown = true;
@@ -60,7 +65,7 @@ void Sound::startMusic()
 
 void Sound::checkMusic()
 {
-    if (m_mid->isPlaying())
+    if (!m_musicOn || m_mid->isPlaying())
         return;
     if (playMusic(kMusicFile, false)) {
         m_musicErrorShown = false;
@@ -76,6 +81,8 @@ void Sound::checkMusic()
 
 void Sound::endMusic()
 {
+    if (!m_musicOn)
+        return;
     if (playMusic(kEndMusicFile, true))
         return;
     if (m_say)
@@ -84,6 +91,8 @@ void Sound::endMusic()
 
 void Sound::quietly(const std::function<void()> &f)
 {
+    if (!m_soundsOn)
+        return;
     try {
         f();
     } catch (const audio::MediaDeviceError &) {}
@@ -118,6 +127,24 @@ void Sound::bird()
 void Sound::crow()
 {
     quietly([this] { m_waves[4]->play(); });
+}
+
+void Sound::setMusicOn(bool on)
+{
+    m_musicOn = on;
+    if (on)
+        return;
+    try {
+        m_mid->stop();
+        m_mid->close();
+    } catch (const audio::MediaDeviceError &) {}
+}
+
+void Sound::setSoundsOn(bool on)
+{
+    m_soundsOn = on;
+    if (on && m_soundsWaiting)
+        openSounds();
 }
 
 } // namespace core

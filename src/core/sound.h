@@ -53,6 +53,14 @@ public:
 
     bool musicErrorShown() const { return m_musicErrorShown; }
 
+    // The player's switches, on unless chosen otherwise. Off plays nothing and opens nothing: music off
+    // stops and closes the music player; sounds off leave the five players unopened until switched on.
+    // Switching music on plays nothing by itself: the day clock (or a new game) starts it.
+    void setMusicOn(bool on);
+    bool musicOn() const { return m_musicOn; }
+    void setSoundsOn(bool on);
+    bool soundsOn() const { return m_soundsOn; }
+
 private:
     bool playMusic(const char *file, bool stopFirst);
     void quietly(const std::function<void()> &f);
@@ -61,6 +69,10 @@ private:
     std::array<audio::MediaPlayer *, 5> m_waves;
     Say m_say;
     bool m_musicErrorShown = false;
+    bool m_musicOn = true;
+    bool m_soundsOn = true;
+    // The start-up asked for the sounds while they were off: they open when first switched on.
+    bool m_soundsWaiting = false;
 };
 
 } // namespace core

@@ -6,10 +6,13 @@
 #include <QImage>
 #include <QList>
 #include <QObject>
+#include <QRect>
 #include <QString>
 
 #include <array>
 #include <map>
+#include <utility>
+#include <vector>
 
 class TTranImage;
 namespace ui {
@@ -76,6 +79,14 @@ public:
     void Image1MouseMove();
     void TaloImageMouseMove();
     void TukkiImageMouseMove();
+
+    // A kept game's places (forestsave.cpp): each place's number and geometry, by number; its size tells
+    // what it holds, and its picture follows from that.
+    using PlaceGeometry = std::pair<int, QRect>;
+    std::vector<PlaceGeometry> placeGeometries() const;
+    // Whether the rules can leave the place so; firstDay: no night has passed yet.
+    static bool mayStand(const PlaceGeometry &place, bool firstDay);
+    void restorePlaces(const std::vector<PlaceGeometry> &places);
 
     // The place of a number, nullptr for a number without a place.
     TTranImage *place(int number) const;

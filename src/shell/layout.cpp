@@ -326,6 +326,9 @@ void TPeliFormi::buildMenu()
     add(N4);
     Tilanne1 = Peli1->addItem(QStringLiteral("Tilanne1"), QStringLiteral("Tilanne"), QKeySequence(Qt::Key_F4));
     add(Tilanne1);
+    N5 = Peli1->addSeparatorItem(QStringLiteral("N5"));
+    Musiikki1 = Peli1->addItem(QStringLiteral("Musiikki1"), QStringLiteral("&Musiikki"));
+    Aanet1 = Peli1->addItem(QStringLiteral("Aanet1"), QStringLiteral("&Äänet"));
 
     Ohje1 = MainMenu1->addMenu(QStringLiteral("Ohje1"), QStringLiteral("Ohje"));
     add(Ohje1);

@@ -98,7 +98,8 @@ void TPeliFormi::FormShow()
     }
     m_sound->openSounds();
     m_state.HiscoreFileName = QStringLiteral("HISCORES.DAT");
-    UusiPeli();
+    if (!resumeKeptGame())
+        UusiPeli();
 }
 
 // --- The clocks ---
@@ -203,6 +204,7 @@ void TPeliFormi::setUpNewGame()
         KuvaFormi->Show(KuvaFormi->AlkuImage->picture(), QStringLiteral("Kaatola"));
     IsoKuvaEsiin();
     KaynnistaTimerit();
+    m_gameOn = true;
 }
 
 void TPeliFormi::PaivaTimerTimer()
@@ -251,6 +253,8 @@ void TPeliFormi::passTheNight()
 
 void TPeliFormi::PeliLoppui(const QString &reason)
 {
+    // Before anything opens: a finished game can never be resumed and its score stored twice.
+    forgetGame();
     PysaytaTimerit();
     IsoKuvaPiiloon();
     if (KuvaFormi) {

@@ -106,6 +106,10 @@ struct MainItems {
     ui::MenuItem *Kauppa1 = nullptr;
     QAction *N4 = nullptr;
     ui::MenuItem *Tilanne1 = nullptr;
+    // The player's switches: not of the window's item list.
+    QAction *N5 = nullptr;
+    ui::MenuItem *Musiikki1 = nullptr;
+    ui::MenuItem *Aanet1 = nullptr;
     ui::Menu *Ohje1 = nullptr;
     ui::MenuItem *Hakemisto1 = nullptr;
     QAction *N2 = nullptr;

@@ -57,6 +57,7 @@ TPeliFormi::TPeliFormi(QWidget *parent)
         std::array<audio::MediaPlayer *, 5>{WavePlayer[0], WavePlayer[1], WavePlayer[2], WavePlayer[3], WavePlayer[4]},
         [this](const QString &m) { say(m); });
     bindHandlers();
+    bindSwitches();
     joinForest();
     joinWildlife();
 }

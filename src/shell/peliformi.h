@@ -23,6 +23,9 @@ class Forest;
 namespace wildlife {
 class Wildlife;
 }
+namespace shell {
+struct SavedGame;
+}
 
 // The main window: it owns the subsystems, wires the items' events to their rules and runs the course
 // of a game (start, days, end) with its clocks and commands. Its items are its own members, as a
@@ -96,9 +99,20 @@ public:
     void Tilanne1Click();
     void Hakemisto1Click();
     void Tietoja1Click();
+    // The player's switches (switches.cpp), remembered in the settings file.
+    void Musiikki1Click();
+    void Aanet1Click();
+
+    // The kept game (savedgame.cpp). keepGame writes a day in progress to KAATOLA.SAV, as a close does;
+    // resumeKeptGame offers a kept game at start-up and tells whether it went on with it; forgetGame, at
+    // the end of a game, removes the file so a finished game never comes back.
+    void keepGame();
+    bool resumeKeptGame();
+    void forgetGame();
 
 protected:
     void showEvent(QShowEvent *e) override;
+    void closeEvent(QCloseEvent *e) override;
 
 private:
     // The items, in creation order (layout.cpp), then their events and the subsystems on them.
@@ -122,10 +136,14 @@ private:
     void passTheNight();
     void stepForest(int height, int top);
     void loadPicture(ui::Image *into, const QString &fileName);
+    void bindSwitches();
+    void resumeGame(const shell::SavedGame &game);
 
     core::GameState m_state;
     std::unique_ptr<core::Sound> m_sound;
     std::unique_ptr<forest::Forest> m_forest;
     std::unique_ptr<wildlife::Wildlife> m_wildlife;
     bool m_started = false;
+    // A game has started and not yet ended: what a quit keeps.
+    bool m_gameOn = false;
 };

@@ -77,6 +77,15 @@ public:
 
     const Pictures &pictures() const { return m_pictures; }
 
+    // A kept game's five places (wildlifesave.cpp): the kind each shows and its frame; None is hidden.
+    struct Shown {
+        AnimalKind kind = AnimalKind::None;
+        int frame = 0;
+        bool operator==(const Shown &) const = default;
+    };
+    std::array<Shown, kAnimalPlaces> shown() const;
+    void restoreShown(const std::array<Shown, kAnimalPlaces> &places);
+
 private:
     // The count of the table's row `kind` in the game state.
     qint16 &count(std::size_t kind);

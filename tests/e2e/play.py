@@ -31,6 +31,12 @@ TRUCK_BUTTON = (664 + 8 + 52, 280 + 8 + 16)  # "Kutsu rekka"
 SHOP_BUTTON = (664 + 8 + 52, 280 + 48 + 16)  # "Kauppa"
 FOOD_GAUGE = (8 + 192, 504 + 18, 177, 20)  # RuokaGauge: x, y, w, h in the client area
 FIREWOOD_GAUGE = (8 + 8, 504 + 18, 177, 20)
+# What a kept game must show again, in the client area: money, days left, logs, shells.
+KEPT_CAPTIONS = ((664 + 8, 8 + 232, 105, 25), (488 + 8, 504 + 17, 90, 17), (488 + 112, 504 + 17, 60, 17),
+                 (8 + 392, 504 + 17, 73, 17))
+# In the forest, what moves by itself: the five animal places and the smoke (x, y, w, h in the panel).
+FOREST_MOVING = ((576, 16, 31, 32), (224, 304, 31, 32), (208, 8, 31, 32), (112, 432, 31, 32), (408, 432, 31, 32),
+                 (199, 170, 80, 30))
 
 # Typed at the end of a game: ä and ö are outside ASCII and inside code page 1252 (lower case: xdotool
 # cannot type a capital Ä on a keyboard map without it).
@@ -204,10 +210,15 @@ class Game:
         for stale in ("HISCORES.DAT",):
             if os.path.exists(os.path.join(self.folder, stale)):
                 os.remove(os.path.join(self.folder, stale))
-        env = dict(display.env, KAATOLA_SEED=str(seed), SDL_AUDIODRIVER="dummy")
-        self.proc = subprocess.Popen(["./kaatola"], cwd=self.folder, env=env, stdout=subprocess.DEVNULL,
-                                     stderr=subprocess.PIPE)
+        # The player's settings stay in the run's own folder.
+        self.env = dict(display.env, KAATOLA_SEED=str(seed), SDL_AUDIODRIVER="dummy",
+                        XDG_CONFIG_HOME=os.path.join(self.folder, "config"))
+        self.start()
         self.forest = None  # screen position of the forest panel's origin
+
+    def start(self):
+        self.proc = subprocess.Popen(["./kaatola"], cwd=self.folder, env=self.env, stdout=subprocess.DEVNULL,
+                                     stderr=subprocess.PIPE)
 
     def close(self):
         self.proc.terminate()
@@ -396,6 +407,50 @@ def play(args):
             game.wait_forest(30)
             game.alive()
         step("a night passes and Enter closes the morning message", night, display, log)
+
+        def keep_and_resume():
+            m = game.main_window()
+            display.xdotool("mousemove", 1270, 1010)  # off the forest: no information box
+            before, forest_at = display.grab(), game.forest
+            display.click(*game.client(20, -10))  # the menu "Tiedosto"
+            display.xdotool("key", "Up", "Return")  # its last item, "Lopeta"
+            poll(lambda: game.proc.poll() is not None, 20, "the game to quit")
+            kept = os.path.join(game.folder, "KAATOLA.SAV")
+            if not os.path.isfile(kept):
+                raise StepFailed("nothing was kept on quit")
+            game.start()
+            q = game.dialog(354, 170, 30)
+            display.click(q[2] + 104 + 36, q[3] + 136 + 12)  # "Kyllä"
+            game.wait_gone(q[0])
+            game.wait_forest(30)
+            after = display.grab()
+            if game.picture_window():
+                raise StepFailed("the start picture showed for a game going on")
+            if os.path.exists(kept):
+                raise StepFailed("the kept game was not spent")
+            # The forest and the captions pixel for pixel; the stores run down a unit a second meanwhile.
+            shift = (game.forest[0] - forest_at[0], game.forest[1] - forest_at[1])
+            fx, fy = forest_at
+            areas = [(fx, fy, 633, 473, FOREST_MOVING)]
+            areas += [(fx - FOREST_IN_CLIENT[0] + x, fy - FOREST_IN_CLIENT[1] + y, w, h, ()) for x, y, w, h in
+                      KEPT_CAPTIONS]
+            for ax, ay, aw, ah, skip in areas:
+                differ = [(x, y) for y in range(ah) for x in range(aw)
+                          if not any(sx <= x < sx + sw and sy <= y < sy + sh for sx, sy, sw, sh in skip)
+                          and before.at(ax + x, ay + y) != after.at(ax + x + shift[0], ay + y + shift[1])]
+                if differ:
+                    raise StepFailed(f"{len(differ)} pixels differ in the area at {ax},{ay} ({aw} x {ah})")
+            for gauge in (FOOD_GAUGE, FIREWOOD_GAUGE):
+                gx, gy, gw, gh = gauge
+                fill = []
+                for shot, at in ((before, forest_at), (after, game.forest)):
+                    sx = at[0] - FOREST_IN_CLIENT[0] + gx
+                    sy = at[1] - FOREST_IN_CLIENT[1] + gy + gh // 2
+                    fill.append(sum(shot.at(sx + x, sy) == GREEN for x in range(gw)))
+                if abs(fill[0] - fill[1]) > 0.05 * gw:
+                    raise StepFailed(f"a gauge filled {fill[0]} px before the quit, {fill[1]} px after")
+            game.alive()
+        step('"Lopeta" keeps the game and "Kyllä" brings it back as it was', keep_and_resume, display, log)
 
         def best_ten():
             m = game.main_window()

@@ -13,10 +13,13 @@
 #include "sprites/tranimag.h"
 #include "ui/application.h"
 #include "ui/buttons.h"
+#include "ui/gauge.h"
 #include "ui/label.h"
+#include "ui/menu.h"
 #include "ui/panel.h"
 #include "ui/timer.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QTest>
 
@@ -132,6 +135,82 @@ void GameFixture::showStarted()
     // The test's folder holds no game files: what their absence reported at the start is not the test's.
     seen.clear();
     errors.clear();
+}
+
+namespace {
+
+QString pictureKey(const QImage &picture)
+{
+    if (picture.isNull())
+        return QStringLiteral("none");
+    const QImage rgb = picture.convertToFormat(QImage::Format_ARGB32);
+    return QStringLiteral("%1x%2 %3")
+        .arg(rgb.width())
+        .arg(rgb.height())
+        .arg(QString::fromLatin1(
+            QCryptographicHash::hash(QByteArrayView(rgb.constBits(), rgb.sizeInBytes()), QCryptographicHash::Sha1)
+                .toHex()));
+}
+
+QString rectText(const QWidget *w)
+{
+    const QRect g = w->geometry();
+    return QStringLiteral("%1,%2 %3x%4 %5")
+        .arg(g.x())
+        .arg(g.y())
+        .arg(g.width())
+        .arg(g.height())
+        .arg(w->isHidden() ? QStringLiteral("hidden") : QStringLiteral("shown"));
+}
+
+} // namespace
+
+QStringList GameFixture::gameOnScreen()
+{
+    const shell::MainItems &it = w->items();
+    core::GameState &s = state();
+    QStringList out;
+    const auto add = [&out](const QString &name, const QString &value) { out << name + QStringLiteral(": ") + value; };
+    add(QStringLiteral("RahaPanel"), it.RahaPanel->caption());
+    for (const ui::Label *l :
+         {it.DaysLeftLabel, it.KaadetutLabel, it.AmmusLabel, it.JanisLabel, it.HirviLabel, it.KarhuLabel})
+        add(l->objectName(), l->caption() + QLatin1Char(' ') + rectText(l));
+    for (const ui::Gauge *g : {it.PolttopuuGauge, it.RuokaGauge, it.Gauge4})
+        add(g->objectName(), QString::number(g->progress()));
+    add(QStringLiteral("CurrentTool"), s.CurrentTool);
+    const std::pair<const char *, qint64> values[] = {{"LogPrice", s.LogPrice},
+                                                      {"HareCount", s.HareCount},
+                                                      {"MooseCount", s.MooseCount},
+                                                      {"BearCount", s.BearCount},
+                                                      {"OtherTreesFelled", s.OtherTreesFelled},
+                                                      {"BirchesFelled", s.BirchesFelled},
+                                                      {"AnimalsShot", s.AnimalsShot},
+                                                      {"TotalEarned", s.TotalEarned},
+                                                      {"FinesPaid", s.FinesPaid},
+                                                      {"JailDays", s.JailDays}};
+    for (const auto &[name, value] : values)
+        add(QString::fromLatin1(name), QString::number(value));
+    for (const TTranImage *p : it.PuuKuvat)
+        add(p->objectName(), rectText(p) + QLatin1Char(' ') + pictureKey(p->BitMap()));
+    // A hidden pile or animal has nothing to show: its picture and size are whatever it last showed.
+    const auto shown = [](const QWidget *item, const QImage &picture) {
+        return item->isHidden() ? QStringLiteral("hidden") : rectText(item) + QLatin1Char(' ') + pictureKey(picture);
+    };
+    add(QStringLiteral("TukkiImage"), shown(it.TukkiImage, it.TukkiImage->BitMap()));
+    for (const TAnimImage *a : it.AnimalAnim)
+        add(a->objectName(),
+            shown(a, a->Picture()) + QStringLiteral(" frame ")
+                + QString::number(a->isHidden() ? 0 : a->CurrentFrame()));
+    add(QStringLiteral("Panel10"), rectText(it.Panel10));
+    add(QStringLiteral("clocks"), QString::number(int(clocks())));
+    add(QStringLiteral("music"),
+        it.MidPlayer->fileName() + (it.MidPlayer->isPlaying() ? QStringLiteral(" playing") : QStringLiteral(" quiet")));
+    add(QStringLiteral("Peli1, Button1, Button2"),
+        QStringLiteral("%1 %2 %3")
+            .arg(it.Peli1->isEnabled())
+            .arg(it.Button1->isEnabled())
+            .arg(it.Button2->isEnabled()));
+    return out;
 }
 
 void GameFixture::copyGameFile(const char *name)

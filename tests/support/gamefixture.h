@@ -64,6 +64,12 @@ protected:
     // stopped, every place is emptied and nothing is left recorded. Sets exposed and started.
     void showStarted();
 
+    // The game as the player sees it, a line an item: what a kept game must bring back whole. Captions,
+    // counts and gauges, the program-wide values, every place's geometry, showing and picture, the log
+    // pile, the five animals' showing, geometry, picture and frame, the forest panel, the clocks and the
+    // music. Not the information box or the chopping so far: leaving a tree undoes those.
+    QStringList gameOnScreen();
+
     // Copies a file of the game into the test's folder.
     static void copyGameFile(const char *name);
 

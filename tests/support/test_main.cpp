@@ -1,6 +1,7 @@
 // Test entry point: one QApplication for the program, a fresh working directory for every test.
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -16,6 +17,8 @@ public:
         m_home = QDir::currentPath();
         m_dir = std::make_unique<QTemporaryDir>();
         QDir::setCurrent(m_dir->path());
+        // The player's settings too: a test starts from none and leaves none behind.
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir->path() + QStringLiteral("/config")));
     }
     void OnTestEnd(const testing::TestInfo &) override
     {

@@ -232,7 +232,8 @@ TEST_F(KeptGame, AWriteThatFailsSaysSoAndLeavesWhatStood)
     w->close();
     EXPECT_TRUE(QFileInfo(kFile).isDir());
     ASSERT_EQ(messages().size(), 1);
-    EXPECT_TRUE(messages()[0].startsWith(QStringLiteral("Keskeneräistä peliä ei voitu tallentaa: ")));
+    // The reason is the game's own Finnish one, as for every file it writes.
+    EXPECT_EQ(messages()[0], QStringLiteral("Keskeneräistä peliä ei voitu tallentaa: se on kansio"));
 }
 
 class Switches : public fixtures::GameFixture {};

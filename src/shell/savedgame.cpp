@@ -4,6 +4,7 @@
 #include "core/gamestate.h"
 #include "core/sound.h"
 #include "core/tools.h"
+#include "files/regularfile.h"
 #include "forest/places.h"
 #include "shell/forms.h"
 #include "shell/peliformi.h"
@@ -14,7 +15,6 @@
 #include <QCloseEvent>
 #include <QFile>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 #include <fcntl.h>
@@ -331,13 +331,15 @@ Found readSavedGame(const QString &path)
 
 bool writeWhole(const QString &path, const QByteArray &bytes, QString *error)
 {
-    QSaveFile f(path);
-    if (f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.commit())
+    // As the best-ten file is written: the old file whole on any failure, never through a link elsewhere.
+    try {
+        files::replace(path, bytes);
         return true;
-    if (error)
-        *error = f.errorString();
-    f.cancelWriting();
-    return false;
+    } catch (const files::FileError &e) {
+        if (error)
+            *error = e.reason();
+        return false;
+    }
 }
 
 void moveAside(const QString &path)

@@ -1,6 +1,7 @@
 // The forest: planting, nightly growth, felling, the log pile and the information box, on the main window's items.
 #pragma once
 
+#include "forest/keycursor.h"
 #include "forest/places.h"
 
 #include <QImage>
@@ -10,6 +11,7 @@
 
 #include <array>
 #include <map>
+#include <vector>
 
 class TTranImage;
 namespace ui {
@@ -76,6 +78,10 @@ public:
     void Image1MouseMove();
     void TaloImageMouseMove();
     void TukkiImageMouseMove();
+
+    // The places for the keyboard's cursor, in stacking order: it stops where a tree or a stump stands,
+    // points as the pointer does and strikes as a left click does.
+    std::vector<KeyTarget> keyTargets();
 
     // The place of a number, nullptr for a number without a place.
     TTranImage *place(int number) const;

@@ -19,7 +19,8 @@ class Image;
 } // namespace ui
 namespace forest {
 class Forest;
-}
+class KeyCursor;
+} // namespace forest
 namespace wildlife {
 class Wildlife;
 }
@@ -53,6 +54,7 @@ public:
     core::Talk talk();
     forest::Forest &forest() { return *m_forest; }
     wildlife::Wildlife &wildlife() { return *m_wildlife; }
+    forest::KeyCursor &keyCursor() { return *m_keyCursor; }
     // The items by name, for the tests of the rules.
     const shell::MainItems &items() const { return *this; }
     // The items in creation order (212), walked by position by the planting, placement and raid.
@@ -110,6 +112,7 @@ private:
     void bindHandlers();
     void joinForest();
     void joinWildlife();
+    void joinKeyCursor();
 
     void add(QObject *item);
     void say(const QString &message);
@@ -127,5 +130,6 @@ private:
     std::unique_ptr<core::Sound> m_sound;
     std::unique_ptr<forest::Forest> m_forest;
     std::unique_ptr<wildlife::Wildlife> m_wildlife;
+    forest::KeyCursor *m_keyCursor = nullptr; // owned by the forest panel
     bool m_started = false;
 };

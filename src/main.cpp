@@ -31,7 +31,9 @@ int main(int argc, char **argv)
     }
     // The soundfont loads beside the windows being built, not between them and the start picture.
     audio::MediaPlayer::preloadMusic();
-    ui::Application application(argc, argv);
+    // At a scale that would make the window larger than the screen, the next smaller one that fits.
+    const auto application =
+        ui::Application::create(argc, argv, QSize(TPeliFormi::kClientWidth, TPeliFormi::kWindowHeight));
     // The sound device and the sounds too; they need the application to find their files.
     core::Sound::preloadSounds();
     // Qt splits large paints and image conversions across a thread for every core; the game's
@@ -43,7 +45,7 @@ int main(int argc, char **argv)
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.kaatola.Kaatola"));
     shell::createWindows();
     PeliFormi->show();
-    const int result = application.exec();
+    const int result = application->exec();
     shell::destroyWindows();
     return result;
 }

@@ -33,6 +33,8 @@ class TPeliFormi : public QMainWindow, private shell::MainItems {
 public:
     static constexpr int kClientWidth = 792;
     static constexpr int kClientHeight = 554;
+    // With the menu bar, without the window manager's frame.
+    static constexpr int kWindowHeight = kClientHeight + 19;
     static constexpr int kItemCount = 212;
     static constexpr int kForestOpenHeight = 473;
     // A day is kDayTicks ticks of the day clock, one every kDayTickMs: about half a minute.

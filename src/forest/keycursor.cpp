@@ -132,7 +132,7 @@ KeyCursor::KeyCursor(QWidget *forestPanel, std::function<bool()> open)
     m_frame = new Frame(m_panel);
 }
 
-KeyCursor::~KeyCursor() = default;
+KeyCursor::~KeyCursor() { delete m_frame; }
 
 void KeyCursor::addTargets(std::vector<KeyTarget> targets)
 {

@@ -192,9 +192,11 @@ void TPeliFormi::joinKeyCursor()
     });
     m_keyCursor->addTargets(m_forest->keyTargets());
     m_keyCursor->addTargets(m_wildlife->keyTargets());
-    // The two buttons keep Space and Enter; the arrow keys always mean the forest.
+    // The two buttons keep Space and Enter; the arrow keys always mean the forest, also when the
+    // window itself holds the keyboard.
     m_keyCursor->takeArrowKeysOf(Button1);
     m_keyCursor->takeArrowKeysOf(Button2);
+    m_keyCursor->takeArrowKeysOf(this);
 }
 
 void TPeliFormi::showEvent(QShowEvent *e)

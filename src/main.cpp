@@ -38,7 +38,9 @@ int main(int argc, char **argv)
     const bool music = core::Settings::music(), sounds = core::Settings::sounds();
     if (music)
         audio::MediaPlayer::preloadMusic();
-    ui::Application application(argc, argv);
+    // At a scale that would make the window larger than the screen, the next smaller one that fits.
+    const auto application =
+        ui::Application::create(argc, argv, QSize(TPeliFormi::kClientWidth, TPeliFormi::kWindowHeight));
     // The sound device and the sounds too; they need the application to find their files.
     if (sounds)
         core::Sound::preloadSounds();
@@ -51,7 +53,7 @@ int main(int argc, char **argv)
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.kaatola.Kaatola"));
     shell::createWindows();
     PeliFormi->show();
-    const int result = application.exec();
+    const int result = application->exec();
     shell::destroyWindows();
     return result;
 }

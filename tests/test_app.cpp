@@ -252,6 +252,9 @@ TEST_F(ShellTest, ItemListHoldsAll212ItemsInCreationOrderByNameAndKind)
     for (QObject *c : w->items().Panel10->children())
         if (c->isWidgetType())
             stack << c->objectName();
+    // The keyboard's frame is no item of the list, and lies above them all.
+    ASSERT_FALSE(stack.isEmpty());
+    EXPECT_EQ(stack.takeLast(), "KeyCursorFrame");
     QStringList want = names.mid(79, 102);
     want.swapItemsAt(0, 1); // Image1, SavuAnim, TaloImage, ...
     EXPECT_EQ(stack, want);

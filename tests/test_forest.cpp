@@ -2,6 +2,7 @@
 // Pointer moves and clicks go through the window, so they reach whatever item a real pointer would.
 #define QTEST_QPA_MOUSE_HANDLING
 #include "forest/forest.h"
+#include "forest/keycursor.h"
 #include "forest/places.h"
 
 #include "audio/mediaplayer.h"
@@ -22,6 +23,7 @@
 
 #include "gamefixture.h"
 
+#include <QDialog>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -236,6 +238,41 @@ protected:
     std::unique_ptr<forest::Forest> metsa;
     int saws = 0, axes = 0, stops = 0;
     bool exposed = false;
+};
+
+// The small window's forest with the keyboard's cursor over its places; every place empty to begin with.
+class KeyForest : public ForestTest {
+protected:
+    KeyForest()
+    {
+        freshCursor();
+        emptyAll();
+    }
+    // A cursor that has not stood anywhere yet.
+    void freshCursor()
+    {
+        delete cursor;
+        cursor = new forest::KeyCursor(
+            panel10, [this] { return panel10->height() == 473 && !QApplication::activeModalWidget(); });
+        cursor->addTargets(metsa->keyTargets());
+    }
+
+    void key(Qt::Key k) { QTest::keyClick(panel10, k); }
+    // The first key shows the cursor on the thing nearest the middle: with one tree only, on that tree.
+    void startOn(int n, Kind kind = Kind::Kuusi, int height = 50)
+    {
+        setTree(n, kind, height);
+        key(Qt::Key_Right);
+        ASSERT_EQ(at(), n);
+    }
+    bool frameShown() const
+    {
+        const auto *f = panel10->findChild<QWidget *>("KeyCursorFrame");
+        return f && f->isVisible();
+    }
+    int at() const { return cursor->current() ? forest::placeNumber(cursor->current()->objectName()) : 0; }
+
+    forest::KeyCursor *cursor = nullptr; // the panel's
 };
 
 } // namespace
@@ -990,4 +1027,231 @@ TEST_F(JoinedForest, PlacesCabinAndOpenGroundTakeThePointer)
     pointAt(drawnPixel(w->items().TaloImage, 37));
     EXPECT_EQ(w->items().InfoLabel->caption(), QString::fromUtf8("Mökki"));
     EXPECT_EQ(w->state().OverTree, 0);
+}
+
+// ---- The keyboard ----
+
+TEST(KeyDirection, NearestWithinTheConeElseNearestAhead)
+{
+    using D = forest::Direction;
+    struct Case {
+        const char *what;
+        std::vector<QPoint> candidates;
+        D d;
+        int expected; // -1: none
+    };
+    const Case cases[] = {
+        {"the nearest in the cone", {{30, 0}, {10, 5}, {50, 1}}, D::Right, 1},
+        {"the edge of the cone counts", {{10, 10}, {40, 0}}, D::Right, 0},
+        {"outside the cone loses to a farther one inside", {{10, 11}, {40, 0}}, D::Right, 1},
+        {"nothing in the cone: the nearest ahead", {{10, 30}, {5, 40}, {-5, 0}}, D::Right, 0},
+        {"equal distance: the one less to the side", {{0, 5}, {3, 4}, {-3, 4}}, D::Down, 0},
+        {"equal in all: the first listed", {{-3, -4}, {3, -4}}, D::Up, 0},
+        {"level with the start is not ahead", {{0, 10}, {0, -10}}, D::Left, -1},
+        {"up is towards the top", {{0, 10}, {2, -20}}, D::Up, 1},
+        {"left", {{-20, 3}, {20, 0}, {-10, -11}}, D::Left, 0},
+        {"no candidates", {}, D::Down, -1},
+    };
+    for (const Case &c : cases) {
+        const std::optional<std::size_t> got = forest::nearestInDirection({0, 0}, c.d, c.candidates);
+        EXPECT_EQ(got ? int(*got) : -1, c.expected) << c.what;
+    }
+}
+
+// Trees at their base places (kuusi of 50: the centre lies a pixel above the place's base top), a stump
+// at 13 and empty places between: the keys go from tree to stump and step over the empty places.
+TEST_F(KeyForest, ArrowKeysGoToTheNearestThingThatWay)
+{
+    ASSERT_TRUE(exposed);
+    struct Case {
+        int from;
+        Qt::Key key;
+        int to;
+    };
+    const Case cases[] = {
+        {12, Qt::Key_Right, 13},                                               // 9 lies in the cone too, farther
+        {12, Qt::Key_Left, 11},  {12, Qt::Key_Up, 8},  {12, Qt::Key_Down, 16}, // 16 nearer than 17
+        {9, Qt::Key_Down, 13},   {9, Qt::Key_Left, 8}, {13, Qt::Key_Up, 9},
+        {13, Qt::Key_Right, 13}, // nothing lies that way: the cursor stays
+        {16, Qt::Key_Right, 17}, {11, Qt::Key_Up, 8},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.from << " key " << c.key);
+        emptyAll();
+        freshCursor();
+        startOn(c.from);
+        for (int n : {8, 9, 11, 12, 16, 17})
+            if (n != c.from)
+                setTree(n, Kind::Kuusi, 50);
+        if (c.from != 13)
+            setStump(13, 10);
+        for (TTranImage *p : placesInOrder) // as each day begins, trees standing on one line
+            if (forest::holdsTree(*p))
+                p->move(forest::placeBase(forest::placeNumber(p->objectName()))->left,
+                        forest::placeBase(forest::placeNumber(p->objectName()))->top - 25);
+        key(c.key);
+        EXPECT_EQ(at(), c.to);
+        EXPECT_TRUE(frameShown());
+        const QRect frame = panel10->findChild<QWidget *>("KeyCursorFrame")->geometry();
+        EXPECT_EQ(frame, place(c.to)->geometry().adjusted(-2, -2, 2, 2)) << "a frame just outside the place";
+    }
+}
+
+// What the box, the gauge, the pile, the counters and the sounds show after the same strokes by key and by click.
+struct Outcome {
+    QString name;
+    bool boxShown, gaugeShown;
+    int progress, overTree, logs, birches, others, firewood, saws, axes;
+    QRect place;
+    bool operator==(const Outcome &) const = default;
+};
+void PrintTo(const Outcome &o, std::ostream *os)
+{
+    *os << o.name.toStdString() << " box " << o.boxShown << " gauge " << o.gaugeShown << " at " << o.progress
+        << " over " << o.overTree << " logs " << o.logs << "/" << o.birches << "/" << o.others << " wood " << o.firewood
+        << " sounds " << o.saws << "/" << o.axes;
+}
+
+TEST_F(KeyForest, SpaceAndEnterStrikeAsAClickDoes)
+{
+    ASSERT_TRUE(exposed);
+    const auto outcome = [this] {
+        return Outcome{infoLabel->caption(),
+                       infoPanel->isVisible(),
+                       hippo->isVisible(),
+                       hippo->progress(),
+                       state->OverTree,
+                       state->logs(),
+                       state->BirchesFelled,
+                       state->OtherTreesFelled,
+                       polttopuu->progress(),
+                       saws,
+                       axes,
+                       place(2)->geometry()};
+    };
+    struct Case {
+        const char *tool;
+        Kind kind;
+        int height, strokes;
+    };
+    // Part of the way, and to the fall: the big birch on the pile, the others in the firewood.
+    const Case cases[] = {{"Perussaha", Kind::Koivu, 50, 10},
+                          {"Perussaha", Kind::Koivu, 50, 32},
+                          {"Peruskirves", Kind::Kuusi, 35, 24},
+                          {"Iso kirves", Kind::Manty, 25, 3}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.tool << " " << c.strokes);
+        std::array<Outcome, 3> got;
+        for (int way = 0; way < 3; ++way) { // the mouse, Space, Enter
+            emptyAll();
+            freshCursor();
+            pointAt({3, 3});
+            infoPanel->hide();
+            hippo->setProgress(100);
+            state->setLogs(0);
+            state->BirchesFelled = state->OtherTreesFelled = state->OverTree = 0;
+            state->CurrentTool = c.tool;
+            polttopuu->setProgress(50);
+            saws = axes = 0;
+            place(2)->move(40, 32);
+            if (way == 0) {
+                setTree(2, c.kind, c.height);
+                pointAt(onPlace(2));
+                for (int i = 0; i < c.strokes; ++i)
+                    clickAt(onPlace(2));
+            } else {
+                startOn(2, c.kind, c.height);
+                for (int i = 0; i < c.strokes; ++i)
+                    key(way == 1 ? Qt::Key_Space : Qt::Key_Return);
+            }
+            got[std::size_t(way)] = outcome();
+        }
+        EXPECT_GT(got[0].saws + got[0].axes, 0) << "the strokes were heard";
+        EXPECT_EQ(got[1], got[0]) << "Space";
+        EXPECT_EQ(got[2], got[0]) << "Enter";
+    }
+}
+
+TEST_F(KeyForest, AHeldKeyStrikesOnceAndTheCursorStaysOnTheStump)
+{
+    ASSERT_TRUE(exposed);
+    startOn(2, Kind::Koivu, 50);
+    key(Qt::Key_Space);
+    for (int i = 0; i < 5; ++i) {
+        QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), true);
+        QApplication::sendEvent(panel10, &repeat);
+    }
+    EXPECT_EQ(hippo->progress(), 97) << "the repeats of a held key are no strokes";
+    hippo->setProgress(8);
+    key(Qt::Key_Space);
+    ASSERT_EQ(size(2), QSize(10, 10)) << "felled";
+    EXPECT_EQ(at(), 2) << "the cursor stays on the place";
+    EXPECT_EQ(panel10->findChild<QWidget *>("KeyCursorFrame")->geometry(), place(2)->geometry().adjusted(-2, -2, 2, 2))
+        << "and its frame goes round the stump";
+    key(Qt::Key_Left); // nothing else stands in the forest
+    EXPECT_EQ(at(), 2);
+    EXPECT_EQ(infoLabel->caption(), "Iso koivu") << "no move, no new pointing";
+}
+
+TEST_F(KeyForest, TheMouseHidesTheCursorAndTheNextKeyShowsItWhereItWas)
+{
+    ASSERT_TRUE(exposed);
+    setTree(2, Kind::Kuusi, 50);
+    // A mouse player never sees the frame.
+    pointAt(onPlace(2));
+    clickAt(onPlace(2));
+    EXPECT_FALSE(frameShown());
+    EXPECT_FALSE(cursor->isShown());
+
+    QTest::mouseMove(&window, QPoint(790, 550)); // off the forest
+    setEmpty(2);
+    startOn(9, Kind::Kataja, 40);
+    setTree(2, Kind::Kuusi, 50);
+    EXPECT_TRUE(frameShown());
+    EXPECT_EQ(infoLabel->caption(), "Kataja");
+    pointAt(onPlace(2));
+    EXPECT_FALSE(frameShown()) << "hidden by the move";
+    EXPECT_EQ(infoLabel->caption(), "Iso kuusi") << "the pointer's box";
+    key(Qt::Key_Down);
+    EXPECT_TRUE(frameShown());
+    EXPECT_EQ(at(), 9) << "the first key shows the cursor where it was";
+    EXPECT_EQ(infoLabel->caption(), "Kataja");
+    const int left = hippo->progress();
+    key(Qt::Key_Space); // the first stroke after showing it
+    EXPECT_EQ(hippo->progress(), left - 3);
+    clickAt(onPlace(2));
+    EXPECT_FALSE(frameShown()) << "a click hides it too";
+}
+
+TEST_F(KeyForest, NoKeyReachesAClosedForestNorOneUnderAWindow)
+{
+    ASSERT_TRUE(exposed);
+    setTree(2, Kind::Koivu, 50);
+    const auto untouched = [this] {
+        EXPECT_FALSE(cursor->isShown());
+        EXPECT_FALSE(frameShown());
+        EXPECT_TRUE(infoPanel->isHidden());
+        EXPECT_EQ(hippo->progress(), 100);
+        EXPECT_EQ(saws, 0);
+    };
+    panel10->setGeometry(8, 8 + 236, 633, 0); // collapsed for the night
+    for (Qt::Key k : {Qt::Key_Right, Qt::Key_Space, Qt::Key_Space, Qt::Key_Return})
+        key(k);
+    untouched();
+
+    panel10->setGeometry(8, 8, 633, 473);
+    QDialog window(&this->window);
+    window.setModal(true);
+    window.show();
+    ASSERT_EQ(QApplication::activeModalWidget(), &window);
+    for (Qt::Key k : {Qt::Key_Right, Qt::Key_Space, Qt::Key_Return})
+        key(k);
+    untouched();
+    window.hide();
+
+    key(Qt::Key_Right);
+    key(Qt::Key_Space);
+    EXPECT_EQ(hippo->progress(), 97) << "open again, the keys work";
+    panel10->setGeometry(8, 8 + 100, 633, 273); // closing
+    EXPECT_FALSE(frameShown()) << "the closing forest takes the frame away";
 }

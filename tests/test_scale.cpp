@@ -1,6 +1,7 @@
 // Tests on a scaled display: run with QT_SCALE_FACTOR=2 (set by ctest), with one scene rendered at 1.5.
 #include "sprites/animimag.h"
 #include "sprites/tranimag.h"
+#include "ui/application.h"
 #include "ui/devicepixels.h"
 #include "ui/image.h"
 
@@ -251,4 +252,30 @@ TEST(ScaleOneAndAHalf, APieceOfTheFloorAboveItMatchesItExactly)
             mixed += floorArea.contains(x, y) && qGreen(p) != 74 && qGreen(p) != 105;
         }
     EXPECT_GT(mixed, 93 * 60 / 4) << "at 1.5 the floor's single pixels mix where they meet inside a device pixel";
+}
+
+// The scale the game starts at: the one asked for where the main window and its frame fit on the screen, else
+// the largest pixel-art scale that does.
+TEST(StartScale, TheLargestPixelArtScaleThatFitsTheScreen)
+{
+    struct Case {
+        qreal requested;
+        QSize screen; // free area, device pixels
+        qreal chosen;
+    };
+    const QSize window(792, 573);
+    const Case
+        cases
+            [] =
+                {
+                    {3, {2560, 1600}, 2},      {3, {3840, 2160}, 3},     {2, {2560, 1600}, 2},
+                    {2, {1920, 1080}, 1.5},    {2.75, {2560, 1600}, 2},  {1.5, {1366, 768}, 1},
+                    {1.25, {1366, 768}, 1.25}, {1.3, {1366, 768}, 1},    {1.25, {1920, 1080}, 1.25},
+                    {1, {1920, 1080}, 1},      {2, {800, 600}, 1}, // no scale fits: 1, as without a scale
+                    {1, {640, 480}, 1},        {0.75, {640, 480}, 0.75}, {3, {2600, 1300}, 2}, // 1226 of 1300
+                    {3, {2000, 2400}, 2},                                                      // too narrow at 3
+                };
+    for (const Case &c : cases)
+        EXPECT_EQ(ui::Application::fittingScale(c.requested, window, c.screen), c.chosen)
+            << c.requested << " on " << c.screen.width() << "x" << c.screen.height();
 }

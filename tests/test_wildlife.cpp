@@ -9,12 +9,14 @@
 #include "core/picturestore.h"
 #include "core/random.h"
 #include "forest/forest.h"
+#include "forest/keycursor.h"
 #include "forest/places.h"
 #include "shell/forms.h"
 #include "shell/peliformi.h"
 #include "sprites/animimag.h"
 #include "sprites/tranimag.h"
 #include "ui/application.h"
+#include "ui/buttons.h"
 #include "ui/cursors.h"
 #include "ui/dialog.h"
 #include "ui/gauge.h"
@@ -544,4 +546,90 @@ TEST_F(WildlifeTest, OneShotInFiveBringsTheProtectorWithTheAnimalsStandingStill)
         EXPECT_TRUE(clocksRunning()) << "the protector's window restarts the clocks";
     }
     w->PysaytaTimerit();
+}
+
+// ---- The keyboard ----
+
+TEST_F(WildlifeTest, SpaceShootsAsAClickDoesAndTheCursorLeavesForTheNearestAnimal)
+{
+    ASSERT_TRUE(exposed);
+    struct Outcome {
+        int hares, moose, bears, food, shells, shot;
+        QString janis, ammus;
+        bool hidden;
+        bool operator==(const Outcome &) const = default;
+    };
+    const auto outcome = [this] {
+        const core::GameState &s = w->state();
+        return Outcome{s.HareCount,
+                       s.MooseCount,
+                       s.BearCount,
+                       s.food(),
+                       s.shells(),
+                       s.AnimalsShot,
+                       w->items().JanisLabel->caption(),
+                       w->items().AmmusLabel->caption(),
+                       sprite(3)->isHidden()};
+    };
+    QWidget *panel = w->items().Panel10;
+    std::array<Outcome, 2> got;
+    for (int way = 0; way < 2; ++way) { // the mouse, then Space
+        w->state().HareCount = 12;
+        w->state().setFood(70);
+        w->state().setShells(15);
+        w->state().AnimalsShot = 0;
+        showAnimal(3, H);
+        core::Random::instance().script({0}); // no protector
+        if (way == 0) {
+            shoot(3);
+        } else {
+            w->keyCursor().hide();
+            pointAt({300, 460});
+            QTest::keyClick(panel, Qt::Key_Right); // the only thing in the forest: the hare
+            ASSERT_EQ(w->keyCursor().current(), sprite(3));
+            EXPECT_EQ(w->items().InfoLabel->caption(), QString::fromUtf8("Jänis")) << "pointed at as by the mouse";
+            showAnimal(4, B); // 408, 432: the nearest to the hare at 112, 432
+            showAnimal(0, M);
+            QTest::keyClick(panel, Qt::Key_Space);
+        }
+        EXPECT_EQ(core::Random::instance().scriptedLeft(), 0u);
+        got[std::size_t(way)] = outcome();
+    }
+    EXPECT_EQ(got[0].food, 85);
+    EXPECT_TRUE(got[0].hidden);
+    EXPECT_TRUE(got[1] == got[0]) << "the same shot";
+
+    QCoreApplication::processEvents(); // the cursor leaves once the shot has run to its end
+    EXPECT_EQ(w->keyCursor().current(), sprite(4));
+    EXPECT_EQ(w->items().InfoLabel->caption(), "Karhu");
+    // The placement hides every animal and shows some again: one shown again keeps the cursor.
+    sprite(4)->hide();
+    sprite(4)->show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w->keyCursor().current(), sprite(4));
+    sprite(4)->hide();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w->keyCursor().current(), sprite(0)) << "the last one left";
+}
+
+TEST_F(WildlifeTest, NoKeyReachesTheForestAtNight)
+{
+    ASSERT_TRUE(exposed);
+    showAnimal(2, M);
+    QWidget *panel = w->items().Panel10;
+    w->IsoKuvaPiiloon();
+    for (Qt::Key k : {Qt::Key_Right, Qt::Key_Space, Qt::Key_Right, Qt::Key_Return})
+        QTest::keyClick(panel, k);
+    EXPECT_FALSE(w->keyCursor().isShown());
+    EXPECT_EQ(w->state().MooseCount, 4);
+    EXPECT_EQ(w->state().shells(), 15);
+    w->IsoKuvaEsiin();
+    QTest::keyClick(panel, Qt::Key_Right);
+    EXPECT_TRUE(w->keyCursor().isShown()) << "in the morning the keys work";
+    // The arrow keys on the side panel's buttons go to the forest; Space stays the button's.
+    w->keyCursor().hide();
+    w->items().Button2->setFocus();
+    QTest::keyClick(w->items().Button2, Qt::Key_Left);
+    EXPECT_TRUE(w->keyCursor().isShown());
+    EXPECT_EQ(w->keyCursor().current(), sprite(2));
 }

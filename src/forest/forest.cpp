@@ -85,6 +85,28 @@ void Forest::bindHandlers()
         m_items.tukkiImage->OnMouseMove = [this](QWidget *, Qt::KeyboardModifiers, int, int) { TukkiImageMouseMove(); };
 }
 
+std::vector<KeyTarget> Forest::keyTargets()
+{
+    std::vector<KeyTarget> out;
+    if (!m_items.itemList)
+        return out;
+    for (QObject *o : *m_items.itemList) {
+        auto *p = qobject_cast<TTranImage *>(o);
+        if (!p || !placeNumber(p->objectName()))
+            continue;
+        KeyTarget t;
+        t.item = p;
+        t.present = [p] { return holdsTree(*p) || isStump(*p); };
+        t.point = [this, p] {
+            p->PointAtImage();
+            HiiriPuunPaalla(p);
+        };
+        t.strike = [this, p] { HakkaaPuuta(p); };
+        out.push_back(std::move(t));
+    }
+    return out;
+}
+
 TTranImage *Forest::place(int number) const
 {
     const auto it = m_places.find(number);

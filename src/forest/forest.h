@@ -1,6 +1,7 @@
 // The forest: planting, nightly growth, felling, the log pile and the information box, on the main window's items.
 #pragma once
 
+#include "forest/keycursor.h"
 #include "forest/places.h"
 
 #include <QImage>
@@ -87,6 +88,10 @@ public:
     // Whether the rules can leave the place so; firstDay: no night has passed yet.
     static bool mayStand(const PlaceGeometry &place, bool firstDay);
     void restorePlaces(const std::vector<PlaceGeometry> &places);
+
+    // The places for the keyboard's cursor, in stacking order: it stops where a tree or a stump stands,
+    // points as the pointer does and strikes as a left click does.
+    std::vector<KeyTarget> keyTargets();
 
     // The place of a number, nullptr for a number without a place.
     TTranImage *place(int number) const;

@@ -5,6 +5,7 @@
 #include "core/dialogs.h"
 #include "core/picturestore.h"
 #include "forest/forest.h"
+#include "forest/keycursor.h"
 #include "shell/forms.h"
 #include "sprites/animimag.h"
 #include "ui/buttons.h"
@@ -17,6 +18,7 @@
 #include "ui/timer.h"
 #include "wildlife/wildlife.h"
 
+#include <QApplication>
 #include <QLayout>
 #include <QShowEvent>
 #include <QTimer>
@@ -60,6 +62,7 @@ TPeliFormi::TPeliFormi(QWidget *parent)
     bindSwitches();
     joinForest();
     joinWildlife();
+    joinKeyCursor();
 }
 
 TPeliFormi::~TPeliFormi() = default;
@@ -179,6 +182,22 @@ void TPeliFormi::joinWildlife()
     // The protector's window is created after this one: createWindows hands it over.
     m_wildlife = std::make_unique<wildlife::Wildlife>(items, pictures, m_state, *m_sound, clocks(), talk(), *m_forest);
     m_wildlife->bindHandlers();
+}
+
+void TPeliFormi::joinKeyCursor()
+{
+    // The keys act on the forest only while it is open and no window lies above the main window.
+    m_keyCursor = new forest::KeyCursor(Panel10, [this] {
+        return Panel10->height() == kForestOpenHeight && !QApplication::activeModalWidget()
+            && !QApplication::activePopupWidget();
+    });
+    m_keyCursor->addTargets(m_forest->keyTargets());
+    m_keyCursor->addTargets(m_wildlife->keyTargets());
+    // The two buttons keep Space and Enter; the arrow keys always mean the forest, also when the
+    // window itself holds the keyboard.
+    m_keyCursor->takeArrowKeysOf(Button1);
+    m_keyCursor->takeArrowKeysOf(Button2);
+    m_keyCursor->takeArrowKeysOf(this);
 }
 
 void TPeliFormi::showEvent(QShowEvent *e)

@@ -19,7 +19,8 @@ class Image;
 } // namespace ui
 namespace forest {
 class Forest;
-}
+class KeyCursor;
+} // namespace forest
 namespace wildlife {
 class Wildlife;
 }
@@ -35,6 +36,8 @@ class TPeliFormi : public QMainWindow, private shell::MainItems {
 public:
     static constexpr int kClientWidth = 792;
     static constexpr int kClientHeight = 554;
+    // With the menu bar, without the window manager's frame.
+    static constexpr int kWindowHeight = kClientHeight + 19;
     static constexpr int kItemCount = 212;
     static constexpr int kForestOpenHeight = 473;
     // A day is kDayTicks ticks of the day clock, one every kDayTickMs: about half a minute.
@@ -56,6 +59,7 @@ public:
     core::Talk talk();
     forest::Forest &forest() { return *m_forest; }
     wildlife::Wildlife &wildlife() { return *m_wildlife; }
+    forest::KeyCursor &keyCursor() { return *m_keyCursor; }
     // The items by name, for the tests of the rules.
     const shell::MainItems &items() const { return *this; }
     // The items in creation order (212), walked by position by the planting, placement and raid.
@@ -124,6 +128,7 @@ private:
     void bindHandlers();
     void joinForest();
     void joinWildlife();
+    void joinKeyCursor();
 
     void add(QObject *item);
     void say(const QString &message);
@@ -143,6 +148,7 @@ private:
     std::unique_ptr<core::Sound> m_sound;
     std::unique_ptr<forest::Forest> m_forest;
     std::unique_ptr<wildlife::Wildlife> m_wildlife;
+    forest::KeyCursor *m_keyCursor = nullptr; // owned by the forest panel
     bool m_started = false;
     // A game has started and not yet ended: what a quit keeps.
     bool m_gameOn = false;

@@ -32,6 +32,8 @@ public:
     bool CursorOverImage() const { return m_cursorOverImage; }
     // The test behind CursorOverImage, for a point in the control's own coordinates.
     bool PointOnImage(int x, int y) const;
+    // The keyboard points at the picture: CursorOverImage holds until the pointer moves over the control.
+    void PointAtImage() { m_cursorOverImage = true; }
 
     // Draws the control's pixels within region (its own coordinates) on a painter whose origin is the
     // control's top-left: what its paint event does, also for composing a scene off the screen.

@@ -8,8 +8,11 @@
 #include <QFileInfo>
 #include <QList>
 #include <QPalette>
+#include <QScreen>
 #include <QStyleFactory>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -124,6 +127,43 @@ Application::Application(int &argc, char **argv)
     setStyle(QStyleFactory::create(QStringLiteral("Windows")));
     setPalette(classicPalette());
     installFontSubstitutes();
+}
+
+qreal Application::fittingScale(qreal requested, QSize windowSize, QSize available)
+{
+    // The frames of the common window managers, title bar included, drawn at the screen's scale.
+    const QSize frame(16, 40);
+    const QSize outer = windowSize + frame;
+    auto fits = [&](qreal scale) {
+        return outer.width() * scale <= available.width() && outer.height() * scale <= available.height();
+    };
+    if (fits(requested))
+        return requested;
+    for (const qreal scale : {2.0, 1.5, 1.0})
+        if (scale < requested && fits(scale))
+            return scale;
+    return std::min<qreal>(requested, 1);
+}
+
+std::unique_ptr<Application> Application::create(int &argc, char **argv, QSize windowSize)
+{
+    auto app = std::make_unique<Application>(argc, argv);
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return app;
+    const qreal requested = screen->devicePixelRatio();
+    const QSizeF free = QSizeF(screen->availableGeometry().size()) * requested;
+    const QSize available(int(std::lround(free.width())), int(std::lround(free.height())));
+    const qreal chosen = fittingScale(requested, windowSize, available);
+    if (qFuzzyCompare(chosen, requested))
+        return app;
+    // The screen's own factor stays; QT_SCALE_FACTOR multiplies it, so it takes the rest.
+    bool set = false;
+    const double given = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble(&set);
+    const double factor = (set && given > 0 ? given : 1.0) * chosen / requested;
+    app.reset();
+    qputenv("QT_SCALE_FACTOR", QByteArray::number(factor, 'g', 12));
+    return std::make_unique<Application>(argc, argv);
 }
 
 bool Application::notify(QObject *receiver, QEvent *event) { return deliverGuarded(receiver, event); }

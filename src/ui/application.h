@@ -2,10 +2,12 @@
 #pragma once
 
 #include <QApplication>
+#include <QSize>
 #include <QString>
 
 #include <exception>
 #include <functional>
+#include <memory>
 
 namespace ui {
 
@@ -21,6 +23,16 @@ public:
     // program ends here with noDesktopText() on standard error and exit code 1, instead of Qt's
     // abort with its advice to reinstall.
     Application(int &argc, char **argv);
+
+    // The application for a main window of windowSize (logical pixels, without the window manager's
+    // frame) that fits the primary screen's free area: where the screen's scale would make the window
+    // larger, the application is made again at fittingScale's choice. Qt fixes the scale as the
+    // application starts, so there is no changing it afterwards.
+    static std::unique_ptr<Application> create(int &argc, char **argv, QSize windowSize);
+    // The requested scale where the window, with room for a frame, fits into available (device
+    // pixels); else the largest of the scales the pixel art is drawn for (2, 1.5, 1) that fits and
+    // lies below it; 1 on a screen too small for any.
+    static qreal fittingScale(qreal requested, QSize windowSize, QSize available);
 
     // Whether a window system can be had: a display named in DISPLAY or WAYLAND_DISPLAY, or a
     // QT_QPA_PLATFORM that needs none (offscreen, vnc, …). Asked before the application exists.

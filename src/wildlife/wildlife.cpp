@@ -5,6 +5,7 @@
 #include "core/random.h"
 #include "core/sound.h"
 #include "forest/forest.h"
+#include "forest/keycursor.h"
 #include "forest/places.h"
 #include "sprites/animimag.h"
 #include "sprites/tranimag.h"
@@ -70,6 +71,22 @@ void Wildlife::bindHandlers()
                 AmmuElainta(a);
         };
     }
+}
+
+std::vector<forest::KeyTarget> Wildlife::keyTargets()
+{
+    std::vector<forest::KeyTarget> out;
+    for (TAnimImage *a : m_items.animalAnim) {
+        if (!a)
+            continue;
+        forest::KeyTarget t;
+        t.item = a;
+        t.point = [this, a] { HiiriElaimenPaalla(a); };
+        t.strike = [this, a] { AmmuElainta(a); };
+        t.leavesWhenGone = true;
+        out.push_back(std::move(t));
+    }
+    return out;
 }
 
 // --- Counts ---

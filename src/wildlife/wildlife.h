@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <array>
+#include <vector>
 
 class TAnimImage;
 class TTranImage;
@@ -25,7 +26,8 @@ class Sound;
 } // namespace core
 namespace forest {
 class Forest;
-}
+struct KeyTarget;
+} // namespace forest
 
 namespace wildlife {
 
@@ -74,6 +76,10 @@ public:
 
     void HiiriElaimenPaalla(TAnimImage *sprite);
     void AmmuElainta(TAnimImage *sprite);
+
+    // The five places for the keyboard's cursor: it stops on an animal that is shown, points as the
+    // pointer does, shoots as a left click does, and leaves a place whose animal has gone.
+    std::vector<forest::KeyTarget> keyTargets();
 
     const Pictures &pictures() const { return m_pictures; }
 

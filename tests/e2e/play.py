@@ -42,6 +42,7 @@ FOREST_MOVING = ((576, 16, 31, 32), (224, 304, 31, 32), (208, 8, 31, 32), (112, 
 # cannot type a capital Ä on a keyboard map without it).
 NAME = "pökkö mäkelä"
 
+BIRCHES_NEEDED = 4  # three for the saw and the mouse, one for the keys
 STROKES_TO_FELL = 40  # the basic saw takes 3 a stroke from 100; below 7 the tree falls (32 strokes)
 
 
@@ -306,6 +307,49 @@ def step(name, fn, display, log):
     print(log[-1], flush=True)
 
 
+def find_key_frame(screen, area):
+    """The keyboard cursor's frame in area (x, y, w, h): the top-left of what it goes round, or None. The
+    frame is a black ring with a white ring inside, two pixels out from the item."""
+    x0, y0, w, h = area
+    black, white = bytes((0, 0, 0)) * 12, bytes((255, 255, 255)) * 10
+    for y in range(max(0, y0), min(screen.height - 1, y0 + h)):
+        row = 3 * y * screen.width
+        i = screen.data.find(black, row + 3 * x0, row + 3 * (x0 + w))
+        while i >= 0:
+            if (i - row) % 3 == 0:
+                x = (i - row) // 3
+                below = 3 * ((y + 1) * screen.width + x + 1)
+                if screen.data[below:below + len(white)] == white and screen.at(x, y + 1) == (0, 0, 0):
+                    return x + 2, y + 2
+            i = screen.data.find(black, i + 1, row + 3 * (x0 + w))
+    return None
+
+
+def fell_by_keys(game, display, koivu, birch):
+    """Fells the big birch at `birch` (its top-left on the screen) with the arrow keys and Space; the pile
+    shows one log more."""
+    fx, fy = game.forest
+    m = game.main_window()
+    display.key(m[0], "Right")  # the first key shows the cursor
+    frame = poll(lambda: find_key_frame(display.grab(), (fx, fy, 633, 473)), 10, "the keyboard cursor's frame")
+    for _ in range(80):
+        if frame == birch:
+            break
+        dx, dy = birch[0] - frame[0], birch[1] - frame[1]
+        display.key(m[0], ("Right" if dx > 0 else "Left") if abs(dx) >= abs(dy) else ("Down" if dy > 0 else "Up"))
+        last = frame
+        frame = poll(lambda: (lambda f: f if f and f != last else None)(find_key_frame(display.grab(),
+                                                                                         (fx, fy, 633, 473))),
+                     10, "the frame to move")
+    else:
+        raise StepFailed(f"the arrow keys did not reach the birch at {birch}")
+    display.key(m[0], *(["space"] * STROKES_TO_FELL))
+    pile = game.sprite("TukkiKuva1")
+    px, py = game.panel(*PILE_AT)
+    poll(lambda: find_sprite(display.grab(), pile, (px, py, 1, 1), 0.8), 20, "a log on the pile")
+    game.alive()
+
+
 def default_hiscores():
     names = ["Aarne", "Veikko", "Onni", "Tapio", "Mikko", "Eino", "Hannes", "Ilmari", "Niilo", "Yrjö"]
     return b"".join(n.encode("cp1252") + b"\r\n0\r\n-\r\n-\r\n" for n in names)
@@ -319,7 +363,7 @@ def play(args):
         koivu = Picture.read(os.path.join(args.art, "KoivuSource1.png"))
         birches = []
 
-        # A repeatable forest with three big birches in the open: the seed is found, not assumed.
+        # A repeatable forest with enough big birches in the open: the seed is found, not assumed.
         def start():
             nonlocal game, birches
             for seed in range(args.seed, args.seed + args.tries):
@@ -333,11 +377,11 @@ def play(args):
                 birches = [b for b in find_sprite(screen, koivu, (fx, fy, 633, 473), 0.9)
                            if visible_pixel(screen, koivu, b)]
                 print(f"    seed {seed}: {len(birches)} big birches in the open", flush=True)
-                if len(birches) >= 3:
+                if len(birches) >= BIRCHES_NEEDED:
                     return
                 game.close()
                 game = None
-            raise StepFailed(f"no forest with three big birches in {args.tries} seeds")
+            raise StepFailed(f"no forest with {BIRCHES_NEEDED} big birches in {args.tries} seeds")
         step("the start picture closes on a click and the forest shows", start, display, log)
 
         def fell():
@@ -363,6 +407,10 @@ def play(args):
             if game.window("Kaatola", 354, 170):
                 raise StepFailed("the truck refused the sale")
         step("the truck buys the logs", truck, display, log)
+
+        # Played with the keyboard only, on the pile the truck left empty.
+        step("a big birch is felled with the arrow keys and Space",
+             lambda: fell_by_keys(game, display, koivu, birches[3]), display, log)
 
         def shop():
             # The stores run down a unit a second: below 90 they can be refilled.
@@ -531,8 +579,8 @@ def main():
     ap.add_argument("art")
     ap.add_argument("out")
     ap.add_argument("--wm", default="none", help='a window manager to run, or "none"')
-    # The first seed whose forest has three big birches in the open; the search goes on from it.
-    ap.add_argument("--seed", type=int, default=44)
+    # The first seed whose forest has BIRCHES_NEEDED big birches in the open; the search goes on from it.
+    ap.add_argument("--seed", type=int, default=105)
     ap.add_argument("--tries", type=int, default=400)
     args = ap.parse_args()
     os.makedirs(args.out, exist_ok=True)

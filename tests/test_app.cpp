@@ -34,8 +34,12 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
+#include <QTest>
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+#include <map>
 #include <stdexcept>
 #include <vector>
 
@@ -43,6 +47,7 @@ namespace {
 
 using fixtures::Clocks;
 using fixtures::kCloseBox;
+using fixtures::kEscape;
 using fixtures::kNo;
 using fixtures::kYes;
 using fixtures::Seen;
@@ -371,6 +376,38 @@ TEST_F(ShellTest, TheTwelveWindowsExistWithTheirCaptionsAndClientSizes)
         EXPECT_EQ(x.window->size(), QSize(x.w, x.h)) << x.name;
         EXPECT_FALSE(x.window->isVisible()) << x.name;
     }
+}
+
+// Escape closes every window as its close box would, the name entry alone excepted: there a slip of the
+// key would throw away the name being typed.
+TEST_F(ShellTest, EscapeClosesEveryWindowButTheNameEntry)
+{
+    startGame();
+    std::map<QString, bool> closed;
+    for (ui::Dialog *d : std::initializer_list<ui::Dialog *>{AboutBox, KauppaFormi, KysymysFormi, MessageFormi,
+                                                             RekkaFormi, SuojelijaFormi, StatsForm, ParhaatForm,
+                                                             KymppiFormi, KuvaFormi, Ohjeformi}) {
+        inside[d->objectName()] = [&closed](ui::Dialog &shown) {
+            QTest::keyClick(shown.focusWidget() ? shown.focusWidget() : &shown, Qt::Key_Escape);
+            closed[shown.objectName()] = !shown.isVisible();
+        };
+        d->showModal();
+        ASSERT_TRUE(closed.count(d->objectName())) << qPrintable(d->objectName());
+        EXPECT_EQ(closed[d->objectName()], d != KymppiFormi) << qPrintable(d->objectName());
+    }
+}
+
+// The start picture tells a newcomer how to go on; the death and end pictures are shown as they are.
+TEST_F(ShellTest, OnlyTheStartPictureCarriesItsHint)
+{
+    QStringList hints;
+    inside["KuvaFormi"] = [&](ui::Dialog &) {
+        hints << (KuvaFormi->HintLabel->isVisible() ? KuvaFormi->HintLabel->text() : QStringLiteral("-"));
+    };
+    w->UusiPeli();
+    w->PeliLoppui(TPeliFormi::kKuolema);
+    w->PeliLoppui(TPeliFormi::kAika);
+    EXPECT_EQ(hints, QStringList({"Napsauta tai paina Enter aloittaaksesi", "-", "-"}));
 }
 
 // Every built-in picture is held with a palette, and draws exactly the pixels of its file.
@@ -849,23 +886,29 @@ TEST_F(ShellTest, GameCommandsDoNothingWhileTheForestIsCollapsed)
 
 // ----- "Uusi peli" ------------------------------------------------------------------------------
 
-TEST_F(ShellTest, NewGameQuestionAnsweredNoLeavesTheGameRunning)
+TEST_F(ShellTest, NewGameQuestionAnsweredNoOrClosedLeavesTheGameRunning)
 {
     startGame();
     ticks(12);
-    w->state().setDaysLeft(42);
-    answers = {kNo};
-    w->items().Uusipeli1->trigger();
-    ASSERT_EQ(seen.size(), 1u);
-    EXPECT_EQ(seen[0].text, "Haluatko varmasti aloittaa uuden pelin?");
-    EXPECT_EQ(seen[0].clocks, Clocks::Running) << "the clocks run on behind the question";
-    EXPECT_EQ(w->state().DialogAnswer, kNo);
-    EXPECT_EQ(w->items().DaysLeftLabel->caption(), "42");
-    EXPECT_EQ(w->state().hour(), 12);
-    EXPECT_TRUE(clocksRunning());
+    for (const char *answer : {kNo, kCloseBox, kEscape}) {
+        SCOPED_TRACE(answer);
+        seen.clear();
+        w->state().setDaysLeft(42);
+        // A "Kyllä" left from before must not carry over a close without an answer.
+        w->state().DialogAnswer = QString::fromUtf8(kYes);
+        answers = {QString::fromUtf8(answer)};
+        w->items().Uusipeli1->trigger();
+        ASSERT_EQ(seen.size(), 1u);
+        EXPECT_EQ(seen[0].text, "Haluatko varmasti aloittaa uuden pelin?");
+        EXPECT_EQ(seen[0].clocks, Clocks::Running) << "the clocks run on behind the question";
+        EXPECT_EQ(w->state().DialogAnswer, kNo);
+        EXPECT_EQ(w->items().DaysLeftLabel->caption(), "42");
+        EXPECT_EQ(w->state().hour(), 12);
+        EXPECT_TRUE(clocksRunning());
+    }
 }
 
-TEST_F(ShellTest, NewGameQuestionAnsweredYesOrClosedAfterAYesStartsOver)
+TEST_F(ShellTest, NewGameQuestionAnsweredYesStartsOver)
 {
     startGame();
     w->state().setDaysLeft(42);
@@ -873,14 +916,6 @@ TEST_F(ShellTest, NewGameQuestionAnsweredYesOrClosedAfterAYesStartsOver)
     w->Uusipeli1Click();
     EXPECT_EQ(w->items().DaysLeftLabel->caption(), "100");
     EXPECT_EQ(seenNamed("KuvaFormi").size(), 1u);
-
-    // The close box keeps the earlier "Kyllä": the caller goes on as yes.
-    seen.clear();
-    w->state().setDaysLeft(42);
-    answers = {kCloseBox};
-    w->Uusipeli1Click();
-    EXPECT_EQ(w->state().DialogAnswer, kYes);
-    EXPECT_EQ(w->items().DaysLeftLabel->caption(), "100");
 }
 
 TEST_F(ShellTest, NewGameAfterTheEndStartsWithoutAQuestion)
@@ -899,14 +934,14 @@ TEST_F(ShellTest, NewGameAfterTheEndStartsWithoutAQuestion)
 
 // ----- The dialogs ------------------------------------------------------------------------------
 
-TEST_F(ShellTest, QuestionAnswersAndTheCloseBoxKeepingThePreviousAnswer)
+TEST_F(ShellTest, QuestionAnswersAndACloseWithoutAnAnswerSayingEi)
 {
     QString &answer = w->state().DialogAnswer;
     EXPECT_TRUE(answer.isEmpty());
     struct Step {
         const char *press, *after;
     };
-    for (Step s : {Step{kYes, kYes}, Step{kCloseBox, kYes}, Step{kNo, kNo}, Step{kCloseBox, kNo}}) {
+    for (Step s : {Step{kYes, kYes}, Step{kCloseBox, kNo}, Step{kYes, kYes}, Step{kEscape, kNo}, Step{kNo, kNo}}) {
         answers = {QString::fromUtf8(s.press)};
         KysymysFormi->Kysy("Ostetaanko?");
         EXPECT_EQ(answer, QString::fromUtf8(s.after)) << s.press;
@@ -914,7 +949,7 @@ TEST_F(ShellTest, QuestionAnswersAndTheCloseBoxKeepingThePreviousAnswer)
     }
     // "Ei" comes first in the tab order: it has the focus as the window opens, so a stray key press
     // never says yes.
-    ASSERT_EQ(seen.size(), 4u);
+    ASSERT_EQ(seen.size(), 5u);
     for (const Seen &q : seen)
         EXPECT_EQ(q.focus, "Button1");
     EXPECT_EQ(KysymysFormi->windowTitle(), "Kaatola");

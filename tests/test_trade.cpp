@@ -35,6 +35,7 @@ namespace {
 
 using fixtures::Clocks;
 using fixtures::kCloseBox;
+using fixtures::kEscape;
 using fixtures::kNo;
 using fixtures::kYes;
 
@@ -288,12 +289,18 @@ INSTANTIATE_TEST_SUITE_P(
                              {kNo},
                              {"? Perussaha maksaa 400 mk. Oletko varma?"},
                              {"Iso saha", 50, 50, 15, 1000}},
-                    ShopCase{"tool, close box counts as yes",
+                    ShopCase{"tool, close box is Ei",
                              7,
                              {"Iso saha", 50, 50, 15, 1000},
                              {kCloseBox},
                              {"? Perussaha maksaa 400 mk. Oletko varma?"},
-                             {"Perussaha", 50, 50, 15, 600}},
+                             {"Iso saha", 50, 50, 15, 1000}},
+                    ShopCase{"tool, Escape is Ei",
+                             8,
+                             {"Perussaha", 50, 50, 15, 1000},
+                             {kEscape},
+                             {"? Iso saha maksaa 600 mk. Oletko varma?"},
+                             {"Perussaha", 50, 50, 15, 1000}},
                     ShopCase{"food at 89",
                              10,
                              {"Perussaha", 89, 50, 15, 50},
@@ -312,12 +319,12 @@ INSTANTIATE_TEST_SUITE_P(
                              {kYes},
                              {"? Ruokavaraston täyttö maksaa 50 mk. Oletko varma?", "! Rahat ei riitä!"},
                              {"Perussaha", 10, 50, 15, 49}},
-                    ShopCase{"food, close box",
+                    ShopCase{"food, close box is Ei",
                              10,
                              {"Perussaha", 0, 50, 15, 120},
                              {kCloseBox},
                              {"? Ruokavaraston täyttö maksaa 50 mk. Oletko varma?"},
-                             {"Perussaha", 100, 50, 15, 70}},
+                             {"Perussaha", 0, 50, 15, 120}},
                     ShopCase{"firewood at 89",
                              11,
                              {"Perussaha", 50, 89, 15, 50},
@@ -334,6 +341,12 @@ INSTANTIATE_TEST_SUITE_P(
                              11,
                              {"Perussaha", 50, 20, 15, 500},
                              {kNo},
+                             {"? Polttopuuvaraston täyttö maksaa 50 mk. Oletko varma?"},
+                             {"Perussaha", 50, 20, 15, 500}},
+                    ShopCase{"firewood, close box is Ei",
+                             11,
+                             {"Perussaha", 50, 20, 15, 500},
+                             {kCloseBox},
                              {"? Polttopuuvaraston täyttö maksaa 50 mk. Oletko varma?"},
                              {"Perussaha", 50, 20, 15, 500}},
                     ShopCase{"shells from 95 to 100",
@@ -354,12 +367,18 @@ INSTANTIATE_TEST_SUITE_P(
                              {kYes},
                              {"? Viisi patruunaa maksaa maksaa 1 mk. Oletko varma?", "! Rahat ei riitä!"},
                              {"Perussaha", 50, 50, 0, 0}},
-                    ShopCase{"shells, close box",
+                    ShopCase{"shells, close box is Ei",
                              9,
                              {"Perussaha", 50, 50, 15, 3},
                              {kCloseBox},
                              {"? Viisi patruunaa maksaa maksaa 1 mk. Oletko varma?"},
-                             {"Perussaha", 50, 50, 20, 2}}));
+                             {"Perussaha", 50, 50, 15, 3}},
+                    ShopCase{"shells, Escape is Ei",
+                             9,
+                             {"Perussaha", 50, 50, 15, 3},
+                             {kEscape},
+                             {"? Viisi patruunaa maksaa maksaa 1 mk. Oletko varma?"},
+                             {"Perussaha", 50, 50, 15, 3}}));
 
 TEST_F(TradeTest, TheShopShowsWhatThePlayerHasWhenItOpens)
 {

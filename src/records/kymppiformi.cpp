@@ -43,6 +43,8 @@ TKymppiFormi::TKymppiFormi(const core::GameState &state, const TStatsForm &stats
     , m_parhaat(parhaat)
 {
     core::setUpWindow(this, QStringLiteral("Kaatola - Onneksi olkoon!"), 265, 144, ui::clBtnFace);
+    // A slip of Escape while typing would throw the name away; only the close box does that.
+    setEscapeCloses(false);
 
     Panel1 = new ui::Panel(this, QStringLiteral("Panel1"));
     Panel1->setGeometry(0, 0, 265, 144);

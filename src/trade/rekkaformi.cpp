@@ -30,8 +30,6 @@ TRekkaFormi::TRekkaFormi(core::GameState &state, const core::Talk &talk, const c
     , m_updateKaadetutKuva(std::move(updateKaadetutKuva))
 {
     core::setUpWindow(this, QStringLiteral("Kaatola - Rekkamies"), 360, 182, ui::clGray);
-    // Escape leaves as the close box does: the clocks run again on the close.
-    setEscapeCloses(true);
 
     // The driver and his words on a lowered panel, the answers below it.
     const trade::PortraitPanel panel =

@@ -29,6 +29,7 @@
 #include <functional>
 #include <ostream>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace {
@@ -506,6 +507,53 @@ INSTANTIATE_TEST_SUITE_P(
                     TruckCase{2, 141, 0, "Maksan kahdesta tukistasi 282 mk.", "", 32, 0, 282},
                     TruckCase{3, 150, 10, "Maksan kolmesta tukistasi 450 mk.", "", 210, 0, 450},
                     TruckCase{10, 160, 0, "Maksan kymmenestä tukistasi 1600 mk.", "", 1350, 0, 1600}));
+
+// Enter presses the focused answer: "Kyllä" is focused only when the sale pays more than the fee.
+TEST_F(TradeTest, TheTruckOpensWithTheAnswerThatCostsNothingFocusedUnlessTheSalePays)
+{
+    struct FocusCase {
+        int logs, logPrice;
+        const char *focus;
+    };
+    for (const FocusCase &c : {FocusCase{0, 150, "Button2"}, FocusCase{1, 160, "Button2"}, FocusCase{2, 141, "Button1"},
+                               FocusCase{10, 160, "Button1"}}) {
+        state().LogPrice = static_cast<qint16>(c.logPrice);
+        state().setLogs(c.logs);
+        state().setMoney(1000);
+        seen.clear();
+        // Enter on whatever holds the focus, as the player presses it.
+        inside["RekkaFormi"] = [](ui::Dialog &d) {
+            QTest::keyClick(d.focusWidget() ? d.focusWidget() : &d, Qt::Key_Return);
+        };
+        w->Tilaarekka1Click();
+        ASSERT_EQ(seen.size(), 1u);
+        EXPECT_EQ(seen[0].focus, c.focus) << c.logs << " logs";
+        const bool sold = std::string(c.focus) == "Button1";
+        EXPECT_EQ(state().money(), sold ? 1000 + c.logs * c.logPrice - 250 : 1000) << c.logs << " logs";
+        EXPECT_FALSE(RekkaFormi->isVisible());
+    }
+}
+
+// The close box and Escape turn the truck away as "Ei" does: no fee, the pile stays.
+TEST_F(TradeTest, TheTruckClosedWithoutAnAnswerSellsNothing)
+{
+    for (bool escape : {false, true}) {
+        state().LogPrice = 150;
+        state().setLogs(3);
+        state().setMoney(40);
+        inside["RekkaFormi"] = [escape](ui::Dialog &d) {
+            if (escape)
+                QTest::keyClick(d.focusWidget() ? d.focusWidget() : &d, Qt::Key_Escape);
+            else
+                d.close();
+            EXPECT_FALSE(d.isVisible());
+        };
+        w->Button1Click();
+        EXPECT_EQ(state().money(), 40) << (escape ? "Escape" : "close box");
+        EXPECT_EQ(state().logs(), 3);
+        EXPECT_TRUE(clocksRunning());
+    }
+}
 
 TEST_F(TradeTest, TheOfferNamesThePileInWords)
 {

@@ -77,6 +77,9 @@ void TRekkaFormi::FormShow()
         TruckPayment = 0;
     }
     MaksuLabel->setWidth(kMaksuWidth);
+    // "Kyllä" always costs the fee: it takes the focus only when the sale brings in more than that,
+    // so Enter on an empty or one-log pile does not pay for nothing.
+    (TruckPayment > kFee ? Button1 : Button2)->setFocus();
 }
 
 void TRekkaFormi::Button1Click()

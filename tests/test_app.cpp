@@ -35,6 +35,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMenu>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -319,7 +320,7 @@ TEST_F(ShellTest, LayoutStartsWithItsOwnValuesFontsAndColours)
     EXPECT_EQ(w->items().Label5->caption(), "Päiviä jäljellä");
     EXPECT_TRUE(w->items().DaysLeftLabel->isCentered());
     EXPECT_EQ(w->items().Label1->font().pixelSize(), 15);
-    EXPECT_EQ(w->items().Button1->caption(), "Kutsu rekka");
+    EXPECT_EQ(w->items().Button1->caption(), "Kutsu &rekka");
     EXPECT_EQ(w->items().PolttopuuGauge->progress(), 0);
     EXPECT_EQ(w->items().HippoGauge->progress(), 100);
     EXPECT_EQ(w->items().PolttopuuGauge->foreColor(), ui::clGreen);
@@ -345,8 +346,83 @@ TEST_F(ShellTest, LayoutStartsWithItsOwnValuesFontsAndColours)
     EXPECT_EQ(w->items().Parhaathakkaajat1->shortcut(), QKeySequence(Qt::Key_F3));
     EXPECT_EQ(w->items().Tilanne1->shortcut(), QKeySequence(Qt::Key_F4));
     EXPECT_EQ(w->items().Hakemisto1->shortcut(), QKeySequence(Qt::Key_F1));
-    EXPECT_EQ(w->items().Tiedosto1->title(), "Tiedosto");
+    EXPECT_EQ(w->items().Tiedosto1->title(), "&Tiedosto");
     EXPECT_EQ(w->windowTitle(), "Kaatola");
+}
+
+// The captions read as they always have, one letter of each marked; no two on the bar, nor two in a menu,
+// share a letter, and the side buttons' letters are not the bar's.
+TEST_F(ShellTest, EveryMenuAndItemHasAMnemonicOfItsOwn)
+{
+    const QStringList words = {"Tiedosto", "Uusi peli", "Parhaat metsurit", "Lopeta", "Peli", "Kutsu rekka", "Kauppa",
+                               "Tilanne",  "Ohje",      "Hakemisto",        "Tietoja"};
+    QStringList shown;
+    auto letter = [](const QString &caption) {
+        const qsizetype at = caption.indexOf(u'&');
+        return at >= 0 && at + 1 < caption.size() ? caption.at(at + 1).toLower() : QChar();
+    };
+    QList<QChar> onTheBar;
+    for (ui::Menu *m : w->items().MainMenu1->menus()) {
+        shown << QString(m->title()).remove(u'&');
+        EXPECT_FALSE(letter(m->title()).isNull()) << qPrintable(m->title());
+        EXPECT_FALSE(onTheBar.contains(letter(m->title()))) << qPrintable(m->title());
+        onTheBar << letter(m->title());
+        QList<QChar> inMenu;
+        for (ui::MenuItem *item : m->items()) {
+            shown << QString(item->text()).remove(u'&');
+            EXPECT_FALSE(letter(item->text()).isNull()) << qPrintable(item->text());
+            EXPECT_FALSE(inMenu.contains(letter(item->text()))) << qPrintable(item->text());
+            inMenu << letter(item->text());
+        }
+    }
+    EXPECT_EQ(shown, words);
+    for (ui::PushButton *b : {w->items().Button1, w->items().Button2}) {
+        EXPECT_FALSE(letter(b->caption()).isNull()) << qPrintable(b->caption());
+        EXPECT_FALSE(onTheBar.contains(letter(b->caption()))) << qPrintable(b->caption());
+    }
+}
+
+// F10 and Alt with a letter open the menus, a letter chooses in the open menu, and Alt with a side
+// button's letter presses it.
+TEST_F(ShellTest, TheMenusAndSideButtonsWorkFromTheKeyboard)
+{
+    showStarted();
+    w->KaynnistaTimerit();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    auto openMenu = [] { return qobject_cast<QMenu *>(QApplication::activePopupWidget()); };
+
+    QTest::keyClick(w, Qt::Key_F10);
+    ASSERT_NE(openMenu(), nullptr);
+    EXPECT_EQ(openMenu()->objectName(), "Tiedosto1");
+    QTest::keyClick(openMenu(), Qt::Key_Escape);
+    EXPECT_EQ(openMenu(), nullptr);
+
+    struct Path {
+        Qt::Key menu, item;
+        const char *opens;
+    };
+    for (const Path &p : {Path{Qt::Key_P, Qt::Key_K, "KauppaFormi"}, Path{Qt::Key_P, Qt::Key_R, "RekkaFormi"},
+                          Path{Qt::Key_P, Qt::Key_T, "StatsForm"}, Path{Qt::Key_T, Qt::Key_P, "ParhaatForm"},
+                          Path{Qt::Key_O, Qt::Key_T, "AboutBox"}, Path{Qt::Key_O, Qt::Key_H, "Ohjeformi"}}) {
+        seen.clear();
+        QTest::keyClick(w, p.menu, Qt::AltModifier);
+        ASSERT_NE(openMenu(), nullptr) << p.opens;
+        QTest::keyClick(openMenu(), p.item);
+        EXPECT_EQ(seenNames(), QStringList{p.opens});
+        EXPECT_EQ(openMenu(), nullptr) << p.opens;
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    }
+
+    for (auto [key, opens] : {std::pair{Qt::Key_R, "RekkaFormi"}, std::pair{Qt::Key_K, "KauppaFormi"}}) {
+        seen.clear();
+        QTest::keyClick(w, key, Qt::AltModifier);
+        EXPECT_TRUE(fixtures::waitUntil([&] { return !seen.empty(); }, 1000)) << opens;
+        EXPECT_EQ(seenNames(), QStringList{opens});
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    }
 }
 
 TEST_F(ShellTest, TheTwelveWindowsExistWithTheirCaptionsAndClientSizes)

@@ -22,6 +22,7 @@
 
 #include "gamefixture.h"
 
+#include <QApplication>
 #include <QRegularExpression>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -380,6 +381,52 @@ INSTANTIATE_TEST_SUITE_P(
                              {kEscape},
                              {"? Viisi patruunaa maksaa maksaa 1 mk. Oletko varma?"},
                              {"Perussaha", 50, 50, 15, 3}}));
+
+// "Poistu" has the focus as the shop opens; Tab and the arrows walk the goods, Enter or Space buys the one
+// that stands out, Escape on its question buys nothing, and Enter on "Poistu" leaves.
+TEST_F(TradeTest, TheGoodsAreReachedAndBoughtByKeyboard)
+{
+    state().setMoney(10);
+    QStringList walked;
+    int shellsAfterEscape = -1;
+    inside["KauppaFormi"] = [&](ui::Dialog &d) {
+        d.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        auto key = [&d](Qt::Key k) { QTest::keyClick(d.windowHandle(), k); };
+        auto focused = [] {
+            return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+        };
+        walked << focused();
+        for (Qt::Key k : {Qt::Key_Tab, Qt::Key_Down, Qt::Key_Right, Qt::Key_Right}) {
+            key(k);
+            walked << focused();
+        }
+        answers = {kEscape};
+        key(Qt::Key_Return);
+        shellsAfterEscape = state().shells();
+        d.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        answers = {kYes};
+        key(Qt::Key_Space);
+        d.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        key(Qt::Key_Tab);
+        walked << focused();
+        key(Qt::Key_Return);
+    };
+    w->Kauppa1Click();
+    EXPECT_EQ(walked,
+              QStringList({"Button2", "ExplorerButton7", "ExplorerButton10", "ExplorerButton11", "ExplorerButton9",
+                           "Button2"}));
+    EXPECT_EQ(shellsAfterEscape, 15) << "Escape on the question bought nothing";
+    EXPECT_EQ(talk(),
+              QStringList({"? Viisi patruunaa maksaa maksaa 1 mk. Oletko varma?",
+                           "? Viisi patruunaa maksaa maksaa 1 mk. Oletko varma?"}));
+    EXPECT_EQ(state().shells(), 20);
+    EXPECT_EQ(state().money(), 9);
+    EXPECT_FALSE(KauppaFormi->isVisible()) << "Enter on \"Poistu\" left the shop";
+    EXPECT_TRUE(clocksRunning());
+}
 
 TEST_F(TradeTest, TheShopShowsWhatThePlayerHasWhenItOpens)
 {

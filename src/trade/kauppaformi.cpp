@@ -117,7 +117,13 @@ TKauppaFormi::TKauppaFormi(core::GameState &state, const core::Talk &talk, const
     setOnClose([this] { FormClose(); });
 }
 
-void TKauppaFormi::FormShow() { UpdateMitaOnLabel(); }
+void TKauppaFormi::FormShow()
+{
+    UpdateMitaOnLabel();
+    // "Poistu" holds the focus as the shop opens, so Enter buys nothing and no goods stand out for a
+    // player who does not use the keyboard; Tab reaches the goods.
+    Button2->setFocus();
+}
 
 void TKauppaFormi::UpdateMitaOnLabel()
 {

@@ -9,12 +9,14 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFontInfo>
+#include <QLibraryInfo>
 #include <QProcess>
 #include <QScreen>
 #include <QStyle>
 #include <QTest>
 #include <QTimer>
 #include <QToolTip>
+#include <QTranslator>
 #include <QWindow>
 #include <gtest/gtest.h>
 
@@ -552,6 +554,18 @@ TEST(Dialog, EnterPressesTheFocusedButtonAndNoButtonIsTheDefault)
 // ---------------------------------------------------------------------------------------------
 // The error report
 
+// Qt's own texts, such as a text box's menu, read in Finnish like the rest of the game.
+TEST(Application, QtsOwnTextsAreInFinnish)
+{
+    const QString undo = QStringLiteral("&Undo");
+    ASSERT_EQ(QCoreApplication::translate("QLineEdit", "&Undo"), undo) << "English before";
+    QTranslator *t = ui::Application::installQtTranslation();
+    ASSERT_NE(t, nullptr) << "no Finnish in " << qPrintable(QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    EXPECT_EQ(QCoreApplication::translate("QLineEdit", "&Undo"), QStringLiteral("&Kumoa"));
+    QCoreApplication::removeTranslator(t);
+    delete t;
+}
+
 TEST(ErrorReport, EscapedExceptionIsShownAndTheLoopGoesOn)
 {
     QProcess child;
@@ -857,8 +871,8 @@ TEST(PictureButton, TheKeyboardReachesPressesAndHintsWithoutTheMouseEverFocusing
         const char *name;
         int x, y;
     };
-    const Place places[] = {{"Saha", 16, 7},     {"Kirves", 96, 7},   {"IsoSaha", 176, 7}, {"IsoKirves", 256, 7},
-                            {"Ruoka", 16, 79},   {"Puut", 96, 80},    {"Ammukset", 176, 79}};
+    const Place places[] = {{"Saha", 16, 7},   {"Kirves", 96, 7}, {"IsoSaha", 176, 7},  {"IsoKirves", 256, 7},
+                            {"Ruoka", 16, 79}, {"Puut", 96, 80},  {"Ammukset", 176, 79}};
     std::map<QString, ui::PictureButton *> b;
     QStringList clicked;
     for (const Place &p : places) {

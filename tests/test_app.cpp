@@ -25,6 +25,7 @@
 #include "ui/gauge.h"
 #include "ui/image.h"
 #include "ui/label.h"
+#include "ui/lineedit.h"
 #include "ui/menu.h"
 #include "ui/panel.h"
 #include "ui/timer.h"
@@ -441,7 +442,7 @@ TEST_F(ShellTest, TheTwelveWindowsExistWithTheirCaptionsAndClientSizes)
         {SuojelijaFormi, "SuojelijaFormi", "Kaatola - Luonnonsuojelija", 360, 182},
         {StatsForm, "StatsForm", "Kaatola - Tilanne", 417, 266},
         {ParhaatForm, "ParhaatForm", "Kaatola - Parhaat metsurit", 410, 311},
-        {KymppiFormi, "KymppiFormi", "Kaatola - Onneksi olkoon!", 265, 144},
+        {KymppiFormi, "KymppiFormi", "Kaatola - Onneksi olkoon!", 279, 144}, // 265 wide in the game: see below
         {KuvaFormi, "KuvaFormi", "Kaatola", 577, 445},
         {Ohjeformi, "Ohjeformi", "Kaatola - Ohje", 441, 426},
     };
@@ -452,6 +453,22 @@ TEST_F(ShellTest, TheTwelveWindowsExistWithTheirCaptionsAndClientSizes)
         EXPECT_EQ(x.window->size(), QSize(x.w, x.h)) << x.name;
         EXPECT_FALSE(x.window->isVisible()) << x.name;
     }
+}
+
+// The name entry is wider than the game's 265 only so that a window manager's title bar holds its caption;
+// what it holds stands as in the game, in the middle, on a panel as wide as the window.
+TEST_F(ShellTest, TheNameEntryKeepsTheGamesLayoutInTheMiddleOfItsWiderWindow)
+{
+    const int margin = (KymppiFormi->width() - 265) / 2;
+    EXPECT_EQ(KymppiFormi->width() - 265, 2 * margin);
+    EXPECT_EQ(KymppiFormi->Panel1->geometry(), QRect(0, 0, KymppiFormi->width(), 144));
+    const std::pair<QWidget *, QPoint> game[] = {{KymppiFormi->Label1, {78, 8}},
+                                                 {KymppiFormi->Label61, {9, 32}},
+                                                 {KymppiFormi->Label62, {62, 56}},
+                                                 {KymppiFormi->Edit1, {44, 80}},
+                                                 {KymppiFormi->Button1, {96, 112}}};
+    for (auto [item, at] : game)
+        EXPECT_EQ(item->pos(), at + QPoint(margin, 0)) << qPrintable(item->objectName());
 }
 
 // Escape closes every window as its close box would, the name entry alone excepted: there a slip of the

@@ -31,6 +31,9 @@ TRUCK_BUTTON = (664 + 8 + 52, 280 + 8 + 16)  # "Kutsu rekka"
 SHOP_BUTTON = (664 + 8 + 52, 280 + 48 + 16)  # "Kauppa"
 FOOD_GAUGE = (8 + 192, 504 + 18, 177, 20)  # RuokaGauge: x, y, w, h in the client area
 FIREWOOD_GAUGE = (8 + 8, 504 + 18, 177, 20)
+MONEY_PANEL = (664 + 8, 8 + 232, 105, 25)  # RahaPanel
+SHELLS_LABEL = (8 + 392, 504 + 17, 73, 17)  # AmmusLabel
+TOOLTIP_BASE = (255, 255, 225)
 
 STROKES_TO_FELL = 40  # the basic saw takes 3 a stroke from 100; below 7 the tree falls (32 strokes)
 
@@ -291,6 +294,81 @@ def step(name, fn, display, log):
     print(log[-1], flush=True)
 
 
+def keyboard_steps(game, display, log):
+    """The menus, the truck, the shop and its questions by keyboard alone; a question closed with Escape
+    buys nothing."""
+
+    def area(box):
+        x, y = game.client(box[0], box[1])
+        shot = display.grab()
+        return [shot.at(x + i, y + j) for j in range(box[3]) for i in range(box[2])]
+
+    def menu(letter, item):
+        m = game.main_window()
+        display.key(m[0], "alt+" + letter)
+        time.sleep(0.3)  # the menu opens grabbing the keyboard: the item's letter goes to it as it stands
+        display.xdotool("key", item)
+
+    def truck():
+        money = area(MONEY_PANEL)
+        menu("p", "r")  # Peli, Kutsu rekka
+        w = game.wait_window("Kaatola - Rekkamies")
+        display.key(w[0], "Return")  # no logs: "Ei" has the focus
+        game.wait_gone(w[0])
+        if game.window("Kaatola", 354, 170):
+            raise StepFailed("the truck said something: the fee was asked for")
+        if area(MONEY_PANEL) != money:
+            raise StepFailed("Enter on the empty truck changed the money")
+    step("Alt+P R calls the truck, Enter on its focused Ei costs nothing", truck, display, log)
+
+    def shop():
+        menu("p", "k")  # Peli, Kauppa
+        w = game.wait_window("Kaatola - Kauppa")
+        display.key(w[0], "Tab", "Down", "Right", "Right")  # Perussaha, food, firewood, shells
+        # The hint of the focused goods shows under it.
+        sx, sy = w[2] + 8 + 176, w[3] + 32 + 79 + 65
+        poll(lambda: any(display.grab().at(sx + i, sy + j) == TOOLTIP_BASE for i in range(0, 60, 3)
+                         for j in range(0, 40, 2)), 10, "the shells' hint under them")
+        before = (area(MONEY_PANEL), area(SHELLS_LABEL))
+        display.key(w[0], "Return")
+        q = game.dialog(354, 170, 20)
+        display.key(q[0], "Escape")
+        game.wait_gone(q[0])
+        if (area(MONEY_PANEL), area(SHELLS_LABEL)) != before:
+            raise StepFailed("Escape on the question bought the shells")
+        display.key(w[0], "space")
+        q = game.dialog(354, 170, 20)
+        display.key(q[0], "Tab", "Return")  # from "Ei" to "Kyllä"
+        game.wait_gone(q[0])
+        poll(lambda: area(SHELLS_LABEL) != before[1] and area(MONEY_PANEL) != before[0], 10,
+             "the shells bought and paid for")
+        if game.window("Kaatola", 354, 170):
+            raise StepFailed("the shop refused the shells")
+        display.key(w[0], "Escape")
+        game.wait_gone(w[0])
+    step("the shop by keyboard: Escape on the question buys nothing, Kyllä buys the shells", shop, display, log)
+
+    def question():
+        m = game.main_window()
+        display.key(m[0], "F2")
+        q = game.dialog(354, 170, 20)
+        display.key(q[0], "Escape")
+        game.wait_gone(q[0])
+        if game.picture_window():
+            raise StepFailed("Escape on the new-game question started a new game")
+        game.wait_forest(10)
+    step("Escape answers the new-game question Ei", question, display, log)
+
+
+def start_picture_by_key(game, display, log):
+    def close():
+        pic = poll(game.picture_window, 30, "the start picture")
+        display.key(pic[0], "Return")
+        game.wait_gone(pic[0])
+        game.wait_forest(30)
+    step("Enter closes the start picture", close, display, log)
+
+
 def default_hiscores():
     names = ["Aarne", "Veikko", "Onni", "Tapio", "Mikko", "Eino", "Hannes", "Ilmari", "Niilo", "Yrjö"]
     return b"".join(n.encode("cp1252") + b"\r\n0\r\n-\r\n-\r\n" for n in names)
@@ -367,6 +445,9 @@ def play(args):
             poll(lambda: game.gauge_full(FOOD_GAUGE) and game.gauge_full(FIREWOOD_GAUGE), 10, "both stores full")
         step("the shop sells food and firewood", shop, display, log)
 
+        # By keyboard alone, while the truck's money lasts.
+        keyboard_steps(game, display, log)
+
         def question():
             m = game.main_window()
             display.key(m[0], "F2")
@@ -414,6 +495,7 @@ def play(args):
             display.click(q[2] + 104 + 36, q[3] + 136 + 12)  # "Kyllä"
             poll(game.picture_window, 30, "the start picture of the new game")
         step('F2 "Uusi peli" and "Kyllä" start over', new_game, display, log)
+        start_picture_by_key(game, display, log)
     finally:
         if game:
             game.close()

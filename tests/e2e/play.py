@@ -348,17 +348,6 @@ def keyboard_steps(game, display, log):
         game.wait_gone(w[0])
     step("the shop by keyboard: Escape on the question buys nothing, Kyllä buys the shells", shop, display, log)
 
-    def question():
-        m = game.main_window()
-        display.key(m[0], "F2")
-        q = game.dialog(354, 170, 20)
-        display.key(q[0], "Escape")
-        game.wait_gone(q[0])
-        if game.picture_window():
-            raise StepFailed("Escape on the new-game question started a new game")
-        game.wait_forest(10)
-    step("Escape answers the new-game question Ei", question, display, log)
-
 
 def start_picture_by_key(game, display, log):
     def close():

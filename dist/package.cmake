@@ -48,5 +48,7 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # Qt's window-system plugins, the soundfont (any General MIDI one will do) and the fonts the windows ask for.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, timgm6mb-soundfont | sf2-soundfont-gm, fonts-liberation")
+# Qt's own texts in Finnish: without them the game plays the same, with a few of Qt's words in English.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
 
 include(CPack)

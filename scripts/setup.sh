@@ -4,7 +4,7 @@
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
 KAATOLA_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev libsdl2-mixer-dev libfluidsynth-dev timgm6mb-soundfont
-                  fonts-liberation libgtest-dev libbenchmark-dev)
+                  fonts-liberation qt6-translations-l10n libgtest-dev libbenchmark-dev)
 # What the tests check the real program with: a private X server, a window manager, input events and
 # screen grabs for the end-to-end player; the desktop entry and metainfo validators for the install;
 # dpkg-shlibdeps and file for cpack, lintian and man for the Debian package.

@@ -25,6 +25,7 @@
 #include "ui/gauge.h"
 #include "ui/image.h"
 #include "ui/label.h"
+#include "ui/lineedit.h"
 #include "ui/menu.h"
 #include "ui/panel.h"
 #include "ui/timer.h"
@@ -34,8 +35,13 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QTest>
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+#include <map>
 #include <stdexcept>
 #include <vector>
 
@@ -43,6 +49,7 @@ namespace {
 
 using fixtures::Clocks;
 using fixtures::kCloseBox;
+using fixtures::kEscape;
 using fixtures::kNo;
 using fixtures::kYes;
 using fixtures::Seen;
@@ -317,7 +324,7 @@ TEST_F(ShellTest, LayoutStartsWithItsOwnValuesFontsAndColours)
     EXPECT_EQ(w->items().Label5->caption(), "Päiviä jäljellä");
     EXPECT_TRUE(w->items().DaysLeftLabel->isCentered());
     EXPECT_EQ(w->items().Label1->font().pixelSize(), 15);
-    EXPECT_EQ(w->items().Button1->caption(), "Kutsu rekka");
+    EXPECT_EQ(w->items().Button1->caption(), "Kutsu &rekka");
     EXPECT_EQ(w->items().PolttopuuGauge->progress(), 0);
     EXPECT_EQ(w->items().HippoGauge->progress(), 100);
     EXPECT_EQ(w->items().PolttopuuGauge->foreColor(), ui::clGreen);
@@ -343,8 +350,84 @@ TEST_F(ShellTest, LayoutStartsWithItsOwnValuesFontsAndColours)
     EXPECT_EQ(w->items().Parhaathakkaajat1->shortcut(), QKeySequence(Qt::Key_F3));
     EXPECT_EQ(w->items().Tilanne1->shortcut(), QKeySequence(Qt::Key_F4));
     EXPECT_EQ(w->items().Hakemisto1->shortcut(), QKeySequence(Qt::Key_F1));
-    EXPECT_EQ(w->items().Tiedosto1->title(), "Tiedosto");
+    EXPECT_EQ(w->items().Tiedosto1->title(), "&Tiedosto");
     EXPECT_EQ(w->windowTitle(), "Kaatola");
+}
+
+// The captions read as they always have, one letter of each marked; no two on the bar, nor two in a menu,
+// share a letter, and the side buttons' letters are not the bar's.
+TEST_F(ShellTest, EveryMenuAndItemHasAMnemonicOfItsOwn)
+{
+    const QStringList words = {"Tiedosto",    "Uusi peli", "Parhaat metsurit", "Lopeta",   "Peli",
+                               "Kutsu rekka", "Kauppa",    "Tilanne",          "Musiikki", "Äänet",
+                               "Ohje",        "Hakemisto", "Tietoja"};
+    QStringList shown;
+    auto letter = [](const QString &caption) {
+        const qsizetype at = caption.indexOf(u'&');
+        return at >= 0 && at + 1 < caption.size() ? caption.at(at + 1).toLower() : QChar();
+    };
+    QList<QChar> onTheBar;
+    for (ui::Menu *m : w->items().MainMenu1->menus()) {
+        shown << QString(m->title()).remove(u'&');
+        EXPECT_FALSE(letter(m->title()).isNull()) << qPrintable(m->title());
+        EXPECT_FALSE(onTheBar.contains(letter(m->title()))) << qPrintable(m->title());
+        onTheBar << letter(m->title());
+        QList<QChar> inMenu;
+        for (ui::MenuItem *item : m->items()) {
+            shown << QString(item->text()).remove(u'&');
+            EXPECT_FALSE(letter(item->text()).isNull()) << qPrintable(item->text());
+            EXPECT_FALSE(inMenu.contains(letter(item->text()))) << qPrintable(item->text());
+            inMenu << letter(item->text());
+        }
+    }
+    EXPECT_EQ(shown, words);
+    for (ui::PushButton *b : {w->items().Button1, w->items().Button2}) {
+        EXPECT_FALSE(letter(b->caption()).isNull()) << qPrintable(b->caption());
+        EXPECT_FALSE(onTheBar.contains(letter(b->caption()))) << qPrintable(b->caption());
+    }
+}
+
+// F10 and Alt with a letter open the menus, a letter chooses in the open menu, and Alt with a side
+// button's letter presses it.
+TEST_F(ShellTest, TheMenusAndSideButtonsWorkFromTheKeyboard)
+{
+    showStarted();
+    w->KaynnistaTimerit();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    auto openMenu = [] { return qobject_cast<QMenu *>(QApplication::activePopupWidget()); };
+
+    QTest::keyClick(w, Qt::Key_F10);
+    ASSERT_NE(openMenu(), nullptr);
+    EXPECT_EQ(openMenu()->objectName(), "Tiedosto1");
+    QTest::keyClick(openMenu(), Qt::Key_Escape);
+    EXPECT_EQ(openMenu(), nullptr);
+
+    struct Path {
+        Qt::Key menu, item;
+        const char *opens;
+    };
+    for (const Path &p : {Path{Qt::Key_P, Qt::Key_K, "KauppaFormi"}, Path{Qt::Key_P, Qt::Key_R, "RekkaFormi"},
+                          Path{Qt::Key_P, Qt::Key_T, "StatsForm"}, Path{Qt::Key_T, Qt::Key_P, "ParhaatForm"},
+                          Path{Qt::Key_O, Qt::Key_T, "AboutBox"}, Path{Qt::Key_O, Qt::Key_H, "Ohjeformi"}}) {
+        seen.clear();
+        QTest::keyClick(w, p.menu, Qt::AltModifier);
+        ASSERT_NE(openMenu(), nullptr) << p.opens;
+        QTest::keyClick(openMenu(), p.item);
+        EXPECT_EQ(seenNames(), QStringList{p.opens});
+        EXPECT_EQ(openMenu(), nullptr) << p.opens;
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    }
+
+    for (auto [key, opens] : {std::pair{Qt::Key_R, "RekkaFormi"}, std::pair{Qt::Key_K, "KauppaFormi"}}) {
+        seen.clear();
+        QTest::keyClick(w, key, Qt::AltModifier);
+        EXPECT_TRUE(fixtures::waitUntil([&] { return !seen.empty(); }, 1000)) << opens;
+        EXPECT_EQ(seenNames(), QStringList{opens});
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    }
 }
 
 TEST_F(ShellTest, TheTwelveWindowsExistWithTheirCaptionsAndClientSizes)
@@ -363,7 +446,7 @@ TEST_F(ShellTest, TheTwelveWindowsExistWithTheirCaptionsAndClientSizes)
         {SuojelijaFormi, "SuojelijaFormi", "Kaatola - Luonnonsuojelija", 360, 182},
         {StatsForm, "StatsForm", "Kaatola - Tilanne", 417, 266},
         {ParhaatForm, "ParhaatForm", "Kaatola - Parhaat metsurit", 410, 311},
-        {KymppiFormi, "KymppiFormi", "Kaatola - Onneksi olkoon!", 265, 144},
+        {KymppiFormi, "KymppiFormi", "Kaatola - Onneksi olkoon!", 279, 144}, // 265 wide in the game: see below
         {KuvaFormi, "KuvaFormi", "Kaatola", 577, 445},
         {Ohjeformi, "Ohjeformi", "Kaatola - Ohje", 441, 426},
     };
@@ -374,6 +457,54 @@ TEST_F(ShellTest, TheTwelveWindowsExistWithTheirCaptionsAndClientSizes)
         EXPECT_EQ(x.window->size(), QSize(x.w, x.h)) << x.name;
         EXPECT_FALSE(x.window->isVisible()) << x.name;
     }
+}
+
+// The name entry is wider than the game's 265 only so that a window manager's title bar holds its caption;
+// what it holds stands as in the game, in the middle, on a panel as wide as the window.
+TEST_F(ShellTest, TheNameEntryKeepsTheGamesLayoutInTheMiddleOfItsWiderWindow)
+{
+    const int margin = (KymppiFormi->width() - 265) / 2;
+    EXPECT_EQ(KymppiFormi->width() - 265, 2 * margin);
+    EXPECT_EQ(KymppiFormi->Panel1->geometry(), QRect(0, 0, KymppiFormi->width(), 144));
+    const std::pair<QWidget *, QPoint> game[] = {{KymppiFormi->Label1, {78, 8}},
+                                                 {KymppiFormi->Label61, {9, 32}},
+                                                 {KymppiFormi->Label62, {62, 56}},
+                                                 {KymppiFormi->Edit1, {44, 80}},
+                                                 {KymppiFormi->Button1, {96, 112}}};
+    for (auto [item, at] : game)
+        EXPECT_EQ(item->pos(), at + QPoint(margin, 0)) << qPrintable(item->objectName());
+}
+
+// Escape closes every window as its close box would, the name entry alone excepted: there a slip of the
+// key would throw away the name being typed.
+TEST_F(ShellTest, EscapeClosesEveryWindowButTheNameEntry)
+{
+    startGame();
+    std::map<QString, bool> closed;
+    for (ui::Dialog *d : std::initializer_list<ui::Dialog *>{AboutBox, KauppaFormi, KysymysFormi, MessageFormi,
+                                                             RekkaFormi, SuojelijaFormi, StatsForm, ParhaatForm,
+                                                             KymppiFormi, KuvaFormi, Ohjeformi}) {
+        inside[d->objectName()] = [&closed](ui::Dialog &shown) {
+            QTest::keyClick(shown.focusWidget() ? shown.focusWidget() : &shown, Qt::Key_Escape);
+            closed[shown.objectName()] = !shown.isVisible();
+        };
+        d->showModal();
+        ASSERT_TRUE(closed.count(d->objectName())) << qPrintable(d->objectName());
+        EXPECT_EQ(closed[d->objectName()], d != KymppiFormi) << qPrintable(d->objectName());
+    }
+}
+
+// The start picture tells a newcomer how to go on; the death and end pictures are shown as they are.
+TEST_F(ShellTest, OnlyTheStartPictureCarriesItsHint)
+{
+    QStringList hints;
+    inside["KuvaFormi"] = [&](ui::Dialog &) {
+        hints << (KuvaFormi->HintLabel->isVisible() ? KuvaFormi->HintLabel->text() : QStringLiteral("-"));
+    };
+    w->UusiPeli();
+    w->PeliLoppui(TPeliFormi::kKuolema);
+    w->PeliLoppui(TPeliFormi::kAika);
+    EXPECT_EQ(hints, QStringList({"Napsauta tai paina Enter aloittaaksesi", "-", "-"}));
 }
 
 // Every built-in picture is held with a palette, and draws exactly the pixels of its file.
@@ -852,23 +983,29 @@ TEST_F(ShellTest, GameCommandsDoNothingWhileTheForestIsCollapsed)
 
 // ----- "Uusi peli" ------------------------------------------------------------------------------
 
-TEST_F(ShellTest, NewGameQuestionAnsweredNoLeavesTheGameRunning)
+TEST_F(ShellTest, NewGameQuestionAnsweredNoOrClosedLeavesTheGameRunning)
 {
     startGame();
     ticks(12);
-    w->state().setDaysLeft(42);
-    answers = {kNo};
-    w->items().Uusipeli1->trigger();
-    ASSERT_EQ(seen.size(), 1u);
-    EXPECT_EQ(seen[0].text, "Haluatko varmasti aloittaa uuden pelin?");
-    EXPECT_EQ(seen[0].clocks, Clocks::Running) << "the clocks run on behind the question";
-    EXPECT_EQ(w->state().DialogAnswer, kNo);
-    EXPECT_EQ(w->items().DaysLeftLabel->caption(), "42");
-    EXPECT_EQ(w->state().hour(), 12);
-    EXPECT_TRUE(clocksRunning());
+    for (const char *answer : {kNo, kCloseBox, kEscape}) {
+        SCOPED_TRACE(answer);
+        seen.clear();
+        w->state().setDaysLeft(42);
+        // A "Kyllä" left from before must not carry over a close without an answer.
+        w->state().DialogAnswer = QString::fromUtf8(kYes);
+        answers = {QString::fromUtf8(answer)};
+        w->items().Uusipeli1->trigger();
+        ASSERT_EQ(seen.size(), 1u);
+        EXPECT_EQ(seen[0].text, "Haluatko varmasti aloittaa uuden pelin?");
+        EXPECT_EQ(seen[0].clocks, Clocks::Running) << "the clocks run on behind the question";
+        EXPECT_EQ(w->state().DialogAnswer, kNo);
+        EXPECT_EQ(w->items().DaysLeftLabel->caption(), "42");
+        EXPECT_EQ(w->state().hour(), 12);
+        EXPECT_TRUE(clocksRunning());
+    }
 }
 
-TEST_F(ShellTest, NewGameQuestionAnsweredYesOrClosedAfterAYesStartsOver)
+TEST_F(ShellTest, NewGameQuestionAnsweredYesStartsOver)
 {
     startGame();
     w->state().setDaysLeft(42);
@@ -876,14 +1013,6 @@ TEST_F(ShellTest, NewGameQuestionAnsweredYesOrClosedAfterAYesStartsOver)
     w->Uusipeli1Click();
     EXPECT_EQ(w->items().DaysLeftLabel->caption(), "100");
     EXPECT_EQ(seenNamed("KuvaFormi").size(), 1u);
-
-    // The close box keeps the earlier "Kyllä": the caller goes on as yes.
-    seen.clear();
-    w->state().setDaysLeft(42);
-    answers = {kCloseBox};
-    w->Uusipeli1Click();
-    EXPECT_EQ(w->state().DialogAnswer, kYes);
-    EXPECT_EQ(w->items().DaysLeftLabel->caption(), "100");
 }
 
 TEST_F(ShellTest, NewGameAfterTheEndStartsWithoutAQuestion)
@@ -902,14 +1031,14 @@ TEST_F(ShellTest, NewGameAfterTheEndStartsWithoutAQuestion)
 
 // ----- The dialogs ------------------------------------------------------------------------------
 
-TEST_F(ShellTest, QuestionAnswersAndTheCloseBoxKeepingThePreviousAnswer)
+TEST_F(ShellTest, QuestionAnswersAndACloseWithoutAnAnswerSayingEi)
 {
     QString &answer = w->state().DialogAnswer;
     EXPECT_TRUE(answer.isEmpty());
     struct Step {
         const char *press, *after;
     };
-    for (Step s : {Step{kYes, kYes}, Step{kCloseBox, kYes}, Step{kNo, kNo}, Step{kCloseBox, kNo}}) {
+    for (Step s : {Step{kYes, kYes}, Step{kCloseBox, kNo}, Step{kYes, kYes}, Step{kEscape, kNo}, Step{kNo, kNo}}) {
         answers = {QString::fromUtf8(s.press)};
         KysymysFormi->Kysy("Ostetaanko?");
         EXPECT_EQ(answer, QString::fromUtf8(s.after)) << s.press;
@@ -917,7 +1046,7 @@ TEST_F(ShellTest, QuestionAnswersAndTheCloseBoxKeepingThePreviousAnswer)
     }
     // "Ei" comes first in the tab order: it has the focus as the window opens, so a stray key press
     // never says yes.
-    ASSERT_EQ(seen.size(), 4u);
+    ASSERT_EQ(seen.size(), 5u);
     for (const Seen &q : seen)
         EXPECT_EQ(q.focus, "Button1");
     EXPECT_EQ(KysymysFormi->windowTitle(), "Kaatola");

@@ -12,6 +12,8 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QKeySequence>
+#include <QLabel>
 #include <QPixmap>
 #include <QScreen>
 #include <QScrollBar>
@@ -123,6 +125,59 @@ TEST_F(PictureWindow, HoldersAreHiddenAtTheirPlaces)
     for (ui::Image *h : {kuva.AlkuImage, kuva.KuolemaImage, kuva.LoppuImage})
         EXPECT_FALSE(h->isVisibleTo(&kuva)) << qPrintable(h->objectName());
     EXPECT_EQ(kuva.size(), QSize(577, 445));
+}
+
+// The picture closes on a click, on Enter, on Space and on Escape, and on no other key.
+TEST_F(PictureWindow, ClosesOnTheKeysAPlayerTries)
+{
+    clickPicture = false;
+    struct KeyCase {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool closes;
+    };
+    for (const KeyCase &k :
+         {KeyCase{Qt::Key_Return, Qt::NoModifier, true}, KeyCase{Qt::Key_Enter, Qt::KeypadModifier, true},
+          KeyCase{Qt::Key_Space, {}, true}, KeyCase{Qt::Key_Escape, {}, true}, KeyCase{Qt::Key_A, {}, false},
+          KeyCase{Qt::Key_Space, Qt::AltModifier, false}}) {
+        bool closedByKey = false;
+        ui::Dialog::setResponder([&](ui::Dialog &d) {
+            QTest::keyClick(&d, k.key, k.modifiers);
+            closedByKey = !d.isVisible();
+        });
+        kuva.Show(picture(600, 450), QStringLiteral("Kaatola"));
+        EXPECT_EQ(closedByKey, k.closes) << QKeySequence(k.key | k.modifiers).toString().toStdString();
+        EXPECT_FALSE(kuva.isVisible());
+    }
+}
+
+// The hint lies over the bottom of what shows of the picture, for as long as the window is that size, and
+// a click on it reaches the picture.
+TEST_F(PictureWindow, TheHintLiesAlongTheBottomAndLetsClicksThrough)
+{
+    QRect hintAt, hintAfterResize;
+    QSize size, sizeAfterResize;
+    QWidget *underHint = nullptr;
+    ui::Dialog::setResponder([&](ui::Dialog &d) {
+        size = d.size();
+        hintAt = kuva.HintLabel->isVisible() ? kuva.HintLabel->geometry() : QRect();
+        underHint = d.childAt(hintAt.center());
+        kuva.setOuterSize(500, 400); // as a frame arriving late makes the inside smaller
+        hintAfterResize = kuva.HintLabel->geometry();
+        sizeAfterResize = kuva.size();
+        QTest::mouseClick(kuva.Image1, Qt::LeftButton, {}, hintAfterResize.center());
+        closedByClick = !d.isVisible();
+    });
+    kuva.Show(picture(600, 450), QStringLiteral("Kaatola"), QStringLiteral("Napsauta"));
+    EXPECT_EQ(kuva.HintLabel->text(), "Napsauta");
+    EXPECT_EQ(hintAt, QRect(0, size.height() - 24, size.width(), 24));
+    EXPECT_EQ(underHint, kuva.Image1);
+    EXPECT_LT(sizeAfterResize.width(), size.width());
+    EXPECT_EQ(hintAfterResize, QRect(0, sizeAfterResize.height() - 24, sizeAfterResize.width(), 24));
+    EXPECT_TRUE(closedByClick);
+
+    kuva.Show(picture(600, 450), QStringLiteral("Kaatola - Kuolema"));
+    EXPECT_TRUE(hintAt.isNull()) << "no hint asked for, none shown";
 }
 
 // How the player closes the help or about window.

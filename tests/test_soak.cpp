@@ -415,7 +415,9 @@ TEST_F(Soak, GamesKeptAtRandomMomentsComeBackWhole)
     // Once on the first day (before any night has moved the places), then now and then.
     long firstDayAt = roll(TPeliFormi::kDayTicks), laterDays = 0;
     betweenTicks = [&] {
-        const bool firstDay = state().daysLeftText() == QLatin1String("100") && firstDayAt-- == 0;
+        // The first day is the one before the first night: the protector's jail takes days without one.
+        const bool beforeTheFirstNight = state().daysLeft() + state().JailDays == 100;
+        const bool firstDay = beforeTheFirstNight && firstDayAt-- == 0;
         if (firstDay)
             quitAndResume();
         else if (roll(500) == 0) {

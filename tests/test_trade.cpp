@@ -22,6 +22,7 @@
 
 #include "gamefixture.h"
 
+#include <QApplication>
 #include <QRegularExpression>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -29,12 +30,14 @@
 #include <functional>
 #include <ostream>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace {
 
 using fixtures::Clocks;
 using fixtures::kCloseBox;
+using fixtures::kEscape;
 using fixtures::kNo;
 using fixtures::kYes;
 
@@ -288,12 +291,18 @@ INSTANTIATE_TEST_SUITE_P(
                              {kNo},
                              {"? Perussaha maksaa 400 mk. Oletko varma?"},
                              {"Iso saha", 50, 50, 15, 1000}},
-                    ShopCase{"tool, close box counts as yes",
+                    ShopCase{"tool, close box is Ei",
                              7,
                              {"Iso saha", 50, 50, 15, 1000},
                              {kCloseBox},
                              {"? Perussaha maksaa 400 mk. Oletko varma?"},
-                             {"Perussaha", 50, 50, 15, 600}},
+                             {"Iso saha", 50, 50, 15, 1000}},
+                    ShopCase{"tool, Escape is Ei",
+                             8,
+                             {"Perussaha", 50, 50, 15, 1000},
+                             {kEscape},
+                             {"? Iso saha maksaa 600 mk. Oletko varma?"},
+                             {"Perussaha", 50, 50, 15, 1000}},
                     ShopCase{"food at 89",
                              10,
                              {"Perussaha", 89, 50, 15, 50},
@@ -312,12 +321,12 @@ INSTANTIATE_TEST_SUITE_P(
                              {kYes},
                              {"? Ruokavaraston täyttö maksaa 50 mk. Oletko varma?", "! Rahat ei riitä!"},
                              {"Perussaha", 10, 50, 15, 49}},
-                    ShopCase{"food, close box",
+                    ShopCase{"food, close box is Ei",
                              10,
                              {"Perussaha", 0, 50, 15, 120},
                              {kCloseBox},
                              {"? Ruokavaraston täyttö maksaa 50 mk. Oletko varma?"},
-                             {"Perussaha", 100, 50, 15, 70}},
+                             {"Perussaha", 0, 50, 15, 120}},
                     ShopCase{"firewood at 89",
                              11,
                              {"Perussaha", 50, 89, 15, 50},
@@ -334,6 +343,12 @@ INSTANTIATE_TEST_SUITE_P(
                              11,
                              {"Perussaha", 50, 20, 15, 500},
                              {kNo},
+                             {"? Polttopuuvaraston täyttö maksaa 50 mk. Oletko varma?"},
+                             {"Perussaha", 50, 20, 15, 500}},
+                    ShopCase{"firewood, close box is Ei",
+                             11,
+                             {"Perussaha", 50, 20, 15, 500},
+                             {kCloseBox},
                              {"? Polttopuuvaraston täyttö maksaa 50 mk. Oletko varma?"},
                              {"Perussaha", 50, 20, 15, 500}},
                     ShopCase{"shells from 95 to 100",
@@ -354,12 +369,64 @@ INSTANTIATE_TEST_SUITE_P(
                              {kYes},
                              {"? Viisi patruunaa maksaa maksaa 1 mk. Oletko varma?", "! Rahat ei riitä!"},
                              {"Perussaha", 50, 50, 0, 0}},
-                    ShopCase{"shells, close box",
+                    ShopCase{"shells, close box is Ei",
                              9,
                              {"Perussaha", 50, 50, 15, 3},
                              {kCloseBox},
                              {"? Viisi patruunaa maksaa maksaa 1 mk. Oletko varma?"},
-                             {"Perussaha", 50, 50, 20, 2}}));
+                             {"Perussaha", 50, 50, 15, 3}},
+                    ShopCase{"shells, Escape is Ei",
+                             9,
+                             {"Perussaha", 50, 50, 15, 3},
+                             {kEscape},
+                             {"? Viisi patruunaa maksaa maksaa 1 mk. Oletko varma?"},
+                             {"Perussaha", 50, 50, 15, 3}}));
+
+// "Poistu" has the focus as the shop opens; Tab and the arrows walk the goods, Enter or Space buys the one
+// that stands out, Escape on its question buys nothing, and Enter on "Poistu" leaves.
+TEST_F(TradeTest, TheGoodsAreReachedAndBoughtByKeyboard)
+{
+    state().setMoney(10);
+    QStringList walked;
+    int shellsAfterEscape = -1;
+    inside["KauppaFormi"] = [&](ui::Dialog &d) {
+        d.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        auto key = [&d](Qt::Key k) { QTest::keyClick(d.windowHandle(), k); };
+        auto focused = [] {
+            return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+        };
+        walked << focused();
+        for (Qt::Key k : {Qt::Key_Tab, Qt::Key_Down, Qt::Key_Right, Qt::Key_Right}) {
+            key(k);
+            walked << focused();
+        }
+        answers = {kEscape};
+        key(Qt::Key_Return);
+        shellsAfterEscape = state().shells();
+        d.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        answers = {kYes};
+        key(Qt::Key_Space);
+        d.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        key(Qt::Key_Tab);
+        walked << focused();
+        key(Qt::Key_Return);
+    };
+    w->Kauppa1Click();
+    EXPECT_EQ(walked,
+              QStringList({"Button2", "ExplorerButton7", "ExplorerButton10", "ExplorerButton11", "ExplorerButton9",
+                           "Button2"}));
+    EXPECT_EQ(shellsAfterEscape, 15) << "Escape on the question bought nothing";
+    EXPECT_EQ(talk(),
+              QStringList({"? Viisi patruunaa maksaa maksaa 1 mk. Oletko varma?",
+                           "? Viisi patruunaa maksaa maksaa 1 mk. Oletko varma?"}));
+    EXPECT_EQ(state().shells(), 20);
+    EXPECT_EQ(state().money(), 9);
+    EXPECT_FALSE(KauppaFormi->isVisible()) << "Enter on \"Poistu\" left the shop";
+    EXPECT_TRUE(clocksRunning());
+}
 
 TEST_F(TradeTest, TheShopShowsWhatThePlayerHasWhenItOpens)
 {
@@ -487,6 +554,53 @@ INSTANTIATE_TEST_SUITE_P(
                     TruckCase{2, 141, 0, "Maksan kahdesta tukistasi 282 mk.", "", 32, 0, 282},
                     TruckCase{3, 150, 10, "Maksan kolmesta tukistasi 450 mk.", "", 210, 0, 450},
                     TruckCase{10, 160, 0, "Maksan kymmenestä tukistasi 1600 mk.", "", 1350, 0, 1600}));
+
+// Enter presses the focused answer: "Kyllä" is focused only when the sale pays more than the fee.
+TEST_F(TradeTest, TheTruckOpensWithTheAnswerThatCostsNothingFocusedUnlessTheSalePays)
+{
+    struct FocusCase {
+        int logs, logPrice;
+        const char *focus;
+    };
+    for (const FocusCase &c : {FocusCase{0, 150, "Button2"}, FocusCase{1, 160, "Button2"}, FocusCase{2, 141, "Button1"},
+                               FocusCase{10, 160, "Button1"}}) {
+        state().LogPrice = static_cast<qint16>(c.logPrice);
+        state().setLogs(c.logs);
+        state().setMoney(1000);
+        seen.clear();
+        // Enter on whatever holds the focus, as the player presses it.
+        inside["RekkaFormi"] = [](ui::Dialog &d) {
+            QTest::keyClick(d.focusWidget() ? d.focusWidget() : &d, Qt::Key_Return);
+        };
+        w->Tilaarekka1Click();
+        ASSERT_EQ(seen.size(), 1u);
+        EXPECT_EQ(seen[0].focus, c.focus) << c.logs << " logs";
+        const bool sold = std::string(c.focus) == "Button1";
+        EXPECT_EQ(state().money(), sold ? 1000 + c.logs * c.logPrice - 250 : 1000) << c.logs << " logs";
+        EXPECT_FALSE(RekkaFormi->isVisible());
+    }
+}
+
+// The close box and Escape turn the truck away as "Ei" does: no fee, the pile stays.
+TEST_F(TradeTest, TheTruckClosedWithoutAnAnswerSellsNothing)
+{
+    for (bool escape : {false, true}) {
+        state().LogPrice = 150;
+        state().setLogs(3);
+        state().setMoney(40);
+        inside["RekkaFormi"] = [escape](ui::Dialog &d) {
+            if (escape)
+                QTest::keyClick(d.focusWidget() ? d.focusWidget() : &d, Qt::Key_Escape);
+            else
+                d.close();
+            EXPECT_FALSE(d.isVisible());
+        };
+        w->Button1Click();
+        EXPECT_EQ(state().money(), 40) << (escape ? "Escape" : "close box");
+        EXPECT_EQ(state().logs(), 3);
+        EXPECT_TRUE(clocksRunning());
+    }
+}
 
 TEST_F(TradeTest, TheOfferNamesThePileInWords)
 {

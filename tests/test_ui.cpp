@@ -9,16 +9,20 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFontInfo>
+#include <QLibraryInfo>
 #include <QProcess>
 #include <QScreen>
 #include <QStyle>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
+#include <QTranslator>
 #include <QWindow>
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <optional>
 #include <stdexcept>
 
@@ -550,6 +554,18 @@ TEST(Dialog, EnterPressesTheFocusedButtonAndNoButtonIsTheDefault)
 // ---------------------------------------------------------------------------------------------
 // The error report
 
+// Qt's own texts, such as a text box's menu, read in Finnish like the rest of the game.
+TEST(Application, QtsOwnTextsAreInFinnish)
+{
+    const QString undo = QStringLiteral("&Undo");
+    ASSERT_EQ(QCoreApplication::translate("QLineEdit", "&Undo"), undo) << "English before";
+    QTranslator *t = ui::Application::installQtTranslation();
+    ASSERT_NE(t, nullptr) << "no Finnish in " << qPrintable(QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    EXPECT_EQ(QCoreApplication::translate("QLineEdit", "&Undo"), QStringLiteral("&Kumoa"));
+    QCoreApplication::removeTranslator(t);
+    delete t;
+}
+
 TEST(ErrorReport, EscapedExceptionIsShownAndTheLoopGoesOn)
 {
     QProcess child;
@@ -843,6 +859,80 @@ TEST(PictureButton, SecondPictureElsewhereBevelOverAndClick)
 
     QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(32, 32));
     EXPECT_EQ(clicks, 1);
+}
+
+// The shop's goods as they stand: four along the top, three below, an arrow goes to the nearest one
+// that way, and along the row or column before anything aside.
+TEST(PictureButton, TheKeyboardReachesPressesAndHintsWithoutTheMouseEverFocusingIt)
+{
+    QWidget w;
+    w.resize(340, 160);
+    struct Place {
+        const char *name;
+        int x, y;
+    };
+    const Place places[] = {{"Saha", 16, 7},   {"Kirves", 96, 7}, {"IsoSaha", 176, 7},  {"IsoKirves", 256, 7},
+                            {"Ruoka", 16, 79}, {"Puut", 96, 80},  {"Ammukset", 176, 79}};
+    std::map<QString, ui::PictureButton *> b;
+    QStringList clicked;
+    for (const Place &p : places) {
+        auto *button = new ui::PictureButton(&w, QString::fromLatin1(p.name));
+        button->move(p.x, p.y);
+        QPixmap pic(65, 65);
+        pic.fill(Qt::blue);
+        button->setPicture(pic);
+        button->setHint(QStringLiteral("%1 - 1 mk").arg(p.name));
+        button->setOnClick([&clicked, n = QString::fromLatin1(p.name)] { clicked << n; });
+        b[QString::fromLatin1(p.name)] = button;
+    }
+    auto *other = new QPushButton(QStringLiteral("Poistu"), &w);
+    other->move(260, 120);
+    w.move(0, 0);
+    QCursor::setPos(QPoint(600, 400));
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+
+    other->setFocus();
+    QTest::mouseClick(b["Kirves"], Qt::LeftButton);
+    EXPECT_EQ(clicked, QStringList{"Kirves"});
+    EXPECT_TRUE(other->hasFocus()) << "a click leaves the focus where it was";
+    const QImage unfocused = b["Kirves"]->grab().toImage();
+
+    // As the window system sends them: the release goes to whatever holds the focus by then.
+    auto press = [](Qt::Key key) {
+        QTest::keyPress(QApplication::focusWidget(), key);
+        QTest::keyRelease(QApplication::focusWidget(), key);
+    };
+    press(Qt::Key_Tab);
+    ASSERT_TRUE(b["Saha"]->hasFocus()) << "Tab reaches the goods";
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), "Saha - 1 mk");
+
+    struct Step {
+        Qt::Key arrow;
+        const char *to;
+    };
+    for (const Step &s : {Step{Qt::Key_Left, "Saha"}, Step{Qt::Key_Up, "Saha"}, Step{Qt::Key_Right, "Kirves"},
+                          Step{Qt::Key_Down, "Puut"}, Step{Qt::Key_Right, "Ammukset"}, Step{Qt::Key_Down, "Ammukset"},
+                          Step{Qt::Key_Up, "IsoSaha"}, Step{Qt::Key_Right, "IsoKirves"}, Step{Qt::Key_Down, "Ammukset"},
+                          Step{Qt::Key_Left, "Puut"}, Step{Qt::Key_Left, "Ruoka"}}) {
+        press(s.arrow);
+        EXPECT_TRUE(b[s.to]->hasFocus()) << s.to << " expected, "
+                                         << qPrintable(QApplication::focusWidget()->objectName());
+    }
+    EXPECT_EQ(QToolTip::text(), "Ruoka - 1 mk") << "the hint follows the focus";
+
+    clicked.clear();
+    QTest::keyClick(b["Ruoka"], Qt::Key_Return);
+    QTest::keyClick(b["Ruoka"], Qt::Key_Enter, Qt::KeypadModifier);
+    QTest::keyClick(b["Ruoka"], Qt::Key_Space);
+    EXPECT_EQ(clicked, QStringList({"Ruoka", "Ruoka", "Ruoka"}));
+
+    b["Kirves"]->setFocus(Qt::TabFocusReason);
+    EXPECT_NE(b["Kirves"]->grab().toImage(), unfocused) << "focused, it stands out";
+    other->setFocus();
+    EXPECT_EQ(b["Kirves"]->grab().toImage(), unfocused) << "and stops standing out";
 }
 
 TEST(Image, LoadsABitmapSizesToItAndNamesAMissingFile)

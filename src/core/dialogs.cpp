@@ -18,7 +18,6 @@ void setUpWindow(ui::Dialog *w, const QString &caption, int clientWidth, int cli
     pal.setColor(QPalette::Window, ui::toQColor(background));
     w->setPalette(pal);
     w->setFont(ui::timesFont(15));
-    w->setEscapeCloses(false);
 }
 
 } // namespace core
@@ -75,7 +74,9 @@ void TKysymysFormi::Kysy(const QString &question)
 {
     Label1->setCaption(question);
     Label1->setWidth(kLabelWidth);
-    showModal();
+    // Both buttons close with Accepted; anything else means the player waved the question away.
+    if (showModal() != Accepted)
+        m_answer = core::kNo;
 }
 
 void TKysymysFormi::Button2Click()

@@ -22,7 +22,7 @@ inline const QString kYes = QStringLiteral("Kyllä");
 inline const QString kNo = QStringLiteral("Ei");
 
 // A game window's frame: caption, client size, background colour and the game's text font; Escape
-// does not close it (no window of the game has a cancel button).
+// closes it as its close box does (the dialog's own default).
 void setUpWindow(ui::Dialog *w, const QString &caption, int clientWidth, int clientHeight, ui::TColor background);
 
 // How a subsystem asks the player and tells him something: the question and message windows, each
@@ -35,8 +35,8 @@ struct Talk {
 
 } // namespace core
 
-// The question: its answer is left in the program-wide DialogAnswer, "Kyllä" or "Ei"; the close box
-// leaves whatever it held before.
+// The question: its answer is left in the program-wide DialogAnswer, "Kyllä" or "Ei"; a question closed
+// without a button (the close box, Escape) has been answered "Ei".
 class TKysymysFormi : public ui::Dialog {
     Q_OBJECT
 public:
@@ -44,7 +44,7 @@ public:
 
     TKysymysFormi(QString &dialogAnswer, QWidget *parent = nullptr);
 
-    // Shows the question modally; returns when the window has closed.
+    // Shows the question modally; returns when the window has closed with the answer set.
     void Kysy(const QString &question);
 
     void Button2Click(); // "Kyllä"

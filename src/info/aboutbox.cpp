@@ -48,8 +48,6 @@ TAboutBox::TAboutBox(const core::Clocks &clocks, QWidget *parent)
     , m_clocks(clocks)
 {
     core::setUpWindow(this, QStringLiteral("Kaatola - Tietoja"), 385, 353, ui::clGray);
-    // Nothing here can be lost, so Escape closes it like the close box.
-    setEscapeCloses(true);
 
     Panel1 = new ui::Panel(this, QStringLiteral("Panel1"));
     Panel1->setGeometry(0, 0, 385, 353);

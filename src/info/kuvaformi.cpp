@@ -1,8 +1,12 @@
-// The picture window: its holders, its sizing to the picture, and the click that closes it.
+// The picture window: its holders, its sizing to the picture, the hint over it, and the click that closes it.
 #include "info/kuvaformi.h"
 
 #include "core/dialogs.h"
+#include "ui/fonts.h"
 #include "ui/image.h"
+
+#include <QKeyEvent>
+#include <QLabel>
 
 namespace {
 
@@ -14,6 +18,8 @@ ui::Image *holder(QWidget *parent, const char *name, int x, int y)
     img->hide();
     return img;
 }
+
+constexpr int kHintHeight = 24;
 
 } // namespace
 
@@ -28,12 +34,30 @@ TKuvaFormi::TKuvaFormi(QWidget *parent)
     AlkuImage = holder(this, "AlkuImage", 553, 8);
     KuolemaImage = holder(this, "KuolemaImage", 553, 32);
     LoppuImage = holder(this, "LoppuImage", 553, 56);
+
+    // Drawn over the picture rather than into it, so a picture file of the player's own gets it too;
+    // clicks go through it to the picture.
+    HintLabel = new QLabel(Image1);
+    HintLabel->setObjectName(QStringLiteral("HintLabel"));
+    HintLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
+    HintLabel->setAlignment(Qt::AlignCenter);
+    HintLabel->setFont(ui::timesFont(15, true));
+    HintLabel->setAutoFillBackground(true);
+    QPalette pal = HintLabel->palette();
+    pal.setColor(QPalette::Window, QColor(0, 0, 0, 150));
+    pal.setColor(QPalette::WindowText, Qt::white);
+    HintLabel->setPalette(pal);
+    HintLabel->hide();
 }
 
-void TKuvaFormi::Show(const QImage &picture, const QString &caption)
+QString TKuvaFormi::startHint() { return QStringLiteral("Napsauta tai paina Enter aloittaaksesi"); }
+
+void TKuvaFormi::Show(const QImage &picture, const QString &caption, const QString &hint)
 {
     Image1->setPicture(picture);
     setWindowTitle(caption);
+    HintLabel->setText(hint);
+    HintLabel->setVisible(!hint.isEmpty());
     if (picture.isNull()) {
         // Without a picture (its file missing or unreadable) the empty window must still close with
         // a click anywhere, not only where the last picture or a fresh item happened to reach.
@@ -46,3 +70,29 @@ void TKuvaFormi::Show(const QImage &picture, const QString &caption)
 }
 
 void TKuvaFormi::Image1Click() { closeModal(Accepted); }
+
+void TKuvaFormi::keyPressEvent(QKeyEvent *e)
+{
+    switch (e->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        if (e->modifiers() == Qt::NoModifier || e->modifiers() == Qt::KeypadModifier) {
+            e->accept();
+            Image1Click();
+            return;
+        }
+        break;
+    default: break;
+    }
+    ui::Dialog::keyPressEvent(e);
+}
+
+void TKuvaFormi::resizeEvent(QResizeEvent *e)
+{
+    ui::Dialog::resizeEvent(e);
+    placeHint();
+}
+
+// Along the bottom of the inside of the window: the frame covers the rest of the picture.
+void TKuvaFormi::placeHint() { HintLabel->setGeometry(0, height() - kHintHeight, width(), kHintHeight); }

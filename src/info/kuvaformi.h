@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QString>
 
+class QLabel;
 namespace ui {
 class Image;
 }
@@ -21,9 +22,11 @@ public:
 
     // Shows the picture with the caption; the window's outer size, frame and title bar included, is
     // the picture's size, so the frame takes its room from the picture's right and bottom edges. An
-    // empty picture gets the window's design size. Returns when the window has closed.
-    void Show(const QImage &picture, const QString &caption);
+    // empty picture gets the window's design size. A hint, when given, is written across the bottom
+    // of what shows of the picture. Returns when the window has closed.
+    void Show(const QImage &picture, const QString &caption, const QString &hint = QString());
 
+    // A click on the picture, Enter or Space.
     void Image1Click();
 
     ui::Image *Image1 = nullptr;
@@ -31,4 +34,16 @@ public:
     ui::Image *AlkuImage = nullptr;
     ui::Image *KuolemaImage = nullptr;
     ui::Image *LoppuImage = nullptr;
+    // The line over the picture's bottom edge; hidden without a hint.
+    QLabel *HintLabel = nullptr;
+
+    // The start picture's hint.
+    static QString startHint();
+
+protected:
+    void keyPressEvent(QKeyEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
+
+private:
+    void placeHint();
 };

@@ -14,8 +14,6 @@ TOhjeformi::TOhjeformi(const core::Clocks &clocks, QWidget *parent)
     , m_clocks(clocks)
 {
     core::setUpWindow(this, QStringLiteral("Kaatola - Ohje"), 441, 426, ui::clBtnFace);
-    // Nothing here can be lost, so Escape closes it like the close box.
-    setEscapeCloses(true);
 
     Panel1 = new ui::Panel(this, QStringLiteral("Panel1"));
     Panel1->setGeometry(0, 0, 441, 426);

@@ -33,6 +33,12 @@ ui::Label *boldLabel(QWidget *parent, const char *name, const QString &caption, 
     return l;
 }
 
+// Window managers write the caption in the frame's width less its buttons: at the game's 265 pixels
+// Openbox cuts it to "Kaatola - O… ksi olkoon!", from 275 on it holds it whole. The window is a little
+// wider than that, what it holds standing as the game has it, in the middle.
+constexpr int kGameWidth = 265;
+constexpr int kMargin = (TKymppiFormi::kWidth - kGameWidth) / 2;
+
 } // namespace
 
 TKymppiFormi::TKymppiFormi(const core::GameState &state, const TStatsForm &stats, TParhaatForm *parhaat,
@@ -42,20 +48,22 @@ TKymppiFormi::TKymppiFormi(const core::GameState &state, const TStatsForm &stats
     , m_stats(stats)
     , m_parhaat(parhaat)
 {
-    core::setUpWindow(this, QStringLiteral("Kaatola - Onneksi olkoon!"), 265, 144, ui::clBtnFace);
+    core::setUpWindow(this, QStringLiteral("Kaatola - Onneksi olkoon!"), kWidth, 144, ui::clBtnFace);
+    // A slip of Escape while typing would throw the name away; only the close box does that.
+    setEscapeCloses(false);
 
     Panel1 = new ui::Panel(this, QStringLiteral("Panel1"));
-    Panel1->setGeometry(0, 0, 265, 144);
-    Label1 = boldLabel(Panel1, "Label1", QStringLiteral("Onneksi olkoon!"), 78, 8);
-    Label61 = boldLabel(Panel1, "Label61", QStringLiteral("Pääsit 10 parhaan metsurin joukkoon!"), 9, 32);
-    Label62 = boldLabel(Panel1, "Label62", QStringLiteral("Kirjoita nimesi tähän:"), 62, 56);
+    Panel1->setGeometry(0, 0, kWidth, 144);
+    Label1 = boldLabel(Panel1, "Label1", QStringLiteral("Onneksi olkoon!"), kMargin + 78, 8);
+    Label61 = boldLabel(Panel1, "Label61", QStringLiteral("Pääsit 10 parhaan metsurin joukkoon!"), kMargin + 9, 32);
+    Label62 = boldLabel(Panel1, "Label62", QStringLiteral("Kirjoita nimesi tähän:"), kMargin + 62, 56);
 
     Edit1 = new ui::LineEdit(Panel1, QStringLiteral("Edit1"));
-    Edit1->setGeometry(44, 80, 176, 25);
+    Edit1->setGeometry(kMargin + 44, 80, 176, 25);
 
     Button1 = new ui::PushButton(Panel1, QStringLiteral("Button1"), QStringLiteral("Selvä se!"));
     Button1->setFont(ui::timesFont(15, true));
-    Button1->setGeometry(96, 112, 73, 25);
+    Button1->setGeometry(kMargin + 96, 112, 73, 25);
     // Enter after typing the name stores it, as the button does.
     Button1->setDefault(true);
     Button1->setOnClick([this] { Button1Click(); });

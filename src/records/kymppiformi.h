@@ -21,6 +21,9 @@ class TStatsForm;
 class TKymppiFormi : public ui::Dialog {
     Q_OBJECT
 public:
+    // Wide enough for a window manager's title bar to hold the whole caption.
+    static constexpr int kWidth = 279;
+
     // The score and the title come from `stats`; `parhaat` is the list shown when this window closes.
     TKymppiFormi(const core::GameState &state, const TStatsForm &stats, TParhaatForm *parhaat,
                  QWidget *parent = nullptr);

@@ -75,8 +75,8 @@ const ItemRow kUpperItems[] = {
     {ITEM(Panel7), Kind::Panel, "Panel1", 8, 8, 105, 65, ui::clGray, Bevel::Lowered, "", 0, 0},
     {ITEM(LogoImage), Kind::TranImage, "Panel7", 0, 0, 105, 65, ui::clMaroon, Bevel::None, "LogoImage", 0, 0},
     {ITEM(Panel2), Kind::Panel, nullptr, 664, 280, 121, 89, ui::clSilver, Bevel::Raised, "", 0, 0},
-    {ITEM(Button1), Kind::Button, "Panel2", 8, 8, 105, 33, kNone, Bevel::None, "Kutsu rekka", 0, 0},
-    {ITEM(Button2), Kind::Button, "Panel2", 8, 48, 105, 33, kNone, Bevel::None, "Kauppa", 0, 0},
+    {ITEM(Button1), Kind::Button, "Panel2", 8, 8, 105, 33, kNone, Bevel::None, "Kutsu &rekka", 0, 0},
+    {ITEM(Button2), Kind::Button, "Panel2", 8, 48, 105, 33, kNone, Bevel::None, "&Kauppa", 0, 0},
     {ITEM(Panel3), Kind::Panel, nullptr, 664, 376, 121, 121, ui::clSilver, Bevel::Raised, "", 0, 0},
     {ITEM(Label1), Kind::Label, "Panel3", 8, 8, 105, 17, kNone, Bevel::None, "Eläimet", Centred | Bold, 0},
     {ITEM(Panel8), Kind::Panel, "Panel3", 8, 32, 105, 81, ui::clGray, Bevel::Lowered, "", 0, 0},
@@ -300,43 +300,45 @@ void TPeliFormi::buildPlayers()
 
 void TPeliFormi::buildMenu()
 {
+    // The letters after "&" are the keys with Alt (on the bar) or alone (in an open menu); none repeats
+    // within its menu, nor the side buttons' Alt+R and Alt+K on the bar.
     MainMenu1 = new ui::MenuBar(this, QStringLiteral("MainMenu1"));
     setMenuBar(MainMenu1);
     add(MainMenu1);
 
-    Tiedosto1 = MainMenu1->addMenu(QStringLiteral("Tiedosto1"), QStringLiteral("Tiedosto"));
+    Tiedosto1 = MainMenu1->addMenu(QStringLiteral("Tiedosto1"), QStringLiteral("&Tiedosto"));
     add(Tiedosto1);
-    Uusipeli1 = Tiedosto1->addItem(QStringLiteral("Uusipeli1"), QStringLiteral("Uusi peli"), QKeySequence(Qt::Key_F2));
+    Uusipeli1 = Tiedosto1->addItem(QStringLiteral("Uusipeli1"), QStringLiteral("&Uusi peli"), QKeySequence(Qt::Key_F2));
     add(Uusipeli1);
-    Parhaathakkaajat1 = Tiedosto1->addItem(QStringLiteral("Parhaathakkaajat1"), QStringLiteral("Parhaat metsurit"),
+    Parhaathakkaajat1 = Tiedosto1->addItem(QStringLiteral("Parhaathakkaajat1"), QStringLiteral("&Parhaat metsurit"),
                                            QKeySequence(Qt::Key_F3));
     add(Parhaathakkaajat1);
     N1 = Tiedosto1->addSeparatorItem(QStringLiteral("N1"));
     add(N1);
-    Lopeta1 = Tiedosto1->addItem(QStringLiteral("Lopeta1"), QStringLiteral("Lopeta"));
+    Lopeta1 = Tiedosto1->addItem(QStringLiteral("Lopeta1"), QStringLiteral("&Lopeta"));
     add(Lopeta1);
 
-    Peli1 = MainMenu1->addMenu(QStringLiteral("Peli1"), QStringLiteral("Peli"));
+    Peli1 = MainMenu1->addMenu(QStringLiteral("Peli1"), QStringLiteral("&Peli"));
     add(Peli1);
-    Tilaarekka1 = Peli1->addItem(QStringLiteral("Tilaarekka1"), QStringLiteral("Kutsu rekka"));
+    Tilaarekka1 = Peli1->addItem(QStringLiteral("Tilaarekka1"), QStringLiteral("Kutsu &rekka"));
     add(Tilaarekka1);
-    Kauppa1 = Peli1->addItem(QStringLiteral("Kauppa1"), QStringLiteral("Kauppa"));
+    Kauppa1 = Peli1->addItem(QStringLiteral("Kauppa1"), QStringLiteral("&Kauppa"));
     add(Kauppa1);
     N4 = Peli1->addSeparatorItem(QStringLiteral("N4"));
     add(N4);
-    Tilanne1 = Peli1->addItem(QStringLiteral("Tilanne1"), QStringLiteral("Tilanne"), QKeySequence(Qt::Key_F4));
+    Tilanne1 = Peli1->addItem(QStringLiteral("Tilanne1"), QStringLiteral("&Tilanne"), QKeySequence(Qt::Key_F4));
     add(Tilanne1);
     N5 = Peli1->addSeparatorItem(QStringLiteral("N5"));
     Musiikki1 = Peli1->addItem(QStringLiteral("Musiikki1"), QStringLiteral("&Musiikki"));
     Aanet1 = Peli1->addItem(QStringLiteral("Aanet1"), QStringLiteral("&Äänet"));
 
-    Ohje1 = MainMenu1->addMenu(QStringLiteral("Ohje1"), QStringLiteral("Ohje"));
+    Ohje1 = MainMenu1->addMenu(QStringLiteral("Ohje1"), QStringLiteral("&Ohje"));
     add(Ohje1);
-    Hakemisto1 = Ohje1->addItem(QStringLiteral("Hakemisto1"), QStringLiteral("Hakemisto"), QKeySequence(Qt::Key_F1));
+    Hakemisto1 = Ohje1->addItem(QStringLiteral("Hakemisto1"), QStringLiteral("&Hakemisto"), QKeySequence(Qt::Key_F1));
     add(Hakemisto1);
     N2 = Ohje1->addSeparatorItem(QStringLiteral("N2"));
     add(N2);
-    Tietoja1 = Ohje1->addItem(QStringLiteral("Tietoja1"), QStringLiteral("Tietoja"));
+    Tietoja1 = Ohje1->addItem(QStringLiteral("Tietoja1"), QStringLiteral("&Tietoja"));
     add(Tietoja1);
 }
 

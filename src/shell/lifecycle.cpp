@@ -201,7 +201,7 @@ void TPeliFormi::setUpNewGame()
     m_forest->PaivitaPuukuvienPaikat();
     m_forest->RandomTaytaPuuKuvat();
     if (KuvaFormi)
-        KuvaFormi->Show(KuvaFormi->AlkuImage->picture(), QStringLiteral("Kaatola"));
+        KuvaFormi->Show(KuvaFormi->AlkuImage->picture(), QStringLiteral("Kaatola"), TKuvaFormi::startHint());
     IsoKuvaEsiin();
     KaynnistaTimerit();
     m_gameOn = true;

@@ -66,8 +66,6 @@ TKauppaFormi::TKauppaFormi(core::GameState &state, const core::Talk &talk, const
     , m_clocks(clocks)
 {
     core::setUpWindow(this, QStringLiteral("Kaatola - Kauppa"), 481, 267, ui::clGray);
-    // Escape leaves as the close box does: the clocks run again on the close.
-    setEscapeCloses(true);
 
     Panel1 = panel(this, "Panel1", 0, 0, 481, 193, ui::clSilver, Bevel::Raised);
     Label1 = new ui::Label(Panel1, QStringLiteral("Label1"), QStringLiteral("Kauppa"));
@@ -119,7 +117,13 @@ TKauppaFormi::TKauppaFormi(core::GameState &state, const core::Talk &talk, const
     setOnClose([this] { FormClose(); });
 }
 
-void TKauppaFormi::FormShow() { UpdateMitaOnLabel(); }
+void TKauppaFormi::FormShow()
+{
+    UpdateMitaOnLabel();
+    // "Poistu" holds the focus as the shop opens, so Enter buys nothing and no goods stand out for a
+    // player who does not use the keyboard; Tab reaches the goods.
+    Button2->setFocus();
+}
 
 void TKauppaFormi::UpdateMitaOnLabel()
 {
@@ -147,7 +151,7 @@ bool TKauppaFormi::answeredYes() const { return m_state.DialogAnswer == core::kY
 
 void TKauppaFormi::OstaVehje(const QString &name, qint16 price)
 {
-    // The close box leaves the answer as it was, so a question closed that way counts as yes.
+    // Preset as yes: only the question sets it otherwise, and a question closed unanswered leaves "Ei".
     m_state.DialogAnswer = core::kYes;
     if (name == m_state.CurrentTool) {
         say(QStringLiteral("Sinulla on jo ") + name + QStringLiteral("!"));

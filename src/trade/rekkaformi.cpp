@@ -30,8 +30,6 @@ TRekkaFormi::TRekkaFormi(core::GameState &state, const core::Talk &talk, const c
     , m_updateKaadetutKuva(std::move(updateKaadetutKuva))
 {
     core::setUpWindow(this, QStringLiteral("Kaatola - Rekkamies"), 360, 182, ui::clGray);
-    // Escape leaves as the close box does: the clocks run again on the close.
-    setEscapeCloses(true);
 
     // The driver and his words on a lowered panel, the answers below it.
     const trade::PortraitPanel panel =
@@ -79,6 +77,9 @@ void TRekkaFormi::FormShow()
         TruckPayment = 0;
     }
     MaksuLabel->setWidth(kMaksuWidth);
+    // "Kyllä" always costs the fee: it takes the focus only when the sale brings in more than that,
+    // so Enter on an empty or one-log pile does not pay for nothing.
+    (TruckPayment > kFee ? Button1 : Button2)->setFocus();
 }
 
 void TRekkaFormi::Button1Click()

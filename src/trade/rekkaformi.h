@@ -31,7 +31,8 @@ public:
     TRekkaFormi(core::GameState &state, const core::Talk &talk, const core::Clocks &clocks,
                 std::function<void()> updateKaadetutKuva, QWidget *parent = nullptr);
 
-    // Every showing: the offer for the pile as it stands.
+    // Every showing: the offer for the pile as it stands, and the focus on the answer that costs nothing
+    // unless the sale pays.
     void FormShow();
     void Button1Click(); // "Kyllä": the sale, then the window closes
     void Button2Click(); // "Ei"

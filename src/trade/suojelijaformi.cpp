@@ -18,8 +18,6 @@ TSuojelijaFormi::TSuojelijaFormi(core::GameState &state, const core::Clocks &clo
     , m_clocks(clocks)
 {
     core::setUpWindow(this, QStringLiteral("Kaatola - Luonnonsuojelija"), 360, 182, ui::clBtnFace);
-    // Escape leaves as the close box does: the clocks run again on the close.
-    setEscapeCloses(true);
 
     const trade::PortraitPanel panel =
         trade::buildPortraitPanel(this, QStringLiteral("Suojelija"), QStringLiteral("Kuules äijä! Sinä ammut aivan"),

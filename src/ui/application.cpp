@@ -1,4 +1,4 @@
-// The application object: window style, fonts, title and the general error report.
+// The application object: window style, fonts, Qt's own texts in Finnish, title and the general error report.
 #include "application.h"
 
 #include "dialog.h"
@@ -6,10 +6,12 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLibraryInfo>
 #include <QList>
 #include <QPalette>
 #include <QScreen>
 #include <QStyleFactory>
+#include <QTranslator>
 
 #include <algorithm>
 #include <cmath>
@@ -127,6 +129,21 @@ Application::Application(int &argc, char **argv)
     setStyle(QStyleFactory::create(QStringLiteral("Windows")));
     setPalette(classicPalette());
     installFontSubstitutes();
+    installQtTranslation();
+}
+
+QTranslator *Application::installQtTranslation()
+{
+    // The game speaks Finnish whatever the desktop's language, and so do the few texts Qt writes itself
+    // (a text box's menu, say). Without the system's translations those stay in English.
+    auto *translator = new QTranslator(QCoreApplication::instance());
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    for (const QString &name : {QStringLiteral("qtbase_fi"), QStringLiteral("qt_fi")}) {
+        if (translator->load(name, folder) && QCoreApplication::installTranslator(translator))
+            return translator;
+    }
+    delete translator;
+    return nullptr;
 }
 
 qreal Application::fittingScale(qreal requested, QSize windowSize, QSize available)

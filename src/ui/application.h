@@ -5,15 +5,17 @@
 #include <QSize>
 #include <QString>
 
+class QTranslator;
+
 #include <exception>
 #include <functional>
 #include <memory>
 
 namespace ui {
 
-// Makes the classic look ("Windows" style), maps the window fonts (installFontSubstitutes) and
-// catches every exception that escapes an event handler: it is reported with its text and the event
-// loop goes on.
+// Makes the classic look ("Windows" style), maps the window fonts (installFontSubstitutes), loads Qt's
+// own Finnish texts and catches every exception that escapes an event handler: it is reported with its
+// text and the event loop goes on.
 class Application : public QApplication {
     Q_OBJECT
 public:
@@ -41,6 +43,10 @@ public:
     static QString noDesktopText();
 
     bool notify(QObject *receiver, QEvent *event) override;
+
+    // Qt's Finnish translation from the system's Qt translations folder (qt6-translations-l10n on Debian),
+    // owned by the application; none when it is not there, and Qt's texts stay in English.
+    static QTranslator *installQtTranslation();
 
     // The title the error report and the game use (not added to window captions); may be set
     // before the application exists.

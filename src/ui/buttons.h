@@ -38,6 +38,10 @@ private:
 // Always 65 × 65. Shows its picture with a raised bevel while the pointer is over it (sunken while
 // pressed), and its second picture, flat, while the pointer is elsewhere (the first one when no second
 // is set). Pictures are drawn centred, unscaled. The hint is its tooltip.
+//
+// By keyboard: Tab and the arrow keys reach it (a click never gives it the focus, so a mouse player sees
+// it as before); reached so, it is drawn as under the pointer with a focus frame and shows its hint, and
+// Enter or Space presses it. An arrow moves to the nearest picture button beside it that way.
 class PictureButton : public QAbstractButton {
     Q_OBJECT
 public:
@@ -60,17 +64,30 @@ public:
 
     QSize sizeHint() const override { return QSize(kSize, kSize); }
 
+    // The nearest enabled picture button of the same parent in the arrow key's direction, or none.
+    PictureButton *neighbour(Qt::Key arrow) const;
+    // Whether it holds the focus, brought there by the keyboard (the look and the hint follow this).
+    bool keyboardFocused() const { return m_keyboardFocus && hasFocus(); }
+
 protected:
     void paintEvent(QPaintEvent *) override;
     void enterEvent(QEnterEvent *e) override;
     void leaveEvent(QEvent *e) override;
+    void focusInEvent(QFocusEvent *e) override;
+    void focusOutEvent(QFocusEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
+    void keyReleaseEvent(QKeyEvent *e) override;
 
 private:
+    void showHint();
+
     QPixmap m_picture;
     QPixmap m_elsewhere;
     ScaledPicture m_scaledPicture; // the two pictures for a scaled display, made at their first paint there
     ScaledPicture m_scaledElsewhere;
     bool m_hover = false;
+    // A window taking the focus hands it to its first item: no player chose that.
+    bool m_keyboardFocus = false;
     std::function<void()> m_onClick;
 };
 

@@ -1,6 +1,8 @@
 // Menu bar, menus and their items, with separators and function-key shortcuts.
 #include "menu.h"
 
+#include <QShortcut>
+
 namespace ui {
 
 MenuItem::MenuItem(Menu *menu, const QString &name, const QString &caption, const QKeySequence &shortcut)
@@ -70,6 +72,18 @@ MenuBar::MenuBar(QWidget *parent, const QString &name)
     : QMenuBar(parent)
 {
     setObjectName(name);
+    auto *f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(f10, &QShortcut::activated, this, &MenuBar::openFirstMenu);
+}
+
+void MenuBar::openFirstMenu()
+{
+    for (QAction *a : actions()) {
+        if (a->menu() && a->isEnabled() && a->isVisible()) {
+            setActiveAction(a);
+            return;
+        }
+    }
 }
 
 Menu *MenuBar::addMenu(const QString &name, const QString &caption)

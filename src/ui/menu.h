@@ -55,11 +55,14 @@ private:
     bool m_enabled = true;
 };
 
-// The window's main menu. The shortcuts of its items work while its window is the active one.
+// The window's main menu. The shortcuts of its items work while its window is the active one; so does
+// F10, which opens the first menu that is enabled.
 class MenuBar : public QMenuBar {
     Q_OBJECT
 public:
     explicit MenuBar(QWidget *parent = nullptr, const QString &name = QString());
+
+    void openFirstMenu();
 
     Menu *addMenu(const QString &name, const QString &caption);
     QList<Menu *> menus() const;

@@ -37,6 +37,9 @@ KEPT_CAPTIONS = ((664 + 8, 8 + 232, 105, 25), (488 + 8, 504 + 17, 90, 17), (488 
 # In the forest, what moves by itself: the five animal places and the smoke (x, y, w, h in the panel).
 FOREST_MOVING = ((576, 16, 31, 32), (224, 304, 31, 32), (208, 8, 31, 32), (112, 432, 31, 32), (408, 432, 31, 32),
                  (199, 170, 80, 30))
+MONEY_PANEL = (664 + 8, 8 + 232, 105, 25)  # RahaPanel
+SHELLS_LABEL = (8 + 392, 504 + 17, 73, 17)  # AmmusLabel
+TOOLTIP_BASE = (255, 255, 225)
 
 # Typed at the end of a game: ä and ö are outside ASCII and inside code page 1252 (lower case: xdotool
 # cannot type a capital Ä on a keyboard map without it).
@@ -350,6 +353,70 @@ def fell_by_keys(game, display, koivu, birch):
     game.alive()
 
 
+def keyboard_steps(game, display, log):
+    """The menus, the truck, the shop and its questions by keyboard alone; a question closed with Escape
+    buys nothing."""
+
+    def area(box):
+        x, y = game.client(box[0], box[1])
+        shot = display.grab()
+        return [shot.at(x + i, y + j) for j in range(box[3]) for i in range(box[2])]
+
+    def menu(letter, item):
+        m = game.main_window()
+        display.key(m[0], "alt+" + letter)
+        time.sleep(0.3)  # the menu opens grabbing the keyboard: the item's letter goes to it as it stands
+        display.xdotool("key", item)
+
+    def truck():
+        money = area(MONEY_PANEL)
+        menu("p", "r")  # Peli, Kutsu rekka
+        w = game.wait_window("Kaatola - Rekkamies")
+        display.key(w[0], "Return")  # no logs: "Ei" has the focus
+        game.wait_gone(w[0])
+        if game.window("Kaatola", 354, 170):
+            raise StepFailed("the truck said something: the fee was asked for")
+        if area(MONEY_PANEL) != money:
+            raise StepFailed("Enter on the empty truck changed the money")
+    step("Alt+P R calls the truck, Enter on its focused Ei costs nothing", truck, display, log)
+
+    def shop():
+        menu("p", "k")  # Peli, Kauppa
+        w = game.wait_window("Kaatola - Kauppa")
+        display.key(w[0], "Tab", "Down", "Right", "Right")  # Perussaha, food, firewood, shells
+        # The hint of the focused goods shows under it.
+        sx, sy = w[2] + 8 + 176, w[3] + 32 + 79 + 65
+        poll(lambda: any(display.grab().at(sx + i, sy + j) == TOOLTIP_BASE for i in range(0, 60, 3)
+                         for j in range(0, 40, 2)), 10, "the shells' hint under them")
+        before = (area(MONEY_PANEL), area(SHELLS_LABEL))
+        display.key(w[0], "Return")
+        q = game.dialog(354, 170, 20)
+        display.key(q[0], "Escape")
+        game.wait_gone(q[0])
+        if (area(MONEY_PANEL), area(SHELLS_LABEL)) != before:
+            raise StepFailed("Escape on the question bought the shells")
+        display.key(w[0], "space")
+        q = game.dialog(354, 170, 20)
+        display.key(q[0], "Tab", "Return")  # from "Ei" to "Kyllä"
+        game.wait_gone(q[0])
+        poll(lambda: area(SHELLS_LABEL) != before[1] and area(MONEY_PANEL) != before[0], 10,
+             "the shells bought and paid for")
+        if game.window("Kaatola", 354, 170):
+            raise StepFailed("the shop refused the shells")
+        display.key(w[0], "Escape")
+        game.wait_gone(w[0])
+    step("the shop by keyboard: Escape on the question buys nothing, Kyllä buys the shells", shop, display, log)
+
+
+def start_picture_by_key(game, display, log):
+    def close():
+        pic = poll(game.picture_window, 30, "the start picture")
+        display.key(pic[0], "Return")
+        game.wait_gone(pic[0])
+        game.wait_forest(30)
+    step("Enter closes the start picture", close, display, log)
+
+
 def default_hiscores():
     names = ["Aarne", "Veikko", "Onni", "Tapio", "Mikko", "Eino", "Hannes", "Ilmari", "Niilo", "Yrjö"]
     return b"".join(n.encode("cp1252") + b"\r\n0\r\n-\r\n-\r\n" for n in names)
@@ -429,6 +496,9 @@ def play(args):
             game.wait_gone(w[0])
             poll(lambda: game.gauge_full(FOOD_GAUGE) and game.gauge_full(FIREWOOD_GAUGE), 10, "both stores full")
         step("the shop sells food and firewood", shop, display, log)
+
+        # By keyboard alone, while the truck's money lasts.
+        keyboard_steps(game, display, log)
 
         def question():
             m = game.main_window()
@@ -521,13 +591,12 @@ def play(args):
             display.click(q[2] + 104 + 36, q[3] + 136 + 12)  # "Kyllä"
             poll(game.picture_window, 30, "the start picture of the new game")
         step('F2 "Uusi peli" and "Kyllä" start over', new_game, display, log)
+        start_picture_by_key(game, display, log)
 
         def end_chain():
             # The new game is left alone: its food runs out after 100 upkeep ticks of a second, about three
-            # days of half a minute in, and the player dies with nothing but the days to his score.
-            pic = poll(game.picture_window, 30, "the start picture of the new game")
-            display.click(pic[2] + pic[4] // 2, pic[3] + pic[5] // 2)
-            game.wait_gone(pic[0])
+            # days of half a minute in, and the player dies with nothing but the days to his score. Its start
+            # picture was closed with Enter.
             end = time.monotonic() + 240
             while True:
                 game.alive()
@@ -566,6 +635,8 @@ def play(args):
             game.alive()
         step("a game left alone ends in death, the status, a typed name with ä and ö, and the list", end_chain,
              display, log)
+
+
     finally:
         if game:
             game.close()

@@ -27,6 +27,8 @@ mapfile -t deps < <(tr ',|' '\n\n' <<<"$depends" | sed 's/(.*)//; s/ //g' | sed 
 has_dep() { printf '%s\n' "${deps[@]}" | grep -qx "$1"; }
 # What the program only opens at run time: the window-system plugins, a soundfont, the fonts.
 for p in qt6-qpa-plugins timgm6mb-soundfont fonts-liberation; do has_dep "$p" || fail "Depends lacks $p"; done
+# Qt's Finnish texts are recommended, not required: the game plays without them.
+[ "$(field Recommends)" = "qt6-translations-l10n" ] || fail "Recommends is '$(field Recommends)', not qt6-translations-l10n"
 
 # Contents: every file under usr/, owned by root, each where the README says.
 dpkg-deb -c "$deb" >"$tmp/contents"

@@ -43,6 +43,7 @@ inline bool waitUntil(const std::function<bool()> &cond, int timeoutMs)
 inline constexpr char kYes[] = "Kyllä";
 inline constexpr char kNo[] = "Ei";
 inline constexpr char kCloseBox[] = "close box"; // neither button: the window's close box
+inline constexpr char kEscape[] = "Escape";      // neither button: the Escape key
 
 inline constexpr QRgb kYellow = 0xFFFFFF00;
 inline constexpr QRgb kRed = 0xFFFF0000;

@@ -77,6 +77,10 @@ void GameFixture::respond(ui::Dialog &d)
             QTest::mouseClick(question->Button2, Qt::LeftButton);
         else if (a == QString::fromUtf8(kNo))
             QTest::mouseClick(question->Button1, Qt::LeftButton);
+        else if (a == QString::fromUtf8(kEscape))
+            QTest::keyClick(question->focusWidget() ? question->focusWidget() : question, Qt::Key_Escape);
+        else
+            question->close(); // what the close box sends
     }
     if (message && okMessages && message->isVisible())
         QTest::mouseClick(message->Button1, Qt::LeftButton);

@@ -47,7 +47,7 @@ protected:
     void TearDown() override;
 
     // Records the window, runs what the player does inside it, then gives a question its next answer
-    // (kYes, kNo, anything else or none: the close box) and, with okMessages, presses a message's OK.
+    // (kYes, kNo, kEscape, anything else or none: the close box) and, with okMessages, presses a message's OK.
     // Whatever is left open closes as by its close box.
     virtual void respond(ui::Dialog &d);
 

@@ -92,6 +92,7 @@ TEST_F(KeptGame, TheAnswerDecidesAndTheFileIsSpentEitherWay)
         const std::vector<fixtures::Seen> asked = seenNamed(QStringLiteral("KysymysFormi"));
         ASSERT_EQ(asked.size(), 1u);
         EXPECT_EQ(asked[0].text, kQuestion);
+        EXPECT_EQ(asked[0].focus, QStringLiteral("Button2")) << "Enter keeps the game: Ei would throw it away";
         // Asked before anything of a game shows.
         EXPECT_EQ(seenNames().first(), QStringLiteral("KysymysFormi"));
         EXPECT_FALSE(QFile::exists(kFile));

@@ -67,11 +67,12 @@ TKysymysFormi::TKysymysFormi(QString &dialogAnswer, QWidget *parent)
     Button2->setOnClick([this] { Button2Click(); });
     Button1->setOnClick([this] { Button1Click(); });
     setTabOrder(Button1, Button2);
-    setOnShow([this] { Button1->setFocus(); });
+    setOnShow([this] { (m_focus == Focus::Kylla ? Button2 : Button1)->setFocus(); });
 }
 
-void TKysymysFormi::Kysy(const QString &question)
+void TKysymysFormi::Kysy(const QString &question, Focus focus)
 {
+    m_focus = focus;
     Label1->setCaption(question);
     Label1->setWidth(kLabelWidth);
     // Both buttons close with Accepted; anything else means the player waved the question away.

@@ -45,7 +45,9 @@ public:
     TKysymysFormi(QString &dialogAnswer, QWidget *parent = nullptr);
 
     // Shows the question modally; returns when the window has closed with the answer set.
-    void Kysy(const QString &question);
+    // The button that has the keyboard as the question opens: "Ei" unless the harmless answer is "Kyllä".
+    enum class Focus { Ei, Kylla };
+    void Kysy(const QString &question, Focus focus = Focus::Ei);
 
     void Button2Click(); // "Kyllä"
     void Button1Click(); // "Ei"
@@ -57,6 +59,7 @@ public:
     ui::PushButton *Button1 = nullptr;
 
 private:
+    Focus m_focus = Focus::Ei;
     QString &m_answer;
 };
 

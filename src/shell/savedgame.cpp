@@ -413,8 +413,9 @@ bool TPeliFormi::resumeKeptGame()
     }
     // The close box answers as "Ei".
     m_state.DialogAnswer = core::kNo;
+    // Enter goes on with the game: "Ei" throws it away for good.
     if (KysymysFormi)
-        KysymysFormi->Kysy(QStringLiteral("Jatketaanko keskeneräistä peliä?"));
+        KysymysFormi->Kysy(QStringLiteral("Jatketaanko keskeneräistä peliä?"), TKysymysFormi::Focus::Kylla);
     // Either way the file is spent: a game goes on once, and the next quit keeps it again.
     shell::forget(savedGamePath());
     if (m_state.DialogAnswer != core::kYes)

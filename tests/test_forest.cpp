@@ -254,7 +254,7 @@ protected:
         delete cursor;
         cursor = new forest::KeyCursor(
             panel10, [this] { return panel10->height() == 473 && !QApplication::activeModalWidget(); });
-        cursor->addTargets(metsa->keyTargets());
+        metsa->joinKeyCursor(*cursor);
     }
 
     void key(Qt::Key k) { QTest::keyClick(panel10, k); }
@@ -1191,6 +1191,26 @@ TEST_F(KeyForest, AHeldKeyStrikesOnceAndTheCursorStaysOnTheStump)
     key(Qt::Key_Left); // nothing else stands in the forest
     EXPECT_EQ(at(), 2);
     EXPECT_EQ(infoLabel->caption(), "Iso koivu") << "no move, no new pointing";
+}
+
+// The way from a felled tree to the next crosses open ground, as the pointer's does: the next tree starts
+// with the hit gauge whole and takes its full count of strokes.
+TEST_F(KeyForest, TheNextTreeStartsWithTheGaugeWhole)
+{
+    ASSERT_TRUE(exposed);
+    startOn(12, Kind::Koivu, 50);
+    setTree(13, Kind::Koivu, 50);
+    hippo->setProgress(2);
+    key(Qt::Key_Space);
+    ASSERT_EQ(size(12), QSize(10, 10)) << "felled";
+    EXPECT_EQ(hippo->progress(), 2) << "the gauge keeps what it can show; the stroke below 0 is ignored";
+    key(Qt::Key_Right);
+    ASSERT_EQ(at(), 13);
+    EXPECT_EQ(hippo->progress(), 100) << "the next tree starts whole";
+    EXPECT_EQ(infoLabel->caption(), "Iso koivu");
+    key(Qt::Key_Space);
+    EXPECT_EQ(size(13), QSize(49, 50)) << "one stroke does not fell a whole tree";
+    EXPECT_EQ(hippo->progress(), 97);
 }
 
 TEST_F(KeyForest, TheMouseHidesTheCursorAndTheNextKeyShowsItWhereItWas)

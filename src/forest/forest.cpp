@@ -107,6 +107,12 @@ std::vector<KeyTarget> Forest::keyTargets()
     return out;
 }
 
+void Forest::joinKeyCursor(KeyCursor &cursor)
+{
+    cursor.addTargets(keyTargets());
+    cursor.setOpenGround([this] { Image1MouseMove(); });
+}
+
 TTranImage *Forest::place(int number) const
 {
     const auto it = m_places.find(number);

@@ -92,6 +92,9 @@ public:
     // The places for the keyboard's cursor, in stacking order: it stops where a tree or a stump stands,
     // points as the pointer does and strikes as a left click does.
     std::vector<KeyTarget> keyTargets();
+    // The cursor on the forest: its places as targets, and the open ground between them crossed on the
+    // way from one to the next, as a pointer crosses it.
+    void joinKeyCursor(KeyCursor &cursor);
 
     // The place of a number, nullptr for a number without a place.
     TTranImage *place(int number) const;

@@ -228,6 +228,8 @@ bool KeyCursor::keyPress(int key, Qt::KeyboardModifiers modifiers, bool autoRepe
 
 void KeyCursor::moveTo(std::size_t index)
 {
+    if (m_current && *m_current != index && m_openGround)
+        m_openGround();
     m_current = index;
     placeFrame();
     if (const KeyTarget &t = m_targets[index]; t.point)

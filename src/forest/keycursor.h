@@ -43,6 +43,9 @@ public:
     ~KeyCursor() override;
 
     void addTargets(std::vector<KeyTarget> targets);
+    // What the pointer does on its way from one thing to another over open ground (the hit gauge made
+    // whole, the box hidden): done before each move to another thing, as a mouse's way there does.
+    void setOpenGround(std::function<void()> openGround) { m_openGround = std::move(openGround); }
     // Arrow keys pressed on w go to the forest, which takes the focus.
     void takeArrowKeysOf(QWidget *w);
 
@@ -68,6 +71,7 @@ private:
 
     QWidget *m_panel;
     std::function<bool()> m_open;
+    std::function<void()> m_openGround;
     std::vector<KeyTarget> m_targets;
     std::optional<std::size_t> m_current;
     QPointer<QWidget> m_frame;

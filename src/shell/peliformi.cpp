@@ -191,7 +191,7 @@ void TPeliFormi::joinKeyCursor()
         return Panel10->height() == kForestOpenHeight && !QApplication::activeModalWidget()
             && !QApplication::activePopupWidget();
     });
-    m_keyCursor->addTargets(m_forest->keyTargets());
+    m_forest->joinKeyCursor(*m_keyCursor);
     m_keyCursor->addTargets(m_wildlife->keyTargets());
     // The two buttons keep Space and Enter; the arrow keys always mean the forest, also when the
     // window itself holds the keyboard.

@@ -1226,6 +1226,11 @@ public:
         // One stroke; tree: where the tree shows (window coordinates), empty when not known.
         auto stroke = [&](const std::optional<Rect> &tree) -> std::optional<bool> {
             settle(40 + double(jitter() % 40));
+            // Qt may send several changed rectangles as their bounding box: a damage counts for an item
+            // only when the item's pixels did change.
+            const Picture gaugeWas = grab(xd, win->id, gauge), infoWas = grab(xd, win->id, info);
+            const Picture treeWas = tree ? grab(xd, win->id, *tree) : Picture{};
+            auto changed = [&](const Rect &r, const Picture &was) { return grab(xd, win->id, r).rgb != was.rgb; };
             const SchedStat before = schedStat(pid, pid);
             StrokeResult s;
             double lastOther = -1e9;
@@ -1240,17 +1245,14 @@ public:
             }
             XFlush(xd);
             bool felled = false;
-            double gaugeAt = NAN, treeAt = NAN, infoAt = NAN;
+            double gaugeAt = NAN, treeAt = NAN;
             watch.pump(1000, [&](const DamageWatch::Event &e) {
                 bool ours = false;
-                if (std::isnan(gaugeAt) && e.r.intersects(gauge))
+                if (std::isnan(gaugeAt) && e.r.intersects(gauge) && changed(gauge, gaugeWas))
                     gaugeAt = e.atMs, ours = true;
-                if (e.r.intersects(info)) {
-                    if (std::isnan(infoAt))
-                        infoAt = e.atMs;
+                if (!felled && e.r.intersects(info) && changed(info, infoWas))
                     felled = true, ours = true;
-                }
-                if (tree && std::isnan(treeAt) && e.r.intersects(*tree))
+                if (tree && std::isnan(treeAt) && e.r.intersects(*tree) && changed(*tree, treeWas))
                     treeAt = e.atMs, ours = true;
                 if (!ours && std::isnan(gaugeAt)) {
                     ++s.otherBefore;
@@ -1264,9 +1266,9 @@ public:
             // A stroke that fells shows at the info box at once; its tree may come in the same flush.
             if (!felled)
                 watch.pump(15, [&](const DamageWatch::Event &e) {
-                    if (e.r.intersects(info))
+                    if (!felled && e.r.intersects(info) && changed(info, infoWas))
                         felled = true;
-                    if (tree && std::isnan(treeAt) && e.r.intersects(*tree))
+                    if (tree && std::isnan(treeAt) && e.r.intersects(*tree) && changed(*tree, treeWas))
                         treeAt = e.atMs;
                     return false;
                 });
@@ -1444,16 +1446,29 @@ public:
         const int oy = win->h - kClientH;
         const Rect clock = kDayClock.moved(0, oy);
         DamageWatch watch(m_x->name(), win->id);
+        const Rect forestFrame{8, 8 + oy, 649, 489}; // Panel9, repainted whole at each step of the closing
+        Picture pie = grab(watch.display(), win->id, clock);
         std::vector<double> beats;
         double night = NAN;
         const double until = m_dayMs + 40000;
         while (std::isnan(night) && nowMs() < until) {
             watch.pump(50, [&](const DamageWatch::Event &e) {
-                if (e.r.intersects(clock) && e.r.w <= clock.w + 40 && (beats.empty() || e.atMs - beats.back() > 100))
-                    beats.push_back(e.atMs);
+                if (std::getenv("KAATOLA_BENCH_DAMAGE"))
+                    std::fprintf(stderr, "%.1f %d,%d %dx%d\n", e.atMs - m_dayMs, e.r.x, e.r.y, e.r.w, e.r.h);
+                if (e.r.intersects(clock)) {
+                    Picture now = grab(watch.display(), win->id, clock);
+                    // The window's first paint after the start picture is no beat; the day's first comes 500 ms in.
+                    if (now.rgb != pie.rgb && e.atMs - m_dayMs > 300)
+                        beats.push_back(e.atMs);
+                    pie = std::move(now);
+                }
                 // The forest closing at night repaints its whole frame, a step at a time.
-                if (e.atMs - m_dayMs > 20000 && e.r.w >= 600 && e.r.h >= 300)
+                if (e.atMs - m_dayMs > 20000 && e.r.x == forestFrame.x && e.r.y == forestFrame.y
+                    && e.r.w == forestFrame.w && e.r.h == forestFrame.h)
                     night = e.atMs;
+                // The night sets the clock back before the forest closes: that is beat 61.
+                if (int(beats.size()) == kDayTicks)
+                    night = beats.back();
                 return !std::isnan(night);
             });
             if (!m_child.alive())
@@ -1464,7 +1479,8 @@ public:
         // Beat k (k = 1 …) is due k periods after the day clock started; the start is where the least late
         // beat puts it. The night is beat 61.
         std::vector<double> all = beats;
-        all.push_back(night);
+        if (int(all.size()) < kDayTicks)
+            all.push_back(night);
         double start = 1e300;
         for (size_t k = 0; k < all.size(); ++k)
             start = std::min(start, all[k] - double(k + 1) * kDayTickMs);

@@ -616,6 +616,7 @@ public:
 
     const std::string &name() const { return m_name; }
     Display *display() const { return m_display; }
+    pid_t pid() const { return m_child.pid; }
 
 private:
     Child m_child;
@@ -904,6 +905,25 @@ SchedStat schedStat(pid_t pid, pid_t tid)
     return s;
 }
 
+// The summed run time (ns) of a process's threads whose name starts with prefix (all: empty).
+long long runNsOf(pid_t pid, const std::string &prefix)
+{
+    long long ns = 0;
+    std::error_code ec;
+    for (const auto &t : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec)) {
+        if (!prefix.empty()) {
+            const std::string comm = readText(t.path().string() + "/comm");
+            if (comm.compare(0, prefix.size(), prefix) != 0)
+                continue;
+        }
+        std::istringstream in(readText(t.path().string() + "/schedstat"));
+        long long run = 0;
+        in >> run;
+        ns += run;
+    }
+    return ns;
+}
+
 // ---- the music as a sound card would take it ----
 
 // Takes the disk driver's output from a FIFO of one buffer (1024 frames) at the rate of a 44.1 kHz card:
@@ -1057,13 +1077,15 @@ struct StrokeResult {
     bool felled = false;
     double runMs = 0;      // the game's main thread on a core meanwhile
     double queueMs = 0;    // … and waiting for one
+    double xRunMs = 0;     // the X server on a core meanwhile
+    double soundRunMs = 0; // the game's sound thread on a core meanwhile
     int otherBefore = 0;   // other damage rectangles that came first: the window drawing something else
     double otherLastMs = NAN;
 };
 
 struct ResponseResult {
     std::vector<StrokeResult> strokes;
-    int trees = 0, lost = 0, noFrame = 0;
+    int trees = 0, lost = 0, noFrame = 0, groundPasses = 0;
     bool keysMissing = false;
     std::string note;
 };
@@ -1232,6 +1254,7 @@ public:
             const Picture treeWas = tree ? grab(xd, win->id, *tree) : Picture{};
             auto changed = [&](const Rect &r, const Picture &was) { return grab(xd, win->id, r).rgb != was.rgb; };
             const SchedStat before = schedStat(pid, pid);
+            const long long xBefore = runNsOf(m_x->pid(), ""), soundBefore = runNsOf(pid, "SDLAudio");
             StrokeResult s;
             double lastOther = -1e9;
             const double t0 = nowMs();
@@ -1261,6 +1284,8 @@ public:
                 return !std::isnan(gaugeAt) && (!felled || !tree || !std::isnan(treeAt));
             });
             const SchedStat after = schedStat(pid, pid);
+            s.xRunMs = double(runNsOf(m_x->pid(), "") - xBefore) / 1e6;
+            s.soundRunMs = double(runNsOf(pid, "SDLAudio") - soundBefore) / 1e6;
             if (std::isnan(gaugeAt))
                 return std::nullopt; // no repaint within a second: the stroke did not land
             // A stroke that fells shows at the info box at once; its tree may come in the same flush.
@@ -1291,20 +1316,34 @@ public:
             return back.at(px - 1, py);
         };
 
+        const Picture panel = grab(xd, win->id, kForestPanel.moved(0, oy));
+        auto differs = [&](int px, int py) {
+            const auto bg = backAt(px, py);
+            return bg && panel.at(px, py) != *bg;
+        };
+        struct Spot {
+            int x, y; // panel coordinates
+        };
+        // Open ground to pass over between trees, as a player's pointer does (it makes the gauge whole).
+        std::optional<Spot> ground;
+        for (int py = 440; py < 470 && !ground; ++py)
+            for (int px = 600; px < 630 && !ground; ++px)
+                if (!differs(px, py))
+                    ground = Spot{px, py};
+        auto overGround = [&] {
+            if (ground)
+                XTestFakeMotionEvent(xd, -1, win->x + kForestPanel.x + ground->x,
+                                     win->y + oy + kForestPanel.y + ground->y, CurrentTime);
+            settle(60);
+        };
+
         if (!keys) {
             // Trees from the screen: a place whose box shows pixels that are not the forest picture, with a
             // point of its own (no place above it and no animal, smoke, house or pile near it), above its stump.
-            const Picture panel = grab(xd, win->id, kForestPanel.moved(0, oy));
             const Rect busy[] = {{571, 11, 80, 70}, {219, 299, 80, 70}, {203, 3, 80, 70}, {107, 427, 80, 70},
                                  {403, 427, 80, 70}, {194, 160, 90, 45}, {185, 192, 84, 71}, {155, 259, 80, 65}};
             auto boxOf = [](const forest::PlaceBase &b) { return Rect{b.left, b.top - 25, 50, 50}; };
-            auto differs = [&](int px, int py) {
-                const auto bg = backAt(px, py);
-                return bg && panel.at(px, py) != *bg;
-            };
-            struct Tree {
-                int x, y; // panel coordinates
-            };
+            using Tree = Spot;
             std::vector<Tree> trees;
             for (size_t i = 0; i < forest::kPlaces.size(); ++i) {
                 const Rect box = boxOf(forest::kPlaces[i]);
@@ -1331,20 +1370,11 @@ public:
                     trees.push_back(*best);
             }
             out.note += std::to_string(trees.size()) + " trees found";
-            // Open ground to pass over between trees, as a player's pointer does (it makes the gauge whole).
-            std::optional<Tree> ground;
-            for (int py = 440; py < 470 && !ground; ++py)
-                for (int px = 600; px < 630 && !ground; ++px)
-                    if (!differs(px, py))
-                        ground = Tree{px, py};
             for (const Tree &t : trees) {
                 if (int(out.strokes.size()) >= wanted || nowMs() > endMs)
                     break;
                 const int sx = win->x + kForestPanel.x + t.x, sy = win->y + oy + kForestPanel.y + t.y;
-                if (ground)
-                    XTestFakeMotionEvent(xd, -1, win->x + kForestPanel.x + ground->x,
-                                         win->y + oy + kForestPanel.y + ground->y, CurrentTime);
-                settle(60);
+                overGround();
                 XTestFakeMotionEvent(xd, -1, sx, sy, CurrentTime);
                 settle(120);
                 if (!gaugeShown())
@@ -1372,20 +1402,31 @@ public:
         const KeySym arrows[] = {XK_Right, XK_Down, XK_Right, XK_Left, XK_Down, XK_Up, XK_Right, XK_Down};
         size_t next = 0;
         int misses = 0;
+        std::optional<Rect> was;
+        auto arrow = [&] {
+            const KeyCode k = XKeysymToKeycode(xd, arrows[next++ % std::size(arrows)]);
+            XTestFakeKeyEvent(xd, k, True, CurrentTime);
+            XTestFakeKeyEvent(xd, k, False, CurrentTime);
+            settle(80);
+        };
         while (int(out.strokes.size()) < wanted && nowMs() < endMs && misses < 80) {
-            if (!gaugeShown()) {
-                const KeyCode k = XKeysymToKeycode(xd, arrows[next++ % std::size(arrows)]);
-                XTestFakeKeyEvent(xd, k, True, CurrentTime);
-                XTestFakeKeyEvent(xd, k, False, CurrentTime);
-                settle(80);
+            // On a tree: the cursor moved (a key with nothing that way leaves it, and the gauge as it was)
+            // and the hit gauge shows.
+            arrow();
+            const std::optional<Rect> tree = cursorFrame(xd, win->id, oy);
+            const bool moved = tree && (!was || tree->x != was->x || tree->y != was->y);
+            if (tree)
+                was = tree;
+            if (std::getenv("KAATOLA_BENCH_DAMAGE"))
+                std::fprintf(stderr, "%.0f: arrow %zu frame %s%d,%d moved %d gauge %d strokes %zu\n", nowMs() - m_dayMs,
+                             next, tree ? "" : "none ", tree ? tree->x : 0, tree ? tree->y : 0, moved, gaugeShown(),
+                             out.strokes.size());
+            if (!moved || !gaugeShown()) {
                 ++misses;
                 continue;
             }
             misses = 0;
             ++out.trees;
-            const std::optional<Rect> tree = cursorFrame(xd, win->id, oy);
-            if (!tree)
-                ++out.noFrame;
             for (int n = 0; n < 60 && int(out.strokes.size()) < wanted && nowMs() < endMs; ++n) {
                 const auto felled = stroke(tree);
                 if (!felled) {
@@ -1395,11 +1436,12 @@ public:
                 if (*felled)
                     break;
             }
-            // A felled tree leaves a stump: the gauge goes only when the cursor moves on.
-            const KeyCode k = XKeysymToKeycode(xd, arrows[next++ % std::size(arrows)]);
-            XTestFakeKeyEvent(xd, k, True, CurrentTime);
-            XTestFakeKeyEvent(xd, k, False, CurrentTime);
-            settle(80);
+            // The keys leave the hit gauge as the last tree left it, so the next tree would fall at its first
+            // stroke: the pointer passes over open ground, which makes it whole, and the keys go on.
+            overGround();
+            XTestFakeMotionEvent(xd, -1, win->x + 700, win->y + oy + 540, CurrentTime); // and back to rest
+            settle(30);
+            out.groundPasses++;
         }
         if (out.trees == 0)
             out.keysMissing = true;
@@ -2083,10 +2125,12 @@ int main(int argc, char **argv)
                     felled, p99);
         for (const StrokeResult *x : slow)
             std::printf("    %.2f ms at %.2f s of the day: gauge %.2f ms%s; main thread ran %.2f ms, waited for a core "
-                        "%.2f ms, slept %.2f ms; %d other rectangles drawn first%s\n",
+                        "%.2f ms, off the CPU %.2f ms; meanwhile the X server ran %.2f ms, the sound thread %.2f ms; "
+                        "%d other rectangles drawn first%s\n",
                         x->ms, x->atMs / 1e3, x->gaugeMs,
                         x->felled ? (", tree " + (std::isnan(x->treeMs) ? std::string("?") : std::to_string(x->treeMs).substr(0, 5)) + " ms (felled)").c_str() : "",
-                        x->runMs, x->queueMs, std::max(0.0, x->ms - x->runMs - x->queueMs), x->otherBefore,
+                        x->runMs, x->queueMs, std::max(0.0, x->ms - x->runMs - x->queueMs), x->xRunMs, x->soundRunMs,
+                        x->otherBefore,
                         x->otherBefore ? (" (the last " + std::to_string(x->otherLastMs).substr(0, 5) + " ms after the input)").c_str() : "");
     };
     if (opt.doResponse) {

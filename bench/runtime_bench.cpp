@@ -1417,10 +1417,6 @@ public:
             const bool moved = tree && (!was || tree->x != was->x || tree->y != was->y);
             if (tree)
                 was = tree;
-            if (std::getenv("KAATOLA_BENCH_DAMAGE"))
-                std::fprintf(stderr, "%.0f: arrow %zu frame %s%d,%d moved %d gauge %d strokes %zu\n", nowMs() - m_dayMs,
-                             next, tree ? "" : "none ", tree ? tree->x : 0, tree ? tree->y : 0, moved, gaugeShown(),
-                             out.strokes.size());
             if (!moved || !gaugeShown()) {
                 ++misses;
                 continue;
@@ -1495,8 +1491,6 @@ public:
         const double until = m_dayMs + 40000;
         while (std::isnan(night) && nowMs() < until) {
             watch.pump(50, [&](const DamageWatch::Event &e) {
-                if (std::getenv("KAATOLA_BENCH_DAMAGE"))
-                    std::fprintf(stderr, "%.1f %d,%d %dx%d\n", e.atMs - m_dayMs, e.r.x, e.r.y, e.r.w, e.r.h);
                 if (e.r.intersects(clock)) {
                     Picture now = grab(watch.display(), win->id, clock);
                     // The window's first paint after the start picture is no beat; the day's first comes 500 ms in.
@@ -2148,8 +2142,8 @@ int main(int argc, char **argv)
     if (opt.doBusy)
         std::printf("- busy machine: the game, its X server, this driver and two spinning processes on %s (taskset); "
                     "the music into a FIFO taken by a paced sound card (real-time thread, 1024 frames at 44.1 kHz, one "
-                    "buffer deep: a buffer not there whole when due is an underrun). Beats are the pie clock's damage; "
-                    "the night is the forest's first closing frame (beat 61); the day's start is where its least late "
+                    "buffer deep: a buffer not there whole when due is an underrun). Beats are the pie clock's damage where its pixels "
+                    "changed; the night (beat 61) is the clock set back at nightfall; the day's start is where its least late "
                     "beat puts it, the length from there to the night; a beat's lateness is against that start. "
                     "Goals on every run: the worst day and the latest beat.\n",
                     busyNote.c_str());

@@ -1057,6 +1057,7 @@ struct RunResult {
     double soundCpuPercent = NAN; // of cpuPercent, SDL's audio threads
     double wakeupsPerS = NAN;
     double peakMiB = NAN;
+    double anonMiB = NAN, fileMiB = NAN; // resident at that moment: anonymous, and mapped from files
     // the loop runs
     double longestStallMs = NAN;     // the worst hitch at a loop
     std::vector<double> loopHitches; // one for each loop heard
@@ -1213,8 +1214,11 @@ public:
         if (withMemory) {
             sleepUntil(m_dayMs + m_opt.memoryS * 1e3);
             const long long kb = peakKb(m_child.pid);
+            const std::string status = readText("/proc/" + std::to_string(m_child.pid) + "/status");
             alive(sample(m_child.pid));
             r.peakMiB = double(kb) / 1024;
+            r.anonMiB = double(procField(status, "RssAnon")) / 1024;
+            r.fileMiB = double(procField(status, "RssFile") + procField(status, "RssShmem")) / 1024;
         }
     }
 
@@ -1812,7 +1816,7 @@ int main(int argc, char **argv)
     // 2–4. A day with music and one without a sound device, game and anchor side by side, each
     //      on its own X server.
     Figures cpuGame, cpuAnchor, cpuGameQuiet, cpuAnchorQuiet, wakeGame, wakeAnchor, memGame, memAnchor;
-    Figures cpuRatio, memRatio, cpuQuietRatio;
+    Figures cpuRatio, memRatio, cpuQuietRatio, anonGame, anonAnchor, fileGame, fileAnchor;
     Figures soundGame, soundAnchor, soundRatio, restGame, restAnchor; // the with-music CPU split by thread
     std::printf("a day: %d runs; CPU and wake-ups over %.0f s from %.0f s after the start picture closed, "
                 "peak memory at %.0f s\n",
@@ -1850,6 +1854,7 @@ int main(int argc, char **argv)
         cpuGameQuiet.add(gq.cpuPercent), cpuAnchorQuiet.add(aq.cpuPercent);
         wakeGame.add(g.wakeupsPerS), wakeAnchor.add(a.wakeupsPerS);
         memGame.add(g.peakMiB), memAnchor.add(bare.peakMiB);
+        anonGame.add(g.anonMiB), anonAnchor.add(bare.anonMiB), fileGame.add(g.fileMiB), fileAnchor.add(bare.fileMiB);
         if (opt.verbose)
             std::printf(
                 "  run %d: cpu %.2f / %.2f %%, quiet %.2f / %.2f %%, wake-ups %.1f / %.1f /s, peak %.1f / %.1f MiB\n",
@@ -2018,6 +2023,9 @@ int main(int argc, char **argv)
               startAnchor.text("%.0f", " ms"), startRatio.text("%.2f", " ×"), goal("≤ 1.1 ×", startRatio, 1.1)});
     printRow({"peak memory in the first minute of a day (bare anchor)", memGame.text("%.1f", " MiB"),
               memAnchor.text("%.1f", " MiB"), memRatio.text("%.2f", " ×"), goal("≤ 1.1 ×", memRatio, 1.1)});
+    printRow({"· resident then: anonymous", anonGame.text("%.1f", " MiB"), anonAnchor.text("%.1f", " MiB"), "—", "—"});
+    printRow({"· resident then: mapped from files (code, fonts)", fileGame.text("%.1f", " MiB"),
+              fileAnchor.text("%.1f", " MiB"), "—", "—"});
     printRow({"whole-process CPU in a day, with music (drawing anchor)", cpuGame.text("%.2f", " %"),
               cpuAnchor.text("%.2f", " %"), cpuRatio.text("%.2f", " ×"), goal("≤ 1.0 ×", cpuRatio, 1.0)});
     printRow({"· of it, the sound thread (the music)", soundGame.text("%.2f", " %"), soundAnchor.text("%.2f", " %"),

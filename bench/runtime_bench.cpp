@@ -1,9 +1,11 @@
-// The runtime benchmark: the game and the anchor program run side by side, each under a private X server.
+// The runtime benchmark: the game beside its anchor programs, each under a private X server, and its response.
 //
 // Everything is measured from outside the programs: the start picture by polling the X screen for its
 // pixels, memory, CPU and context switches from /proc, the UI thread's stalls by _NET_WM_PING round trips
-// (the window manager's own "is it hung" probe, answered by Qt on the GUI thread) and the music's
-// reloads by the bytes the process reads. Prints one table: game, anchor, ratio and the goal.
+// (the window manager's own "is it hung" probe, answered by Qt on the GUI thread), the music's reloads by
+// the bytes the process reads, the response to real input (XTest) by the window's damage (XDamage), and a
+// day on two busy cores by the day clock's repaints and a paced stand-in for the sound card. Prints one
+// table: game, anchor, ratio and the goal.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>

@@ -1,12 +1,17 @@
-// The runtime benchmark: the game and the anchor program run side by side, each under a private X server.
+// The runtime benchmark: the game beside its anchor programs, each under a private X server, and its response.
 //
 // Everything is measured from outside the programs: the start picture by polling the X screen for its
 // pixels, memory, CPU and context switches from /proc, the UI thread's stalls by _NET_WM_PING round trips
-// (the window manager's own "is it hung" probe, answered by Qt on the GUI thread) and the music's
-// reloads by the bytes the process reads. Prints one table: game, anchor, ratio and the goal.
+// (the window manager's own "is it hung" probe, answered by Qt on the GUI thread), the music's reloads by
+// the bytes the process reads, the response to real input (XTest) by the window's damage (XDamage), and a
+// day on two busy cores by the day clock's repaints and a paced stand-in for the sound card. Prints one
+// table: game, anchor, ratio and the goal.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/extensions/Xdamage.h>
+#include <X11/keysym.h>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -34,11 +39,14 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <random>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "forest/placetable.h"
 
 extern char **environ;
 
@@ -61,9 +69,14 @@ struct Options {
     double stallMs = 5;         // a ping answered later than this is a stall
     std::string noDeviceDriver; // empty: SDL's own choice, which fails on a machine without a sound card
     std::string keep;           // keep the work folder and logs here
+    std::string keysGameDir;    // a build of the game with the forest's keyboard cursor (default: --game-dir)
+    int strokes = 240;          // strokes of each kind, clicks and keys
+    int busyRuns = 3;
+    std::string busyCores;      // two cores for the busy machine, e.g. "12,13" (default: the last two)
+    int seed = 1;               // KAATOLA_SEED of the response and busy runs
     bool ompEnv = true;         // OMP_NUM_THREADS=1 as run.sh sets it; off: as a program started by hand
     bool verbose = false;
-    bool doStart = true, doDay = true, doLoop = true; // --only start,day,loop
+    bool doStart = true, doDay = true, doLoop = true, doResponse = true, doBusy = true; // --only
 };
 
 [[noreturn]] void usage(const char *why)
@@ -75,7 +88,8 @@ struct Options {
         "usage: runtime_bench --game-dir DIR --anchor PROGRAM [--runs N] [--cpu-seconds S]\n"
         "       [--warmup-seconds S] [--memory-seconds S] [--hitch-seconds S] [--short-midi-seconds S]\n"
         "       [--ping-interval-ms MS] [--stall-ms MS] [--no-device-driver NAME] [--no-omp-env] [--keep DIR]\n"
-        "       [--only start,day,loop] [--verbose]\n");
+        "       [--strokes N] [--keys-game-dir DIR] [--busy-runs N] [--busy-cores A,B] [--seed N]\n"
+        "       [--only start,day,loop,response,busy] [--verbose]\n");
     std::exit(2);
 }
 
@@ -121,6 +135,16 @@ Options parseOptions(int argc, char **argv)
             o.noDeviceDriver = value();
         else if (a == "--keep")
             o.keep = value();
+        else if (a == "--keys-game-dir")
+            o.keysGameDir = value();
+        else if (a == "--strokes")
+            o.strokes = int(number());
+        else if (a == "--busy-runs")
+            o.busyRuns = int(number());
+        else if (a == "--busy-cores")
+            o.busyCores = value();
+        else if (a == "--seed")
+            o.seed = int(number());
         else if (a == "--verbose")
             o.verbose = true;
         else if (a == "--no-omp-env")
@@ -130,8 +154,10 @@ Options parseOptions(int argc, char **argv)
             o.doStart = parts.find(",start,") != std::string::npos;
             o.doDay = parts.find(",day,") != std::string::npos;
             o.doLoop = parts.find(",loop,") != std::string::npos;
-            if (!o.doStart && !o.doDay && !o.doLoop)
-                usage("--only takes start, day and loop, separated by commas");
+            o.doResponse = parts.find(",response,") != std::string::npos;
+            o.doBusy = parts.find(",busy,") != std::string::npos;
+            if (!o.doStart && !o.doDay && !o.doLoop && !o.doResponse && !o.doBusy)
+                usage("--only takes start, day, loop, response and busy, separated by commas");
         } else if (a == "--help" || a == "-h")
             usage(nullptr);
         else
@@ -195,6 +221,16 @@ double median(std::vector<double> v)
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
+// The nearest-rank percentile (q in 0 … 100).
+double percentile(std::vector<double> v, double q)
+{
+    if (v.empty())
+        return NAN;
+    std::sort(v.begin(), v.end());
+    const size_t rank = size_t(std::ceil(q / 100 * double(v.size())));
+    return v[std::min(v.size(), std::max<size_t>(rank, 1)) - 1];
+}
+
 // ---- processes ----
 
 struct Child {
@@ -253,7 +289,7 @@ std::vector<std::string> childEnvironment(const std::map<std::string, std::strin
 
 // Starts a program; its output goes to logPath. keepFd stays open in the child (for Xvfb's -displayfd).
 Child spawn(const std::vector<std::string> &argv, const std::string &cwd, const std::vector<std::string> &env,
-            const std::string &logPath, int keepFd = -1)
+            const std::string &logPath, int keepFd = -1, const cpu_set_t *cores = nullptr)
 {
     std::vector<char *> av, ev;
     for (const auto &a : argv)
@@ -281,6 +317,8 @@ Child spawn(const std::vector<std::string> &argv, const std::string &cwd, const 
         if (keepFd >= 0)
             fcntl(keepFd, F_SETFD, 0);
         setpgid(0, 0); // away from the terminal's signals
+        if (cores)
+            sched_setaffinity(0, sizeof *cores, cores);
         execve(av[0], av.data(), ev.data());
         _exit(127);
     }
@@ -533,7 +571,7 @@ private:
 
 class XServer {
 public:
-    explicit XServer(const std::string &logPath)
+    explicit XServer(const std::string &logPath, const cpu_set_t *cores = nullptr)
     {
         const std::string xvfb = which("Xvfb");
         if (xvfb.empty())
@@ -543,7 +581,7 @@ public:
             throw std::runtime_error("pipe failed");
         m_child = spawn({xvfb, "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
                          "-noreset"},
-                        "", childEnvironment({}), logPath, fds[1]);
+                        "", childEnvironment({}), logPath, fds[1], cores);
         close(fds[1]);
         std::string number;
         pollfd p{fds[0], POLLIN, 0};
@@ -580,6 +618,7 @@ public:
 
     const std::string &name() const { return m_name; }
     Display *display() const { return m_display; }
+    pid_t pid() const { return m_child.pid; }
 
 private:
     Child m_child;
@@ -753,6 +792,251 @@ std::vector<Stall> stalls(const std::vector<Ping> &pings, double overMs)
     return out;
 }
 
+// ---- the game window seen from outside: its damage, its pixels, real input ----
+
+// The game's client area lies under its 792-pixel-wide window's menu bar; these are its items there.
+constexpr int kClientW = 792, kClientH = 554;
+struct Rect {
+    int x = 0, y = 0, w = 0, h = 0;
+    bool contains(int px, int py) const { return px >= x && py >= y && px < x + w && py < y + h; }
+    bool intersects(const Rect &o) const { return x < o.x + o.w && o.x < x + w && y < o.y + o.h && o.y < y + h; }
+    Rect moved(int dx, int dy) const { return {x + dx, y + dy, w, h}; }
+};
+const Rect kForestPanel{16, 16, 633, 473}; // Panel10, open
+const Rect kHitGauge{680, 208, 89, 9};     // HippoGauge in InfoPanel
+const Rect kInfoImage{680, 128, 89, 73};   // InfoImage: the stump's picture when a tree falls
+const Rect kDayClock{737, 505, 40, 40};    // Gauge4, the pie
+constexpr int kDayTickMs = 500, kDayTicks = 61;
+
+// The game's main window: the viewable window of its width.
+std::optional<TopWindow> gameWindow(Display *d)
+{
+    for (const TopWindow &w : viewableWindows(d))
+        if (w.w == kClientW && w.h > kClientH)
+            return w;
+    return std::nullopt;
+}
+
+// The window's pixels in a rectangle of its own coordinates.
+Picture grab(Display *d, Window w, const Rect &r)
+{
+    Picture p;
+    XImage *img = XGetImage(d, w, r.x, r.y, unsigned(r.w), unsigned(r.h), AllPlanes, ZPixmap);
+    if (!img)
+        return p;
+    p.w = r.w;
+    p.h = r.h;
+    p.rgb.resize(size_t(r.w) * size_t(r.h));
+    for (int y = 0; y < r.h; ++y)
+        for (int x = 0; x < r.w; ++x)
+            p.rgb[size_t(y) * size_t(r.w) + size_t(x)] = uint32_t(XGetPixel(img, x, y) & 0xffffff);
+    XDestroyImage(img);
+    return p;
+}
+
+// The damage of one window as the X server reports it, each rectangle with the time it arrived.
+class DamageWatch {
+public:
+    struct Event {
+        double atMs;
+        Rect r;
+    };
+    DamageWatch(const std::string &display, Window w)
+    {
+        m_d = XOpenDisplay(display.c_str());
+        if (!m_d)
+            throw std::runtime_error("damage: cannot open display " + display);
+        int error = 0;
+        if (!XDamageQueryExtension(m_d, &m_base, &error))
+            throw std::runtime_error("the X server has no DAMAGE extension");
+        m_damage = XDamageCreate(m_d, w, XDamageReportRawRectangles);
+        XSync(m_d, False);
+    }
+    ~DamageWatch()
+    {
+        XDamageDestroy(m_d, m_damage);
+        XCloseDisplay(m_d);
+    }
+    DamageWatch(const DamageWatch &) = delete;
+    DamageWatch &operator=(const DamageWatch &) = delete;
+
+    Display *display() const { return m_d; }
+
+    // Events that arrive within waitMs (0: those already here), each given to f; stops early when f says so.
+    bool pump(double waitMs, const std::function<bool(const Event &)> &f)
+    {
+        const double until = nowMs() + waitMs;
+        const int fd = ConnectionNumber(m_d);
+        while (true) {
+            while (XPending(m_d)) {
+                XEvent ev;
+                XNextEvent(m_d, &ev);
+                if (ev.type != m_base + XDamageNotify)
+                    continue;
+                const auto *e = reinterpret_cast<const XDamageNotifyEvent *>(&ev);
+                if (f({nowMs(), {e->area.x, e->area.y, e->area.width, e->area.height}}))
+                    return true;
+            }
+            const double left = until - nowMs();
+            if (left <= 0)
+                return false;
+            pollfd p{fd, POLLIN, 0};
+            poll(&p, 1, std::max(1, int(std::ceil(left))));
+        }
+    }
+    void drain()
+    {
+        pump(0, [](const Event &) { return false; });
+    }
+
+private:
+    Display *m_d = nullptr;
+    Damage m_damage = 0;
+    int m_base = 0;
+};
+
+// run, wait on the run queue (ns) and time slices of a thread, from the scheduler's own counts.
+struct SchedStat {
+    long long runNs = 0, waitNs = 0, slices = 0;
+};
+SchedStat schedStat(pid_t pid, pid_t tid)
+{
+    SchedStat s;
+    std::istringstream in(readText("/proc/" + std::to_string(pid) + "/task/" + std::to_string(tid) + "/schedstat"));
+    in >> s.runNs >> s.waitNs >> s.slices;
+    return s;
+}
+
+// The summed run time (ns) of a process's threads whose name starts with prefix (all: empty).
+long long runNsOf(pid_t pid, const std::string &prefix)
+{
+    long long ns = 0;
+    std::error_code ec;
+    for (const auto &t : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec)) {
+        if (!prefix.empty()) {
+            const std::string comm = readText(t.path().string() + "/comm");
+            if (comm.compare(0, prefix.size(), prefix) != 0)
+                continue;
+        }
+        std::istringstream in(readText(t.path().string() + "/schedstat"));
+        long long run = 0;
+        in >> run;
+        ns += run;
+    }
+    return ns;
+}
+
+// ---- the music as a sound card would take it ----
+
+// Takes the disk driver's output from a FIFO of one buffer (1024 frames) at the rate of a 44.1 kHz card:
+// every 1024 frames the next buffer must be there whole; when it is not, the card would have played a
+// gap (an underrun), and the clock starts again when the buffer comes. A real-time thread, where allowed:
+// it stands for the card, which no load on the machine delays.
+class SoundCard {
+public:
+    explicit SoundCard(const std::string &fifo)
+        : m_path(fifo)
+    {
+        unlink(fifo.c_str());
+        if (mkfifo(fifo.c_str(), 0600) != 0)
+            throw std::runtime_error("mkfifo " + fifo + " failed");
+        m_fd = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (m_fd < 0)
+            throw std::runtime_error("cannot open " + fifo);
+        fcntl(m_fd, F_SETPIPE_SZ, kBufferBytes);
+        m_thread = std::thread([this] { run(); });
+    }
+    ~SoundCard()
+    {
+        m_stop = true;
+        m_thread.join();
+        close(m_fd);
+        unlink(m_path.c_str());
+    }
+    SoundCard(const SoundCard &) = delete;
+    SoundCard &operator=(const SoundCard &) = delete;
+
+    std::vector<double> underruns() const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_underruns;
+    }
+    long long buffers() const { return m_buffers; }
+
+private:
+    static constexpr int kFrames = 1024, kBufferBytes = kFrames * 4;
+    static constexpr double kPeriodMs = kFrames * 1000.0 / 44100;
+
+    void run()
+    {
+        sched_param prio{};
+        prio.sched_priority = 20;
+        pthread_setschedparam(pthread_self(), SCHED_FIFO, &prio);
+        char buf[kBufferBytes];
+        size_t have = 0;
+        double due = -1; // when the card needs the next buffer; -1: waiting for the stream to begin
+        while (!m_stop) {
+            if (due >= 0 && nowMs() < due) {
+                sleepUntil(due);
+                continue;
+            }
+            const ssize_t n = read(m_fd, buf + have, sizeof buf - have);
+            if (n > 0)
+                have += size_t(n);
+            if (have == sizeof buf) {
+                have = 0;
+                ++m_buffers;
+                due = (due < 0 ? nowMs() : due) + kPeriodMs;
+                continue;
+            }
+            if (due >= 0) { // due, and not there whole: a gap, then wait for the buffer
+                std::lock_guard<std::mutex> lock(m_mutex);
+                m_underruns.push_back(due);
+                due = -1;
+            }
+            pollfd p{m_fd, POLLIN, 0};
+            if (poll(&p, 1, 20) > 0 && (p.revents & POLLHUP) && !(p.revents & POLLIN))
+                sleepMs(5); // no writer (yet, or any more)
+        }
+    }
+
+    std::string m_path;
+    int m_fd = -1;
+    std::atomic<bool> m_stop{false};
+    std::atomic<long long> m_buffers{0};
+    mutable std::mutex m_mutex;
+    std::vector<double> m_underruns;
+    std::thread m_thread;
+};
+
+// Two processes that only spin, for the busy machine.
+struct Spinners {
+    std::vector<pid_t> pids;
+    Spinners(int n, const cpu_set_t &cores)
+    {
+        for (int i = 0; i < n; ++i) {
+            const pid_t pid = fork();
+            if (pid == 0) {
+                sched_setaffinity(0, sizeof cores, &cores);
+                volatile unsigned long x = 0;
+                while (true)
+                    x = x + 1;
+            }
+            if (pid > 0)
+                pids.push_back(pid);
+        }
+    }
+    ~Spinners()
+    {
+        for (pid_t p : pids) {
+            kill(p, SIGKILL);
+            waitpid(p, nullptr, 0);
+        }
+    }
+    Spinners(const Spinners &) = delete;
+    Spinners &operator=(const Spinners &) = delete;
+};
+
 // ---- the runs ----
 
 enum class Audio { Music, NoDevice };
@@ -762,6 +1046,8 @@ struct Subject {
     std::string exe;
     std::string cwd;
     bool isGame;
+    std::vector<std::string> args;
+    bool closesStart = isGame; // a click closes the start picture and the day's window opens
 };
 
 struct RunResult {
@@ -773,6 +1059,7 @@ struct RunResult {
     double soundCpuPercent = NAN; // of cpuPercent, SDL's audio threads
     double wakeupsPerS = NAN;
     double peakMiB = NAN;
+    double anonMiB = NAN, fileMiB = NAN; // resident at that moment: anonymous, and mapped from files
     // the loop runs
     double longestStallMs = NAN;     // the worst hitch at a loop
     std::vector<double> loopHitches; // one for each loop heard
@@ -783,6 +1070,33 @@ struct RunResult {
     size_t pings = 0;
     std::string detail;    // each loop: its time from the start of the day and its hitch
     std::string elsewhere; // the stalls away from the loops
+};
+
+struct StrokeResult {
+    double atMs = 0;       // from the start of the day
+    double ms = NAN;       // to the repaint of the gauge, and of the tree when it fell
+    double gaugeMs = NAN;  // to the first damage of the hit gauge
+    double treeMs = NAN;   // to the first damage of the tree (felling strokes)
+    bool felled = false;
+    double runMs = 0;      // the game's main thread on a core meanwhile
+    double queueMs = 0;    // … and waiting for one
+    double xRunMs = 0;     // the X server on a core meanwhile
+    double soundRunMs = 0; // the game's sound thread on a core meanwhile
+    int otherBefore = 0;   // other damage rectangles that came first: the window drawing something else
+    double otherLastMs = NAN;
+};
+
+struct ResponseResult {
+    std::vector<StrokeResult> strokes;
+    int trees = 0, lost = 0, noFrame = 0, groundPasses = 0;
+    bool keysMissing = false;
+    std::string note;
+};
+
+struct BusyResult {
+    double dayS = NAN, clickToNightS = NAN, latestBeatMs = NAN;
+    int beats = 0, underruns = 0;
+    long long buffers = 0;
 };
 
 class Run {
@@ -805,13 +1119,14 @@ public:
     {
         m_child.stop();
         m_listener.reset();
+        m_card.reset();
     }
 
     // From exec to the first frame of the start picture on the screen. The game's messages (a failing
     // sound device says so before the picture) are answered with their OK button.
     void start(const Picture &picture)
     {
-        m_x = std::make_unique<XServer>(m_log + ".xvfb");
+        m_x = std::make_unique<XServer>(m_log + ".xvfb", m_cores);
         std::map<std::string, std::string> env{
             {"DISPLAY", m_x->name()}, {"QT_QPA_PLATFORM", "xcb"}, {"XDG_RUNTIME_DIR", m_runtime}};
         if (m_opt.ompEnv)
@@ -820,10 +1135,18 @@ public:
             // The disk driver runs SDL's real mixing path in real time and writes the sound away.
             env["SDL_AUDIODRIVER"] = "disk";
             env["SDL_DISKAUDIOFILE"] = m_listener ? m_runtime + "/audio.fifo" : "/dev/null";
+            if (m_card) {
+                env["SDL_DISKAUDIOFILE"] = m_runtime + "/card.fifo";
+                env["SDL_DISKAUDIODELAY"] = "0"; // the card's pace, not the driver's own sleep
+            }
         } else if (!m_opt.noDeviceDriver.empty()) {
             env["SDL_AUDIODRIVER"] = m_opt.noDeviceDriver;
         }
-        m_child = spawn({m_subject.exe}, m_subject.cwd, childEnvironment(env), m_log);
+        for (const auto &[k, v] : m_extraEnv)
+            env[k] = v;
+        std::vector<std::string> argv{m_subject.exe};
+        argv.insert(argv.end(), m_subject.args.begin(), m_subject.args.end());
+        m_child = spawn(argv, m_subject.cwd, childEnvironment(env), m_log, -1, m_cores);
         Display *d = m_x->display();
         const double until = nowMs() + 30000;
         for (m_polls = 1; nowMs() < until; ++m_polls) {
@@ -847,6 +1170,11 @@ public:
     }
 
     double startupMs() const { return m_paintedMs - m_child.execMs; }
+
+    // Before start(): the programs on these cores only; the music into a paced sound card; more variables.
+    void pinTo(const cpu_set_t *cores) { m_cores = cores; }
+    void useSoundCard() { m_card = std::make_unique<SoundCard>(m_runtime + "/card.fifo"); }
+    void setEnv(const std::string &k, const std::string &v) { m_extraEnv[k] = v; }
     // The mean time between two looks at the screen: the resolution of startupMs.
     double pollPeriodMs() const { return startupMs() / double(m_polls); }
 
@@ -855,7 +1183,7 @@ public:
     {
         click(m_x->name(), m_log, m_picture.x + m_picture.w / 2, m_picture.y + m_picture.h / 2);
         m_dayMs = nowMs();
-        if (!m_subject.isGame)
+        if (!m_subject.closesStart)
             return;
         const double until = nowMs() + 10000;
         while (nowMs() < until) {
@@ -888,9 +1216,326 @@ public:
         if (withMemory) {
             sleepUntil(m_dayMs + m_opt.memoryS * 1e3);
             const long long kb = peakKb(m_child.pid);
+            const std::string status = readText("/proc/" + std::to_string(m_child.pid) + "/status");
             alive(sample(m_child.pid));
             r.peakMiB = double(kb) / 1024;
+            r.anonMiB = double(procField(status, "RssAnon")) / 1024;
+            r.fileMiB = double(procField(status, "RssFile") + procField(status, "RssShmem")) / 1024;
         }
+    }
+
+    // Strokes on trees, by clicks or by keys, each timed from the real X input event to the first damage
+    // of the hit gauge (and, when the stroke fells the tree, of the tree too). Returns what it got before
+    // the forest closes for the night.
+    void response(bool keys, int wanted, ResponseResult &out)
+    {
+        sleepUntil(m_dayMs + 1500); // the forest opens
+        Display *d = m_x->display();
+        const std::optional<TopWindow> win = gameWindow(d);
+        if (!win)
+            throw std::runtime_error("response: no game window");
+        const int oy = win->h - kClientH; // the menu bar
+        const Rect gauge = kHitGauge.moved(0, oy), info = kInfoImage.moved(0, oy);
+        DamageWatch watch(m_x->name(), win->id);
+        Display *xd = watch.display();
+        const pid_t pid = m_child.pid;
+        const double endMs = m_dayMs + 28500; // the night closes the forest at 30.5 s
+        std::mt19937 jitter(12345);
+
+        // Shown gauge: pixels other than the panels' grey and silver.
+        auto gaugeShown = [&] {
+            const Picture p = grab(xd, win->id, gauge);
+            return std::any_of(p.rgb.begin(), p.rgb.end(), [](uint32_t c) { return c != 0x808080 && c != 0xc0c0c0; });
+        };
+        auto settle = [&](double ms) {
+            XFlush(xd);
+            watch.pump(ms, [](const DamageWatch::Event &) { return false; });
+        };
+        // One stroke; tree: where the tree shows (window coordinates), empty when not known.
+        auto stroke = [&](const std::optional<Rect> &tree) -> std::optional<bool> {
+            settle(40 + double(jitter() % 40));
+            // Qt may send several changed rectangles as their bounding box: a damage counts for an item
+            // only when the item's pixels did change.
+            const Picture gaugeWas = grab(xd, win->id, gauge), infoWas = grab(xd, win->id, info);
+            const Picture treeWas = tree ? grab(xd, win->id, *tree) : Picture{};
+            auto changed = [&](const Rect &r, const Picture &was) { return grab(xd, win->id, r).rgb != was.rgb; };
+            const SchedStat before = schedStat(pid, pid);
+            const long long xBefore = runNsOf(m_x->pid(), ""), soundBefore = runNsOf(pid, "SDLAudio");
+            StrokeResult s;
+            double lastOther = -1e9;
+            const double t0 = nowMs();
+            if (keys) {
+                const KeyCode space = XKeysymToKeycode(xd, XK_space);
+                XTestFakeKeyEvent(xd, space, True, CurrentTime);
+                XTestFakeKeyEvent(xd, space, False, CurrentTime);
+            } else {
+                XTestFakeButtonEvent(xd, 1, True, CurrentTime);
+                XTestFakeButtonEvent(xd, 1, False, CurrentTime);
+            }
+            XFlush(xd);
+            bool felled = false;
+            double gaugeAt = NAN, treeAt = NAN;
+            watch.pump(1000, [&](const DamageWatch::Event &e) {
+                bool ours = false;
+                if (std::isnan(gaugeAt) && e.r.intersects(gauge) && changed(gauge, gaugeWas))
+                    gaugeAt = e.atMs, ours = true;
+                if (!felled && e.r.intersects(info) && changed(info, infoWas))
+                    felled = true, ours = true;
+                if (tree && std::isnan(treeAt) && e.r.intersects(*tree) && changed(*tree, treeWas))
+                    treeAt = e.atMs, ours = true;
+                if (!ours && std::isnan(gaugeAt)) {
+                    ++s.otherBefore;
+                    lastOther = e.atMs;
+                }
+                return !std::isnan(gaugeAt) && (!felled || !tree || !std::isnan(treeAt));
+            });
+            const SchedStat after = schedStat(pid, pid);
+            s.xRunMs = double(runNsOf(m_x->pid(), "") - xBefore) / 1e6;
+            s.soundRunMs = double(runNsOf(pid, "SDLAudio") - soundBefore) / 1e6;
+            if (std::isnan(gaugeAt))
+                return std::nullopt; // no repaint within a second: the stroke did not land
+            // A stroke that fells shows at the info box at once; its tree may come in the same flush.
+            if (!felled)
+                watch.pump(15, [&](const DamageWatch::Event &e) {
+                    if (!felled && e.r.intersects(info) && changed(info, infoWas))
+                        felled = true;
+                    if (tree && std::isnan(treeAt) && e.r.intersects(*tree) && changed(*tree, treeWas))
+                        treeAt = e.atMs;
+                    return false;
+                });
+            s.gaugeMs = gaugeAt - t0;
+            s.felled = felled;
+            s.treeMs = felled && tree ? treeAt - t0 : NAN;
+            s.ms = felled && tree && !std::isnan(treeAt) ? std::max(s.gaugeMs, s.treeMs) : s.gaugeMs;
+            s.runMs = double(after.runNs - before.runNs) / 1e6;
+            s.queueMs = double(after.waitNs - before.waitNs) / 1e6;
+            s.otherLastMs = s.otherBefore ? lastOther - t0 : NAN;
+            s.atMs = t0 - m_dayMs;
+            out.strokes.push_back(s);
+            return felled;
+        };
+
+        const Picture back = loadBmp(m_subject.cwd + "/BACK.BMP");
+        auto backAt = [&](int px, int py) -> std::optional<uint32_t> { // panel coordinates
+            if (px < 1 || px - 1 >= back.w || py < 0 || py >= back.h)
+                return std::nullopt;
+            return back.at(px - 1, py);
+        };
+
+        const Picture panel = grab(xd, win->id, kForestPanel.moved(0, oy));
+        auto differs = [&](int px, int py) {
+            const auto bg = backAt(px, py);
+            return bg && panel.at(px, py) != *bg;
+        };
+        struct Spot {
+            int x, y; // panel coordinates
+        };
+        // Open ground to pass over between trees, as a player's pointer does (it makes the gauge whole).
+        std::optional<Spot> ground;
+        for (int py = 440; py < 470 && !ground; ++py)
+            for (int px = 600; px < 630 && !ground; ++px)
+                if (!differs(px, py))
+                    ground = Spot{px, py};
+        auto overGround = [&] {
+            if (ground)
+                XTestFakeMotionEvent(xd, -1, win->x + kForestPanel.x + ground->x,
+                                     win->y + oy + kForestPanel.y + ground->y, CurrentTime);
+            settle(60);
+        };
+
+        if (!keys) {
+            // Trees from the screen: a place whose box shows pixels that are not the forest picture, with a
+            // point of its own (no place above it and no animal, smoke, house or pile near it), above its stump.
+            const Rect busy[] = {{571, 11, 80, 70}, {219, 299, 80, 70}, {203, 3, 80, 70}, {107, 427, 80, 70},
+                                 {403, 427, 80, 70}, {194, 160, 90, 45}, {185, 192, 84, 71}, {155, 259, 80, 65}};
+            auto boxOf = [](const forest::PlaceBase &b) { return Rect{b.left, b.top - 25, 50, 50}; };
+            using Tree = Spot;
+            std::vector<Tree> trees;
+            for (size_t i = 0; i < forest::kPlaces.size(); ++i) {
+                const Rect box = boxOf(forest::kPlaces[i]);
+                int count = 0;
+                std::optional<Tree> best;
+                for (int py = std::max(1, box.y); py < box.y + box.h && py < panel.h - 1; ++py)
+                    for (int px = std::max(2, box.x); px < box.x + box.w && px < panel.w - 1; ++px) {
+                        if (!differs(px, py))
+                            continue;
+                        ++count;
+                        if (best || py > forest::kPlaces[i].top + 10)
+                            continue;
+                        bool alone = std::none_of(std::begin(busy), std::end(busy),
+                                                  [&](const Rect &r) { return r.contains(px, py); });
+                        for (size_t j = i + 1; alone && j < forest::kPlaces.size(); ++j)
+                            alone = !boxOf(forest::kPlaces[j]).contains(px, py);
+                        for (int dy = -1; alone && dy <= 1; ++dy)
+                            for (int dx = -1; dx <= 1; ++dx)
+                                alone = alone && differs(px + dx, py + dy);
+                        if (alone)
+                            best = Tree{px, py};
+                    }
+                if (count >= 150 && best)
+                    trees.push_back(*best);
+            }
+            out.note += std::to_string(trees.size()) + " trees found";
+            for (const Tree &t : trees) {
+                if (int(out.strokes.size()) >= wanted || nowMs() > endMs)
+                    break;
+                const int sx = win->x + kForestPanel.x + t.x, sy = win->y + oy + kForestPanel.y + t.y;
+                overGround();
+                XTestFakeMotionEvent(xd, -1, sx, sy, CurrentTime);
+                settle(120);
+                if (!gaugeShown())
+                    continue;
+                ++out.trees;
+                const Rect point{kForestPanel.x + t.x - 1, oy + kForestPanel.y + t.y - 1, 3, 3};
+                for (int n = 0; n < 60 && int(out.strokes.size()) < wanted && nowMs() < endMs; ++n) {
+                    const auto felled = stroke(point);
+                    if (!felled) {
+                        ++out.lost;
+                        break;
+                    }
+                    if (*felled)
+                        break;
+                }
+            }
+            return;
+        }
+
+        // Keys: the pointer rests outside the forest, the window takes the keyboard; the arrow keys move
+        // the cursor on until it stands on a tree (the hit gauge shows), Space strikes it.
+        XTestFakeMotionEvent(xd, -1, win->x + 700, win->y + oy + 540, CurrentTime);
+        XSetInputFocus(xd, win->id, RevertToParent, CurrentTime);
+        settle(100);
+        const KeySym arrows[] = {XK_Right, XK_Down, XK_Right, XK_Left, XK_Down, XK_Up, XK_Right, XK_Down};
+        size_t next = 0;
+        int misses = 0;
+        std::optional<Rect> was;
+        auto arrow = [&] {
+            const KeyCode k = XKeysymToKeycode(xd, arrows[next++ % std::size(arrows)]);
+            XTestFakeKeyEvent(xd, k, True, CurrentTime);
+            XTestFakeKeyEvent(xd, k, False, CurrentTime);
+            settle(80);
+        };
+        while (int(out.strokes.size()) < wanted && nowMs() < endMs && misses < 80) {
+            // On a tree: the cursor moved (a key with nothing that way leaves it, and the gauge as it was)
+            // and the hit gauge shows.
+            arrow();
+            const std::optional<Rect> tree = cursorFrame(xd, win->id, oy);
+            const bool moved = tree && (!was || tree->x != was->x || tree->y != was->y);
+            if (tree)
+                was = tree;
+            if (!moved || !gaugeShown()) {
+                ++misses;
+                continue;
+            }
+            misses = 0;
+            ++out.trees;
+            for (int n = 0; n < 60 && int(out.strokes.size()) < wanted && nowMs() < endMs; ++n) {
+                const auto felled = stroke(tree);
+                if (!felled) {
+                    ++out.lost;
+                    break;
+                }
+                if (*felled)
+                    break;
+            }
+            // The keys leave the hit gauge as the last tree left it, so the next tree would fall at its first
+            // stroke: the pointer passes over open ground, which makes it whole, and the keys go on.
+            overGround();
+            XTestFakeMotionEvent(xd, -1, win->x + 700, win->y + oy + 540, CurrentTime); // and back to rest
+            settle(30);
+            out.groundPasses++;
+        }
+        if (out.trees == 0)
+            out.keysMissing = true;
+    }
+
+    // The keyboard cursor's frame in the forest (a ring dark outside and light inside): the inside is the
+    // item it stands on, in window coordinates.
+    static std::optional<Rect> cursorFrame(Display *d, Window w, int oy)
+    {
+        const Rect area = kForestPanel.moved(0, oy);
+        const Picture p = grab(d, w, area);
+        if (p.w == 0)
+            return std::nullopt;
+        auto is = [&](int x, int y, uint32_t c) { return x >= 0 && y >= 0 && x < p.w && y < p.h && p.at(x, y) == c; };
+        for (int y = 0; y + 6 < p.h; ++y)
+            for (int x = 0; x + 6 < p.w; ++x) {
+                bool corner = true;
+                for (int i = 0; i < 6 && corner; ++i)
+                    corner = is(x + i, y, 0) && is(x, y + i, 0) && (i == 0 || (is(x + i, y + 1, 0xffffff) && is(x + 1, y + i, 0xffffff)));
+                if (!corner)
+                    continue;
+                int r = x, b = y;
+                while (is(r + 1, y, 0))
+                    ++r;
+                while (is(x, b + 1, 0))
+                    ++b;
+                if (r - x < 10 || b - y < 10)
+                    continue;
+                return Rect{area.x + x + 2, area.y + y + 2, r - x - 3, b - y - 3};
+            }
+        return std::nullopt;
+    }
+
+    // A day on the busy machine: the day clock's beats as the pie's damage, the night as the forest's
+    // first closing frame, the music through the paced card.
+    void busyDay(BusyResult &out)
+    {
+        Display *d = m_x->display();
+        std::optional<TopWindow> win;
+        for (int i = 0; i < 200 && !win; ++i, sleepMs(10))
+            win = gameWindow(d);
+        if (!win)
+            throw std::runtime_error("busy: no game window");
+        const int oy = win->h - kClientH;
+        const Rect clock = kDayClock.moved(0, oy);
+        DamageWatch watch(m_x->name(), win->id);
+        const Rect forestFrame{8, 8 + oy, 649, 489}; // Panel9, repainted whole at each step of the closing
+        Picture pie = grab(watch.display(), win->id, clock);
+        std::vector<double> beats;
+        double night = NAN;
+        const double until = m_dayMs + 40000;
+        while (std::isnan(night) && nowMs() < until) {
+            watch.pump(50, [&](const DamageWatch::Event &e) {
+                if (e.r.intersects(clock)) {
+                    Picture now = grab(watch.display(), win->id, clock);
+                    // The window's first paint after the start picture is no beat; the day's first comes 500 ms in.
+                    if (now.rgb != pie.rgb && e.atMs - m_dayMs > 300)
+                        beats.push_back(e.atMs);
+                    pie = std::move(now);
+                }
+                // The forest closing at night repaints its whole frame, a step at a time.
+                if (e.atMs - m_dayMs > 20000 && e.r.x == forestFrame.x && e.r.y == forestFrame.y
+                    && e.r.w == forestFrame.w && e.r.h == forestFrame.h)
+                    night = e.atMs;
+                // The night sets the clock back before the forest closes: that is beat 61.
+                if (int(beats.size()) == kDayTicks)
+                    night = beats.back();
+                return !std::isnan(night);
+            });
+            if (!m_child.alive())
+                throw std::runtime_error("busy: the game ended during the day (see " + m_log + ")");
+        }
+        if (std::isnan(night) || beats.size() < 10)
+            throw std::runtime_error("busy: no night seen (" + std::to_string(beats.size()) + " beats)");
+        // Beat k (k = 1 …) is due k periods after the day clock started; the start is where the least late
+        // beat puts it. The night is beat 61.
+        std::vector<double> all = beats;
+        if (int(all.size()) < kDayTicks)
+            all.push_back(night);
+        double start = 1e300;
+        for (size_t k = 0; k < all.size(); ++k)
+            start = std::min(start, all[k] - double(k + 1) * kDayTickMs);
+        out.latestBeatMs = 0;
+        for (size_t k = 0; k < all.size(); ++k)
+            out.latestBeatMs = std::max(out.latestBeatMs, all[k] - double(k + 1) * kDayTickMs - start);
+        out.beats = int(beats.size());
+        out.dayS = (night - start) / 1e3;
+        out.clickToNightS = (night - m_dayMs) / 1e3;
+        out.underruns = 0;
+        for (double u : m_card->underruns())
+            out.underruns += u >= m_dayMs && u <= night;
+        out.buffers = m_card->buffers();
     }
 
     // The ping probe over the window, with the loops heard in the music and the bytes read sampled
@@ -990,6 +1635,9 @@ private:
     std::string m_log, m_runtime;
     std::unique_ptr<XServer> m_x;
     std::unique_ptr<Listener> m_listener;
+    std::unique_ptr<SoundCard> m_card;
+    const cpu_set_t *m_cores = nullptr;
+    std::map<std::string, std::string> m_extraEnv;
     Child m_child;
     TopWindow m_picture;
     double m_paintedMs = 0, m_dayMs = 0;
@@ -1070,7 +1718,7 @@ std::string pad(const std::string &s, size_t w) { return s + std::string(w > wid
 
 void printRow(const std::vector<std::string> &cells)
 {
-    static const size_t widths[] = {48, 22, 22, 20, 22};
+    static const size_t widths[] = {56, 28, 22, 20, 24};
     std::string line = "|";
     for (size_t i = 0; i < cells.size(); ++i) {
         line += ' ';
@@ -1123,10 +1771,12 @@ int main(int argc, char **argv)
         return 1;
     }
     const std::string anchorExe = fs::absolute(opt.anchor).string();
-    const Subject gameS{"game", (game / "kaatola").string(), game.string(), true};
-    const Subject anchorS{"anchor", anchorExe, game.string(), false};
-    const Subject gameShort{"game", (shortGame / "kaatola").string(), shortGame.string(), true};
-    const Subject anchorShort{"anchor", anchorExe, shortGame.string(), false};
+    const Subject gameS{"game", (game / "kaatola").string(), game.string(), true, {}};
+    const Subject anchorS{"anchor", anchorExe, game.string(), false, {}};
+    // The anchor that draws a day's visible work, for the CPU of a day.
+    const Subject drawS{"drawing anchor", anchorExe, game.string(), false, {"--draw"}, true};
+    const Subject gameShort{"game", (shortGame / "kaatola").string(), shortGame.string(), true, {}};
+    const Subject anchorShort{"anchor", anchorExe, shortGame.string(), false, {}};
 
     std::printf("Kaatola runtime benchmark: %d runs, medians (lowest–highest); work folder %s\n", opt.runs,
                 work.c_str());
@@ -1168,13 +1818,13 @@ int main(int argc, char **argv)
     // 2–4. A day with music and one without a sound device, game and anchor side by side, each
     //      on its own X server.
     Figures cpuGame, cpuAnchor, cpuGameQuiet, cpuAnchorQuiet, wakeGame, wakeAnchor, memGame, memAnchor;
-    Figures cpuRatio, memRatio;
+    Figures cpuRatio, memRatio, cpuQuietRatio, anonGame, anonAnchor, fileGame, fileAnchor;
     Figures soundGame, soundAnchor, soundRatio, restGame, restAnchor; // the with-music CPU split by thread
     std::printf("a day: %d runs; CPU and wake-ups over %.0f s from %.0f s after the start picture closed, "
                 "peak memory at %.0f s\n",
                 opt.runs, opt.cpuS, opt.warmupS, opt.memoryS);
     for (int i = 0; opt.doDay && i < opt.runs; ++i) {
-        RunResult g, a, gq, aq;
+        RunResult g, a, gq, aq, bare;
         auto dayRun = [&](const Subject &s, Audio audio, RunResult &out, const std::string &tag, bool memory) {
             return [&opt, &picture, &logs, sp = &s, op = &out, audio, tag, memory] {
                 *op = guarded([&](RunResult &r) {
@@ -1187,11 +1837,13 @@ int main(int argc, char **argv)
         };
         const std::string n = std::to_string(i + 1);
         together({dayRun(gameS, Audio::Music, g, "day-game-" + n, true),
-                  dayRun(anchorS, Audio::Music, a, "day-anchor-" + n, true),
+                  dayRun(drawS, Audio::Music, a, "day-anchor-" + n, false),
+                  dayRun(anchorS, Audio::Music, bare, "day-bare-anchor-" + n, true),
                   dayRun(gameS, Audio::NoDevice, gq, "quiet-game-" + n, false),
-                  dayRun(anchorS, Audio::NoDevice, aq, "quiet-anchor-" + n, false)});
+                  dayRun(drawS, Audio::NoDevice, aq, "quiet-anchor-" + n, false)});
         report("day (game)", i + 1, g);
-        report("day (anchor)", i + 1, a);
+        report("day (drawing anchor)", i + 1, a);
+        report("day (bare anchor)", i + 1, bare);
         report("day without a sound device (game)", i + 1, gq);
         report("day without a sound device (anchor)", i + 1, aq);
         cpuGame.add(g.cpuPercent), cpuAnchor.add(a.cpuPercent);
@@ -1199,15 +1851,17 @@ int main(int argc, char **argv)
         soundGame.add(g.soundCpuPercent), soundAnchor.add(a.soundCpuPercent);
         addRatio(soundRatio, g.soundCpuPercent, a.soundCpuPercent);
         restGame.add(g.cpuPercent - g.soundCpuPercent), restAnchor.add(a.cpuPercent - a.soundCpuPercent);
-        addRatio(memRatio, g.peakMiB, a.peakMiB);
+        addRatio(memRatio, g.peakMiB, bare.peakMiB);
+        addRatio(cpuQuietRatio, gq.cpuPercent, aq.cpuPercent);
         cpuGameQuiet.add(gq.cpuPercent), cpuAnchorQuiet.add(aq.cpuPercent);
         wakeGame.add(g.wakeupsPerS), wakeAnchor.add(a.wakeupsPerS);
-        memGame.add(g.peakMiB), memAnchor.add(a.peakMiB);
+        memGame.add(g.peakMiB), memAnchor.add(bare.peakMiB);
+        anonGame.add(g.anonMiB), anonAnchor.add(bare.anonMiB), fileGame.add(g.fileMiB), fileAnchor.add(bare.fileMiB);
         if (opt.verbose)
             std::printf(
                 "  run %d: cpu %.2f / %.2f %%, quiet %.2f / %.2f %%, wake-ups %.1f / %.1f /s, peak %.1f / %.1f MiB\n",
                 i + 1, g.cpuPercent, a.cpuPercent, gq.cpuPercent, aq.cpuPercent, g.wakeupsPerS, a.wakeupsPerS,
-                g.peakMiB, a.peakMiB);
+                g.peakMiB, bare.peakMiB);
     }
 
     // 5. The music loop: a short MUSA.MID, the UI thread probed every millisecond.
@@ -1264,24 +1918,160 @@ int main(int argc, char **argv)
                     x->medianPingMs, x->pings, x->reloads, x->heardS, x->detail.c_str(), x->elsewhere.c_str());
     }
 
+    // 6. Response: strokes on trees by real X input, to the first damage of the hit gauge (and the tree).
+    //    One game at a time, nothing else of the benchmark running beside it.
+    std::vector<StrokeResult> clicks, presses;
+    std::string responseNote;
+    bool keysMissing = false;
+    const std::string keysDir = opt.keysGameDir.empty() ? game.string() : fs::absolute(opt.keysGameDir).string();
+    fs::path keysGame = game;
+    if (opt.doResponse && !opt.keysGameDir.empty()) {
+        keysGame = fs::path(work) / "game-keys";
+        copyFolder(keysDir, keysGame);
+    }
+    const Subject gameKeys{"game", (keysGame / "kaatola").string(), keysGame.string(), true, {}};
+    std::printf("response: %d strokes by clicks and %d by keys, one game at a time, KAATOLA_SEED=%d\n",
+                opt.strokes, opt.strokes, opt.seed);
+    for (int keys = 0; opt.doResponse && keys < 2; ++keys) {
+        std::vector<StrokeResult> &into = keys ? presses : clicks;
+        for (int i = 0; i < 6 && int(into.size()) < opt.strokes && !(keys && keysMissing); ++i) {
+            ResponseResult rr;
+            const std::string tag = std::string(keys ? "keys-" : "clicks-") + std::to_string(i + 1);
+            const RunResult r = guarded([&](RunResult &) {
+                Run run(opt, keys ? gameKeys : gameS, Audio::Music, logs, tag);
+                run.setEnv("KAATOLA_SEED", std::to_string(opt.seed + i));
+                run.start(picture);
+                run.beginDay();
+                run.response(keys, opt.strokes - int(into.size()), rr);
+            });
+            report(tag.c_str(), i + 1, r);
+            into.insert(into.end(), rr.strokes.begin(), rr.strokes.end());
+            keysMissing = keysMissing || (keys && rr.keysMissing);
+            char b[200];
+            std::snprintf(b, sizeof b, "%s: %zu strokes on %d trees, %d strokes without a repaint%s%s%s", tag.c_str(),
+                          rr.strokes.size(), rr.trees, rr.lost,
+                          keys && rr.noFrame ? (", cursor frame not found on " + std::to_string(rr.noFrame)).c_str() : "",
+                          rr.note.empty() ? "" : "; ", rr.note.c_str());
+            responseNote += std::string("  ") + b + "\n";
+            if (opt.verbose)
+                std::printf("  %s\n", b);
+        }
+    }
+
+    // 7. The busy machine: the game, its X server and this driver on two cores, two spinning processes beside.
+    Figures busyDay, busyBeat, busyUnder;
+    std::string busyNote;
+    cpu_set_t busyCores;
+    CPU_ZERO(&busyCores);
+    {
+        std::vector<int> wantCores;
+        if (!opt.busyCores.empty()) {
+            std::stringstream in(opt.busyCores);
+            for (std::string c; std::getline(in, c, ',');)
+                wantCores.push_back(std::atoi(c.c_str()));
+        } else {
+            cpu_set_t mine;
+            sched_getaffinity(0, sizeof mine, &mine);
+            for (int c = CPU_SETSIZE - 1; c >= 0 && wantCores.size() < 2; --c)
+                if (CPU_ISSET(c, &mine))
+                    wantCores.push_back(c);
+        }
+        for (int c : wantCores)
+            CPU_SET(c, &busyCores);
+        busyNote = "cores";
+        for (int c : wantCores)
+            busyNote += " " + std::to_string(c);
+    }
+    std::printf("the busy machine: %d days on %s with two spinning processes\n", opt.busyRuns, busyNote.c_str());
+    double worstBeat = 0, worstDayOff = 0;
+    int totalUnder = 0;
+    for (int i = 0; opt.doBusy && i < opt.busyRuns; ++i) {
+        BusyResult br;
+        const std::string tag = "busy-" + std::to_string(i + 1);
+        cpu_set_t before;
+        sched_getaffinity(0, sizeof before, &before);
+        std::thread runner([&] {
+            // This thread and those it starts (the sound card, the damage reading) share the two cores.
+            sched_setaffinity(0, sizeof busyCores, &busyCores);
+            const RunResult r = guarded([&](RunResult &) {
+                Spinners spin(2, busyCores);
+                Run run(opt, gameS, Audio::Music, logs, tag);
+                run.pinTo(&busyCores);
+                run.useSoundCard();
+                run.setEnv("KAATOLA_SEED", std::to_string(opt.seed + i));
+                run.start(picture);
+                run.beginDay();
+                run.busyDay(br);
+            });
+            report(tag.c_str(), i + 1, r);
+        });
+        runner.join();
+        busyDay.add(br.dayS), busyBeat.add(br.latestBeatMs), busyUnder.add(br.underruns);
+        if (!std::isnan(br.dayS)) {
+            worstBeat = std::max(worstBeat, br.latestBeatMs);
+            worstDayOff = std::max(worstDayOff, std::fabs(br.dayS - 30.5) / 30.5);
+            totalUnder += br.underruns;
+        }
+        if (opt.verbose)
+            std::printf("  %s: day %.3f s (start picture gone → night %.3f s), %d beats, latest %.1f ms, %d underruns "
+                        "of %lld buffers\n",
+                        tag.c_str(), br.dayS, br.clickToNightS, br.beats, br.latestBeatMs, br.underruns, br.buffers);
+    }
+
     std::printf("\n");
     printRow({"figure", "game", "anchor", "ratio", "goal"});
     printRow({"---", "---", "---", "---", "---"});
-    printRow({"exec → start picture mapped and painted", startGame.text("%.0f", " ms"), startAnchor.text("%.0f", " ms"),
-              startRatio.text("%.2f", " ×"), goal("≤ 1.2 ×", startRatio, 1.2)});
-    printRow({"peak memory in the first minute of a day", memGame.text("%.1f", " MiB"), memAnchor.text("%.1f", " MiB"),
-              memRatio.text("%.2f", " ×"), goal("≤ 1.15 ×", memRatio, 1.15)});
-    printRow({"whole-process CPU while a day runs, with music", cpuGame.text("%.2f", " %"),
-              cpuAnchor.text("%.2f", " %"), cpuRatio.text("%.2f", " ×"), goal("≤ 1.05 ×", cpuRatio, 1.05)});
+    printRow({"exec → start picture mapped and painted (bare anchor)", startGame.text("%.0f", " ms"),
+              startAnchor.text("%.0f", " ms"), startRatio.text("%.2f", " ×"), goal("≤ 1.1 ×", startRatio, 1.1)});
+    printRow({"peak memory in the first minute of a day (bare anchor)", memGame.text("%.1f", " MiB"),
+              memAnchor.text("%.1f", " MiB"), memRatio.text("%.2f", " ×"), goal("≤ 1.1 ×", memRatio, 1.1)});
+    printRow({"· resident then: anonymous", anonGame.text("%.1f", " MiB"), anonAnchor.text("%.1f", " MiB"), "—", "—"});
+    printRow({"· resident then: mapped from files (code, fonts)", fileGame.text("%.1f", " MiB"),
+              fileAnchor.text("%.1f", " MiB"), "—", "—"});
+    printRow({"whole-process CPU in a day, with music (drawing anchor)", cpuGame.text("%.2f", " %"),
+              cpuAnchor.text("%.2f", " %"), cpuRatio.text("%.2f", " ×"), goal("≤ 1.0 ×", cpuRatio, 1.0)});
     printRow({"· of it, the sound thread (the music)", soundGame.text("%.2f", " %"), soundAnchor.text("%.2f", " %"),
               soundRatio.text("%.2f", " ×"), "—"});
     printRow({"· of it, all the other threads", restGame.text("%.2f", " %"), restAnchor.text("%.2f", " %"), "—", "—"});
     printRow({"the same without music (no audio device)", cpuGameQuiet.text("%.2f", " %"),
-              cpuAnchorQuiet.text("%.2f", " %"), "—", goal("≤ 0.25 %", cpuGameQuiet, 0.25)});
+              cpuAnchorQuiet.text("%.2f", " %"), cpuQuietRatio.text("%.2f", " ×"), goal("≤ 0.9 ×", cpuQuietRatio, 0.9)});
     printRow({"main-thread wake-ups per second in a day", wakeGame.text("%.1f", ""), wakeAnchor.text("%.1f", ""), "—",
               goal("≤ 12", wakeGame, 12)});
     printRow({"hitch on the UI thread when MUSA.MID loops", hitchGame.text("%.1f", " ms"),
               hitchAnchor.text("%.1f", " ms"), "—", goal("none over 5 ms", hitchGame, 5)});
+    auto strokeRows = [&](const char *what, const std::vector<StrokeResult> &v, bool pending) {
+        std::vector<double> ms;
+        for (const StrokeResult &s : v)
+            ms.push_back(s.ms);
+        char a[64], b[64];
+        if (pending || ms.empty()) {
+            printRow({std::string(what) + ": median", pending ? "pending (no keyboard cursor)" : "—", "—", "—",
+                      "≤ 4 ms (not measured)"});
+            printRow({std::string(what) + ": 99th percentile", "—", "—", "—", "≤ 16 ms (not measured)"});
+            return;
+        }
+        const double med = median(ms), p99 = percentile(ms, 99);
+        std::snprintf(a, sizeof a, "%.2f ms (%zu strokes)", med, ms.size());
+        std::snprintf(b, sizeof b, "%.2f ms (max %.1f)", p99, *std::max_element(ms.begin(), ms.end()));
+        const bool enough = int(ms.size()) >= 200;
+        printRow({std::string(what) + ": median", a, "—", "—",
+                  std::string("≤ 4 ms") + (!enough ? " too few" : med <= 4 ? " met" : " NOT MET")});
+        printRow({std::string(what) + ": 99th percentile", b, "—", "—",
+                  std::string("≤ 16 ms") + (!enough ? " too few" : p99 <= 16 ? " met" : " NOT MET")});
+    };
+    strokeRows("click on a tree → gauge and tree repainted", clicks, false);
+    strokeRows("key press → gauge and tree repainted", presses, keysMissing);
+    {
+        char a[64];
+        const bool measured = !busyDay.values.empty();
+        std::snprintf(a, sizeof a, "within %.2f %%", worstDayOff * 100);
+        printRow({"busy machine: length of a day", busyDay.text("%.3f", " s"), "—", "—",
+                  std::string("30.5 s ± 1 %") + (!measured ? " (not measured)" : worstDayOff <= 0.01 ? " met" : " NOT MET")});
+        printRow({"busy machine: latest clock beat", busyBeat.text("%.1f", " ms"), "—", "—",
+                  std::string("≤ 50 ms") + (!measured ? " (not measured)" : worstBeat <= 50 ? " met" : " NOT MET")});
+        printRow({"busy machine: music underruns in a day", busyUnder.text("%.0f", ""), "—", "—",
+                  std::string("none") + (!measured ? " (not measured)" : totalUnder == 0 ? " met" : " NOT MET")});
+    }
     std::printf("\n");
     std::printf("- each figure: the median of the runs (lowest–highest); a ratio is the median of the game over "
                 "the anchor in each pair of runs made side by side.\n");
@@ -1315,6 +2105,58 @@ int main(int argc, char **argv)
     if (opt.doLoop)
         std::printf("  the longest wait away from the loops (the machine's own noise): game %s, anchor %s.\n",
                     elseGame.text("%.1f", " ms").c_str(), elseAnchor.text("%.1f", " ms").c_str());
+    std::printf("- the anchors: start-up and peak memory against the bare anchor (its start picture and the music, "
+                "nothing else); CPU against the drawing anchor (runtime_anchor --draw): the same start picture, then "
+                "a window of the game's client size with BACK.BMP where the game has it, updating only the changed "
+                "rectangle: an 80 x 30 four-frame strip and a 31 x 32 sprite every 100 ms, a pie clock every "
+                "500 ms, two gauges every second, MUSA.MID through SDL2_mixer and FluidSynth with the same soundfont.\n");
+    auto slowest = [&](const char *what, const std::vector<StrokeResult> &v) {
+        if (v.empty())
+            return;
+        std::vector<double> ms;
+        for (const StrokeResult &x : v)
+            ms.push_back(x.ms);
+        const double p99 = percentile(ms, 99);
+        std::vector<const StrokeResult *> slow;
+        for (const StrokeResult &x : v)
+            if (x.ms >= p99)
+                slow.push_back(&x);
+        std::sort(slow.begin(), slow.end(), [](auto *a, auto *b) { return a->ms > b->ms; });
+        int felled = 0;
+        for (const StrokeResult &x : v)
+            felled += x.felled;
+        std::printf("  %s: %zu strokes (%d felled a tree); at or over the 99th percentile (%.2f ms):\n", what, v.size(),
+                    felled, p99);
+        for (const StrokeResult *x : slow)
+            std::printf("    %.2f ms at %.2f s of the day: gauge %.2f ms%s; main thread ran %.2f ms, waited for a core "
+                        "%.2f ms, off the CPU %.2f ms; meanwhile the X server ran %.2f ms, the sound thread %.2f ms; "
+                        "%d other rectangles drawn first%s\n",
+                        x->ms, x->atMs / 1e3, x->gaugeMs,
+                        x->felled ? (", tree " + (std::isnan(x->treeMs) ? std::string("?") : std::to_string(x->treeMs).substr(0, 5)) + " ms (felled)").c_str() : "",
+                        x->runMs, x->queueMs, std::max(0.0, x->ms - x->runMs - x->queueMs), x->xRunMs, x->soundRunMs,
+                        x->otherBefore,
+                        x->otherBefore ? (" (the last " + std::to_string(x->otherLastMs).substr(0, 5) + " ms after the input)").c_str() : "");
+    };
+    if (opt.doResponse) {
+        std::printf("- response: real X input by XTest (the pointer moved over a tree found on the screen: a place of "
+                    "forest/placetable.h whose box differs from BACK.BMP, at a pixel no other place or sprite covers; "
+                    "then button 1 pressed and released; keys: the arrow keys until the hit gauge shows, then Space), "
+                    "timed from the flush of the input to the first X damage rectangle (XDamage, raw rectangles) that "
+                    "meets the hit gauge; a stroke that fells the tree (the info box's picture is damaged) waits for "
+                    "the tree's pixels too. The game plays its music and sounds (disk driver into /dev/null). "
+                    "The main thread's run and run-queue time over the stroke are from its schedstat.\n");
+        std::printf("%s", responseNote.c_str());
+        slowest("clicks", clicks);
+        slowest("keys", presses);
+    }
+    if (opt.doBusy)
+        std::printf("- busy machine: the game, its X server, this driver and two spinning processes on %s (taskset); "
+                    "the music into a FIFO taken by a paced sound card (real-time thread, 1024 frames at 44.1 kHz, one "
+                    "buffer deep: a buffer not there whole when due is an underrun). Beats are the pie clock's damage where its pixels "
+                    "changed; the night (beat 61) is the clock set back at nightfall; the day's start is where its least late "
+                    "beat puts it, the length from there to the night; a beat's lateness is against that start. "
+                    "Goals on every run: the worst day and the latest beat.\n",
+                    busyNote.c_str());
     if (failures)
         std::printf("%d runs failed; their logs are in %s\n", failures, logs.c_str());
     if (opt.keep.empty() && !failures)

@@ -106,6 +106,8 @@ QString notRegular(mode_t mode, bool throughLink)
 
 QString danglingLink() { return QStringLiteral("se on linkki, jonka kohdetta ei ole"); }
 
+QString tooLarge() { return QStringLiteral("tiedosto on liian suuri"); }
+
 QString linkOutOfFolder() { return QStringLiteral("se on linkki toisessa kansiossa olevaan tiedostoon"); }
 
 } // namespace files

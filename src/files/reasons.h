@@ -25,6 +25,8 @@ QString reason(QFileDevice::FileError error);
 QString notRegular(mode_t mode, bool throughLink);
 // A link whose target is missing, and one that leads out of its own folder.
 QString danglingLink();
+// A file larger than any the game writes or reads of its kind.
+QString tooLarge();
 QString linkOutOfFolder();
 
 } // namespace files

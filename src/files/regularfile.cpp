@@ -157,11 +157,14 @@ bool present(const QString &path)
     return ::lstat(native(path).constData(), &st) == 0;
 }
 
-void openForReading(QFile &file, const QString &path)
+void openForReading(QFile &file, const QString &path, Links links)
 {
     const QByteArray name = native(path);
     // Non-blocking: opening a pipe for reading would otherwise wait for a writer.
-    Fd fd(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    const int noFollow = links == Links::Refuse ? O_NOFOLLOW : 0;
+    Fd fd(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | noFollow));
+    if (fd.get() < 0 && noFollow && errno == ELOOP && isLink(name))
+        throw FileError(notRegular(S_IFLNK, false));
     if (fd.get() < 0)
         throw FileError(openFailure(name, errno, Doing::Reading));
     struct stat st {};
@@ -176,13 +179,15 @@ void openForReading(QFile &file, const QString &path)
     fd.release();
 }
 
-QByteArray readAll(const QString &path)
+QByteArray readAll(const QString &path, Links links, qint64 limit)
 {
     QFile file;
-    openForReading(file, path);
+    openForReading(file, path, links);
     QByteArray data;
     char buffer[65536];
     for (;;) {
+        if (limit >= 0 && (file.size() > limit || data.size() > limit))
+            throw FileError(tooLarge());
         errno = 0;
         const qint64 n = file.read(buffer, sizeof buffer);
         if (n < 0)

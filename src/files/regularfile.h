@@ -22,11 +22,15 @@ public:
 // Whether anything stands under the name: a folder, a pipe, a link whose target is missing.
 bool present(const QString &path);
 
+// Whether a link under the name is followed to its file, or refused as no regular file of its own.
+enum class Links { Follow, Refuse };
+
 // Opens a regular file, or a link to one, for reading. A pipe, a device, a socket or a folder fails
 // at once instead of making the game wait for a writer that never comes. Throws FileError.
-void openForReading(QFile &file, const QString &path);
-// The whole of a regular file, opened as openForReading does. Throws FileError.
-QByteArray readAll(const QString &path);
+void openForReading(QFile &file, const QString &path, Links links = Links::Follow);
+// The whole of a regular file, opened as openForReading does; a file longer than `limit` bytes (when
+// given) fails as too large before more of it is read. Throws FileError.
+QByteArray readAll(const QString &path, Links links = Links::Follow, qint64 limit = -1);
 // Why a read from `device` failed; `savedErrno` is errno right after the failed read (0: unknown).
 QString readFailure(const QIODevice &device, int savedErrno);
 

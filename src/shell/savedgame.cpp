@@ -17,11 +17,9 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <climits>
 #include <map>
 
@@ -299,31 +297,16 @@ std::optional<SavedGame> fromText(const QByteArray &text)
 
 Found readSavedGame(const QString &path)
 {
-    const QByteArray name = QFile::encodeName(path);
-    struct stat st {};
-    if (::lstat(name.constData(), &st) != 0)
-        return {errno == ENOENT ? FileState::Missing : FileState::Damaged, {}};
-    if (!S_ISREG(st.st_mode) || st.st_size > kSavedGameMaxBytes)
-        return {FileState::Damaged, {}};
-    // Not through a link, and never waiting: what stands there may have changed since the look.
-    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return {FileState::Damaged, {}};
+    if (!files::present(path))
+        return {FileState::Missing, {}};
     QByteArray text;
-    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    char buffer[4096];
-    while (ok && text.size() <= kSavedGameMaxBytes) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0) {
-            ok = got == 0;
-            break;
-        }
-        text.append(buffer, got);
+    try {
+        // Not through a link: the game's own file stands under its own name.
+        text = files::readAll(path, files::Links::Refuse, kSavedGameMaxBytes);
+    } catch (const files::FileError &) {
+        return {FileState::Damaged, {}};
     }
-    ::close(fd);
-    const std::optional<SavedGame> game = ok ? fromText(text) : std::nullopt;
+    const std::optional<SavedGame> game = fromText(text);
     if (!game)
         return {FileState::Damaged, {}};
     return {FileState::Good, *game};

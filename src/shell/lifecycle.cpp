@@ -60,6 +60,14 @@ void TPeliFormi::orRestore(Step step, Restore restore)
     }
 }
 
+void TPeliFormi::orBackToTheDay(const std::function<void()> &step)
+{
+    orRestore(step, [this] {
+        IsoKuvaEsiin();
+        KaynnistaTimerit();
+    });
+}
+
 void TPeliFormi::loadPicture(ui::Image *into, const QString &fileName)
 {
     // A missing or unreadable picture is reported by name; the game goes on with an empty picture.
@@ -181,11 +189,7 @@ void TPeliFormi::UusiPeli()
 {
     PysaytaTimerit();
     // However far it got, a new game that fails ends with the forest open and the clocks running.
-    orRestore([this] { setUpNewGame(); },
-              [this] {
-                  IsoKuvaEsiin();
-                  KaynnistaTimerit();
-              });
+    orBackToTheDay([this] { setUpNewGame(); });
 }
 
 void TPeliFormi::setUpNewGame()
@@ -225,11 +229,7 @@ void TPeliFormi::UusiPaiva()
 {
     PysaytaTimerit();
     // A night that fails half-way still ends in the morning: the forest open, the clocks running.
-    orRestore([this] { passTheNight(); },
-              [this] {
-                  IsoKuvaEsiin();
-                  KaynnistaTimerit();
-              });
+    orBackToTheDay([this] { passTheNight(); });
 }
 
 void TPeliFormi::passTheNight()

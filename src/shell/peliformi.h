@@ -11,6 +11,7 @@
 #include <QMainWindow>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 namespace ui {
@@ -137,6 +138,9 @@ private:
     // goes on to the report.
     template <typename Step, typename Restore>
     void orRestore(Step step, Restore restore);
+    // The same for a step of a day's course: however far it got, it ends with the forest open and the
+    // clocks running.
+    void orBackToTheDay(const std::function<void()> &step);
     void setUpNewGame();
     void passTheNight();
     void stepForest(int height, int top);

@@ -404,14 +404,7 @@ bool TPeliFormi::resumeKeptGame()
     if (m_state.DialogAnswer != core::kYes)
         return false;
     PysaytaTimerit();
-    // As a new game: however far it got, it ends with the forest open and the clocks running.
-    try {
-        resumeGame(found.game);
-    } catch (...) {
-        IsoKuvaEsiin();
-        KaynnistaTimerit();
-        throw;
-    }
+    orBackToTheDay([&] { resumeGame(found.game); });
     return true;
 }
 

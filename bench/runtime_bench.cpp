@@ -72,9 +72,9 @@ struct Options {
     std::string keysGameDir;    // a build of the game with the forest's keyboard cursor (default: --game-dir)
     int strokes = 240;          // strokes of each kind, clicks and keys
     int busyRuns = 3;
-    std::string busyCores;      // two cores for the busy machine, e.g. "12,13" (default: the last two)
-    int seed = 1;               // KAATOLA_SEED of the response and busy runs
-    bool ompEnv = true;         // OMP_NUM_THREADS=1 as run.sh sets it; off: as a program started by hand
+    std::string busyCores; // two cores for the busy machine, e.g. "12,13" (default: the last two)
+    int seed = 1;          // KAATOLA_SEED of the response and busy runs
+    bool ompEnv = true;    // OMP_NUM_THREADS=1 as run.sh sets it; off: as a program started by hand
     bool verbose = false;
     bool doStart = true, doDay = true, doLoop = true, doResponse = true, doBusy = true; // --only
 };
@@ -481,28 +481,47 @@ std::string shortMidi(double seconds)
 
 // ---- the music as it leaves the mixer ----
 
+// A FIFO the driver reads while the program writes into it: made afresh, opened for reading before the
+// program opens it (so its open for writing does not wait), and removed with its reader.
+class ReadFifo {
+public:
+    explicit ReadFifo(const std::string &path)
+        : m_path(path)
+    {
+        unlink(path.c_str());
+        if (mkfifo(path.c_str(), 0600) != 0)
+            throw std::runtime_error("mkfifo " + path + " failed");
+        m_fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (m_fd < 0)
+            throw std::runtime_error("cannot open " + path);
+    }
+    ~ReadFifo()
+    {
+        close(m_fd);
+        unlink(m_path.c_str());
+    }
+    ReadFifo(const ReadFifo &) = delete;
+    ReadFifo &operator=(const ReadFifo &) = delete;
+    int fd() const { return m_fd; }
+
+private:
+    std::string m_path;
+    int m_fd = -1;
+};
+
 // Reads the disk driver's output from a FIFO as the mixer writes it (in real time) and notes the time
 // of each onset out of silence in left minus right: with the short piece, the start of each loop.
 class Listener {
 public:
     explicit Listener(const std::string &fifo)
-        : m_path(fifo)
+        : m_fifo(fifo)
     {
-        unlink(fifo.c_str());
-        if (mkfifo(fifo.c_str(), 0600) != 0)
-            throw std::runtime_error("mkfifo " + fifo + " failed");
-        // Open before the program does, so its open for writing does not wait.
-        m_fd = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-        if (m_fd < 0)
-            throw std::runtime_error("cannot open " + fifo);
         m_thread = std::thread([this] { run(); });
     }
     ~Listener()
     {
         m_stop = true;
         m_thread.join();
-        close(m_fd);
-        unlink(m_path.c_str());
     }
     Listener(const Listener &) = delete;
     Listener &operator=(const Listener &) = delete;
@@ -522,11 +541,11 @@ private:
         double lastLoud = -1e9;
         char buf[16384];
         while (!m_stop) {
-            pollfd p{m_fd, POLLIN, 0};
+            pollfd p{m_fifo.fd(), POLLIN, 0};
             const int r = poll(&p, 1, 20);
             if (r <= 0)
                 continue;
-            const ssize_t n = read(m_fd, buf, sizeof buf);
+            const ssize_t n = read(m_fifo.fd(), buf, sizeof buf);
             if (n <= 0) { // no writer (yet, or any more)
                 sleepMs(5);
                 continue;
@@ -558,8 +577,7 @@ private:
         }
     }
 
-    std::string m_path;
-    int m_fd = -1;
+    ReadFifo m_fifo;
     std::atomic<bool> m_stop{false};
     std::atomic<long long> m_frames{0};
     mutable std::mutex m_mutex;
@@ -935,23 +953,15 @@ long long runNsOf(pid_t pid, const std::string &prefix)
 class SoundCard {
 public:
     explicit SoundCard(const std::string &fifo)
-        : m_path(fifo)
+        : m_fifo(fifo)
     {
-        unlink(fifo.c_str());
-        if (mkfifo(fifo.c_str(), 0600) != 0)
-            throw std::runtime_error("mkfifo " + fifo + " failed");
-        m_fd = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-        if (m_fd < 0)
-            throw std::runtime_error("cannot open " + fifo);
-        fcntl(m_fd, F_SETPIPE_SZ, kBufferBytes);
+        fcntl(m_fifo.fd(), F_SETPIPE_SZ, kBufferBytes);
         m_thread = std::thread([this] { run(); });
     }
     ~SoundCard()
     {
         m_stop = true;
         m_thread.join();
-        close(m_fd);
-        unlink(m_path.c_str());
     }
     SoundCard(const SoundCard &) = delete;
     SoundCard &operator=(const SoundCard &) = delete;
@@ -980,7 +990,7 @@ private:
                 sleepUntil(due);
                 continue;
             }
-            const ssize_t n = read(m_fd, buf + have, sizeof buf - have);
+            const ssize_t n = read(m_fifo.fd(), buf + have, sizeof buf - have);
             if (n > 0)
                 have += size_t(n);
             if (have == sizeof buf) {
@@ -994,14 +1004,13 @@ private:
                 m_underruns.push_back(due);
                 due = -1;
             }
-            pollfd p{m_fd, POLLIN, 0};
+            pollfd p{m_fifo.fd(), POLLIN, 0};
             if (poll(&p, 1, 20) > 0 && (p.revents & POLLHUP) && !(p.revents & POLLIN))
                 sleepMs(5); // no writer (yet, or any more)
         }
     }
 
-    std::string m_path;
-    int m_fd = -1;
+    ReadFifo m_fifo;
     std::atomic<bool> m_stop{false};
     std::atomic<long long> m_buffers{0};
     mutable std::mutex m_mutex;
@@ -1073,10 +1082,10 @@ struct RunResult {
 };
 
 struct StrokeResult {
-    double atMs = 0;       // from the start of the day
-    double ms = NAN;       // to the repaint of the gauge, and of the tree when it fell
-    double gaugeMs = NAN;  // to the first damage of the hit gauge
-    double treeMs = NAN;   // to the first damage of the tree (felling strokes)
+    double atMs = 0;      // from the start of the day
+    double ms = NAN;      // to the repaint of the gauge, and of the tree when it fell
+    double gaugeMs = NAN; // to the first damage of the hit gauge
+    double treeMs = NAN;  // to the first damage of the tree (felling strokes)
     bool felled = false;
     double runMs = 0;      // the game's main thread on a core meanwhile
     double queueMs = 0;    // … and waiting for one
@@ -1346,7 +1355,7 @@ public:
         if (!keys) {
             // Trees from the screen: a place whose box shows pixels that are not the forest picture, with a
             // point of its own (no place above it and no animal, smoke, house or pile near it), above its stump.
-            const Rect busy[] = {{571, 11, 80, 70}, {219, 299, 80, 70}, {203, 3, 80, 70}, {107, 427, 80, 70},
+            const Rect busy[] = {{571, 11, 80, 70},  {219, 299, 80, 70}, {203, 3, 80, 70},   {107, 427, 80, 70},
                                  {403, 427, 80, 70}, {194, 160, 90, 45}, {185, 192, 84, 71}, {155, 259, 80, 65}};
             auto boxOf = [](const forest::PlaceBase &b) { return Rect{b.left, b.top - 25, 50, 50}; };
             using Tree = Spot;
@@ -1462,7 +1471,8 @@ public:
             for (int x = 0; x + 6 < p.w; ++x) {
                 bool corner = true;
                 for (int i = 0; i < 6 && corner; ++i)
-                    corner = is(x + i, y, 0) && is(x, y + i, 0) && (i == 0 || (is(x + i, y + 1, 0xffffff) && is(x + 1, y + i, 0xffffff)));
+                    corner = is(x + i, y, 0) && is(x, y + i, 0)
+                        && (i == 0 || (is(x + i, y + 1, 0xffffff) && is(x + 1, y + i, 0xffffff)));
                 if (!corner)
                     continue;
                 int r = x, b = y;
@@ -1930,8 +1940,8 @@ int main(int argc, char **argv)
         copyFolder(keysDir, keysGame);
     }
     const Subject gameKeys{"game", (keysGame / "kaatola").string(), keysGame.string(), true, {}};
-    std::printf("response: %d strokes by clicks and %d by keys, one game at a time, KAATOLA_SEED=%d\n",
-                opt.strokes, opt.strokes, opt.seed);
+    std::printf("response: %d strokes by clicks and %d by keys, one game at a time, KAATOLA_SEED=%d\n", opt.strokes,
+                opt.strokes, opt.seed);
     for (int keys = 0; opt.doResponse && keys < 2; ++keys) {
         std::vector<StrokeResult> &into = keys ? presses : clicks;
         for (int i = 0; i < 6 && int(into.size()) < opt.strokes && !(keys && keysMissing); ++i) {
@@ -1950,7 +1960,8 @@ int main(int argc, char **argv)
             char b[200];
             std::snprintf(b, sizeof b, "%s: %zu strokes on %d trees, %d strokes without a repaint%s%s%s", tag.c_str(),
                           rr.strokes.size(), rr.trees, rr.lost,
-                          keys && rr.noFrame ? (", cursor frame not found on " + std::to_string(rr.noFrame)).c_str() : "",
+                          keys && rr.noFrame ? (", cursor frame not found on " + std::to_string(rr.noFrame)).c_str()
+                                             : "",
                           rr.note.empty() ? "" : "; ", rr.note.c_str());
             responseNote += std::string("  ") + b + "\n";
             if (opt.verbose)
@@ -2034,7 +2045,8 @@ int main(int argc, char **argv)
               soundRatio.text("%.2f", " ×"), "—"});
     printRow({"· of it, all the other threads", restGame.text("%.2f", " %"), restAnchor.text("%.2f", " %"), "—", "—"});
     printRow({"the same without music (no audio device)", cpuGameQuiet.text("%.2f", " %"),
-              cpuAnchorQuiet.text("%.2f", " %"), cpuQuietRatio.text("%.2f", " ×"), goal("≤ 0.9 ×", cpuQuietRatio, 0.9)});
+              cpuAnchorQuiet.text("%.2f", " %"), cpuQuietRatio.text("%.2f", " ×"),
+              goal("≤ 0.9 ×", cpuQuietRatio, 0.9)});
     printRow({"main-thread wake-ups per second in a day", wakeGame.text("%.1f", ""), wakeAnchor.text("%.1f", ""), "—",
               goal("≤ 12", wakeGame, 12)});
     printRow({"hitch on the UI thread when MUSA.MID loops", hitchGame.text("%.1f", " ms"),
@@ -2055,9 +2067,15 @@ int main(int argc, char **argv)
         std::snprintf(b, sizeof b, "%.2f ms (max %.1f)", p99, *std::max_element(ms.begin(), ms.end()));
         const bool enough = int(ms.size()) >= 200;
         printRow({std::string(what) + ": median", a, "—", "—",
-                  std::string("≤ 4 ms") + (!enough ? " too few" : med <= 4 ? " met" : " NOT MET")});
+                  std::string("≤ 4 ms")
+                      + (!enough        ? " too few"
+                             : med <= 4 ? " met"
+                                        : " NOT MET")});
         printRow({std::string(what) + ": 99th percentile", b, "—", "—",
-                  std::string("≤ 16 ms") + (!enough ? " too few" : p99 <= 16 ? " met" : " NOT MET")});
+                  std::string("≤ 16 ms")
+                      + (!enough         ? " too few"
+                             : p99 <= 16 ? " met"
+                                         : " NOT MET")});
     };
     strokeRows("click on a tree → gauge and tree repainted", clicks, false);
     strokeRows("key press → gauge and tree repainted", presses, keysMissing);
@@ -2066,11 +2084,20 @@ int main(int argc, char **argv)
         const bool measured = !busyDay.values.empty();
         std::snprintf(a, sizeof a, "within %.2f %%", worstDayOff * 100);
         printRow({"busy machine: length of a day", busyDay.text("%.3f", " s"), "—", "—",
-                  std::string("30.5 s ± 1 %") + (!measured ? " (not measured)" : worstDayOff <= 0.01 ? " met" : " NOT MET")});
+                  std::string("30.5 s ± 1 %")
+                      + (!measured                 ? " (not measured)"
+                             : worstDayOff <= 0.01 ? " met"
+                                                   : " NOT MET")});
         printRow({"busy machine: latest clock beat", busyBeat.text("%.1f", " ms"), "—", "—",
-                  std::string("≤ 50 ms") + (!measured ? " (not measured)" : worstBeat <= 50 ? " met" : " NOT MET")});
+                  std::string("≤ 50 ms")
+                      + (!measured             ? " (not measured)"
+                             : worstBeat <= 50 ? " met"
+                                               : " NOT MET")});
         printRow({"busy machine: music underruns in a day", busyUnder.text("%.0f", ""), "—", "—",
-                  std::string("none") + (!measured ? " (not measured)" : totalUnder == 0 ? " met" : " NOT MET")});
+                  std::string("none")
+                      + (!measured             ? " (not measured)"
+                             : totalUnder == 0 ? " met"
+                                               : " NOT MET")});
     }
     std::printf("\n");
     std::printf("- each figure: the median of the runs (lowest–highest); a ratio is the median of the game over "
@@ -2105,11 +2132,12 @@ int main(int argc, char **argv)
     if (opt.doLoop)
         std::printf("  the longest wait away from the loops (the machine's own noise): game %s, anchor %s.\n",
                     elseGame.text("%.1f", " ms").c_str(), elseAnchor.text("%.1f", " ms").c_str());
-    std::printf("- the anchors: start-up and peak memory against the bare anchor (its start picture and the music, "
-                "nothing else); CPU against the drawing anchor (runtime_anchor --draw): the same start picture, then "
-                "a window of the game's client size with BACK.BMP where the game has it, updating only the changed "
-                "rectangle: an 80 x 30 four-frame strip and a 31 x 32 sprite every 100 ms, a pie clock every "
-                "500 ms, two gauges every second, MUSA.MID through SDL2_mixer and FluidSynth with the same soundfont.\n");
+    std::printf(
+        "- the anchors: start-up and peak memory against the bare anchor (its start picture and the music, "
+        "nothing else); CPU against the drawing anchor (runtime_anchor --draw): the same start picture, then "
+        "a window of the game's client size with BACK.BMP where the game has it, updating only the changed "
+        "rectangle: an 80 x 30 four-frame strip and a 31 x 32 sprite every 100 ms, a pie clock every "
+        "500 ms, two gauges every second, MUSA.MID through SDL2_mixer and FluidSynth with the same soundfont.\n");
     auto slowest = [&](const char *what, const std::vector<StrokeResult> &v) {
         if (v.empty())
             return;
@@ -2128,14 +2156,21 @@ int main(int argc, char **argv)
         std::printf("  %s: %zu strokes (%d felled a tree); at or over the 99th percentile (%.2f ms):\n", what, v.size(),
                     felled, p99);
         for (const StrokeResult *x : slow)
-            std::printf("    %.2f ms at %.2f s of the day: gauge %.2f ms%s; main thread ran %.2f ms, waited for a core "
-                        "%.2f ms, off the CPU %.2f ms; meanwhile the X server ran %.2f ms, the sound thread %.2f ms; "
-                        "%d other rectangles drawn first%s\n",
-                        x->ms, x->atMs / 1e3, x->gaugeMs,
-                        x->felled ? (", tree " + (std::isnan(x->treeMs) ? std::string("?") : std::to_string(x->treeMs).substr(0, 5)) + " ms (felled)").c_str() : "",
-                        x->runMs, x->queueMs, std::max(0.0, x->ms - x->runMs - x->queueMs), x->xRunMs, x->soundRunMs,
-                        x->otherBefore,
-                        x->otherBefore ? (" (the last " + std::to_string(x->otherLastMs).substr(0, 5) + " ms after the input)").c_str() : "");
+            std::printf(
+                "    %.2f ms at %.2f s of the day: gauge %.2f ms%s; main thread ran %.2f ms, waited for a core "
+                "%.2f ms, off the CPU %.2f ms; meanwhile the X server ran %.2f ms, the sound thread %.2f ms; "
+                "%d other rectangles drawn first%s\n",
+                x->ms, x->atMs / 1e3, x->gaugeMs,
+                x->felled
+                    ? (", tree " + (std::isnan(x->treeMs) ? std::string("?") : std::to_string(x->treeMs).substr(0, 5))
+                       + " ms (felled)")
+                          .c_str()
+                    : "",
+                x->runMs, x->queueMs, std::max(0.0, x->ms - x->runMs - x->queueMs), x->xRunMs, x->soundRunMs,
+                x->otherBefore,
+                x->otherBefore
+                    ? (" (the last " + std::to_string(x->otherLastMs).substr(0, 5) + " ms after the input)").c_str()
+                    : "");
     };
     if (opt.doResponse) {
         std::printf("- response: real X input by XTest (the pointer moved over a tree found on the screen: a place of "
@@ -2150,13 +2185,15 @@ int main(int argc, char **argv)
         slowest("keys", presses);
     }
     if (opt.doBusy)
-        std::printf("- busy machine: the game, its X server, this driver and two spinning processes on %s (taskset); "
-                    "the music into a FIFO taken by a paced sound card (real-time thread, 1024 frames at 44.1 kHz, one "
-                    "buffer deep: a buffer not there whole when due is an underrun). Beats are the pie clock's damage where its pixels "
-                    "changed; the night (beat 61) is the clock set back at nightfall; the day's start is where its least late "
-                    "beat puts it, the length from there to the night; a beat's lateness is against that start. "
-                    "Goals on every run: the worst day and the latest beat.\n",
-                    busyNote.c_str());
+        std::printf(
+            "- busy machine: the game, its X server, this driver and two spinning processes on %s (taskset); "
+            "the music into a FIFO taken by a paced sound card (real-time thread, 1024 frames at 44.1 kHz, one "
+            "buffer deep: a buffer not there whole when due is an underrun). Beats are the pie clock's damage where "
+            "its pixels "
+            "changed; the night (beat 61) is the clock set back at nightfall; the day's start is where its least late "
+            "beat puts it, the length from there to the night; a beat's lateness is against that start. "
+            "Goals on every run: the worst day and the latest beat.\n",
+            busyNote.c_str());
     if (failures)
         std::printf("%d runs failed; their logs are in %s\n", failures, logs.c_str());
     if (opt.keep.empty() && !failures)

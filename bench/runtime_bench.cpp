@@ -669,12 +669,16 @@ std::vector<TopWindow> viewableWindows(Display *d)
 
 // True when the screen shows the picture at the window's place: rows across its height, each nearly
 // every pixel within a small tolerance (the server holds exact 24-bit colour, so it is exact in practice).
+// The game's picture window draws its hint ("Napsauta tai paina Enter …") on a band this high along the
+// picture's bottom edge; the rows compared lie above it.
+constexpr int kHintBand = 24;
+
 bool showsPicture(Display *d, const TopWindow &w, const Picture &pic)
 {
     if (w.w != pic.w || w.h != pic.h)
         return false;
     for (int i = 0; i < 8; ++i) {
-        const int y = (pic.h - 1) * i / 7;
+        const int y = (pic.h - 1 - kHintBand) * i / 7;
         XImage *img = XGetImage(d, DefaultRootWindow(d), w.x, w.y + y, unsigned(pic.w), 1, AllPlanes, ZPixmap);
         if (!img)
             return false;

@@ -26,7 +26,7 @@ namespace {
 const QString kFile = QString::fromLatin1(shell::kSavedGameFile);
 const QString kAside = kFile + QLatin1String(shell::kDamagedEnding);
 const QString kDamaged = QStringLiteral("Keskeneräisen pelin tiedosto on vioittunut, joten aloitetaan uusi peli.");
-const QString kQuestion = QStringLiteral("Jatketaanko keskeneräistä peliä?");
+const QString kQuestion = TPeliFormi::kResumeQuestion;
 const char *const kGameFiles[] = {"BACK.BMP", "ALKU.BMP",   "KUOLEMA.BMP",  "LOPPU.BMP", "MUSA.MID", "FIN.MID",
                                   "SAHA.WAV", "KIRVES.WAV", "HAULIKKO.WAV", "LINTU.WAV", "VARIS.WAV"};
 

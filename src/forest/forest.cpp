@@ -97,6 +97,7 @@ std::vector<KeyTarget> Forest::keyTargets()
         KeyTarget t;
         t.item = p;
         t.present = [p] { return holdsTree(*p) || isStump(*p); };
+        t.standing = [p] { return holdsTree(*p); };
         t.point = [this, p] {
             p->PointAtImage();
             HiiriPuunPaalla(p);

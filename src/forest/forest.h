@@ -73,6 +73,8 @@ public:
     bool VoikoKasvaa(const TTranImage *place) const;
 
     void HakkaaPuuta(TTranImage *place);
+    // The hit gauge whole again: leaving the trees does it, and so does the start of every day.
+    void resetHitGauge();
     void UpdateKaadetutKuva();
 
     void HiiriPuunPaalla(TTranImage *place);
@@ -103,7 +105,6 @@ public:
 private:
     const QImage &treePicture(Kind kind, int source) const;
     void pointerOff(QWidget *item);
-    void resetHitGauge();
     void showOverItem(TTranImage *item, const QImage &picture, const QString &name);
 
     Items m_items;

@@ -167,9 +167,19 @@ QRect rectIn(const QWidget *panel, const QWidget *item)
 
 } // namespace
 
+std::optional<std::size_t> KeyCursor::targetIndex(const QObject *item) const
+{
+    for (std::size_t i = 0; i < m_targets.size(); ++i)
+        if (m_targets[i].item == item)
+            return i;
+    return std::nullopt;
+}
+
 std::optional<std::size_t> KeyCursor::startingPlace() const
 {
     QPoint from = m_panel->rect().center();
+    if (!m_current && m_pointed && present(m_targets[*m_pointed]))
+        return m_pointed;
     if (m_current) {
         const KeyTarget &t = m_targets[*m_current];
         // A place stays the cursor's whatever it holds now; an animal that has gone is left.
@@ -177,16 +187,22 @@ std::optional<std::size_t> KeyCursor::startingPlace() const
             return m_current;
         from = rectIn(m_panel, t.item).center();
     }
-    std::vector<QPoint> centres;
-    std::vector<std::size_t> indices;
-    for (std::size_t i = 0; i < m_targets.size(); ++i) {
-        if (present(m_targets[i])) {
-            centres.push_back(rectIn(m_panel, m_targets[i].item).center());
-            indices.push_back(i);
+    // A fresh start goes to a tree, so the first Space strikes; the way on from an animal that has
+    // gone goes to whatever is nearest.
+    const bool treesFirst = !m_current;
+    for (const bool onlyStanding : {treesFirst, false}) {
+        std::vector<QPoint> centres;
+        std::vector<std::size_t> indices;
+        for (std::size_t i = 0; i < m_targets.size(); ++i) {
+            const KeyTarget &t = m_targets[i];
+            if (present(t) && (!onlyStanding || (t.standing && t.standing()))) {
+                centres.push_back(rectIn(m_panel, t.item).center());
+                indices.push_back(i);
+            }
         }
+        if (const auto n = nearest(from, centres))
+            return indices[*n];
     }
-    if (const auto n = nearest(from, centres))
-        return indices[*n];
     return std::nullopt;
 }
 
@@ -198,6 +214,7 @@ bool KeyCursor::keyPress(int key, Qt::KeyboardModifiers modifiers, bool autoRepe
     if (!m_shown) {
         // The first key only shows where the cursor stands.
         if (const auto start = startingPlace()) {
+            m_pointed.reset();
             show();
             moveTo(*start);
         }
@@ -243,6 +260,13 @@ void KeyCursor::show()
     m_frame->raise();
     placeFrame();
     m_frame->show();
+}
+
+void KeyCursor::reset()
+{
+    hide();
+    m_current.reset();
+    m_pointed.reset();
 }
 
 void KeyCursor::hide()
@@ -301,6 +325,12 @@ bool KeyCursor::eventFilter(QObject *watched, QEvent *event)
     }
     case QEvent::MouseMove:
     case QEvent::MouseButtonPress:
+        if (!m_current) {
+            if (const auto i = targetIndex(watched))
+                m_pointed = i;
+            else if (watched == m_panel)
+                m_pointed.reset();
+        }
         if (m_shown
             && (event->type() == QEvent::MouseButtonPress
                 || static_cast<QMouseEvent *>(event)->globalPosition().toPoint() != m_pointerAtShow))

@@ -30,6 +30,7 @@ struct KeyTarget {
     std::function<void()> point;   // what a pointer move onto it does
     std::function<void()> strike;  // what a left click on it does
     bool leavesWhenGone = false;   // an animal that is no longer shown is left for the nearest thing
+    std::function<bool()> standing; // a tree stands here: a first frame goes to such a thing
 };
 
 // The frame is drawn only once a key has been pressed in the forest, and goes when the mouse moves,
@@ -55,6 +56,8 @@ public:
     QWidget *current() const;
     bool isShown() const;
     void hide();
+    // Hidden, and with no place of its own: the next key starts afresh (a new game).
+    void reset();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -62,8 +65,10 @@ protected:
 private:
     const KeyTarget *target(const QWidget *item) const;
     bool present(const KeyTarget &t) const;
-    // The index of the first thing to show the cursor on: where it was, else the thing nearest the middle.
+    // The index of the first thing to show the cursor on: where it was; the first time, what the pointer
+    // last pointed at, else the standing tree nearest the middle (or, with none, the nearest thing).
     std::optional<std::size_t> startingPlace() const;
+    std::optional<std::size_t> targetIndex(const QObject *item) const;
     void moveTo(std::size_t index);
     void show();
     void placeFrame();
@@ -74,6 +79,7 @@ private:
     std::function<void()> m_openGround;
     std::vector<KeyTarget> m_targets;
     std::optional<std::size_t> m_current;
+    std::optional<std::size_t> m_pointed; // what the pointer last moved onto before the first frame
     QPointer<QWidget> m_frame;
     bool m_shown = false;
     QPoint m_pointerAtShow; // where the pointer stood when the keys took over: a move is a move away from it

@@ -23,22 +23,24 @@ constexpr int kFirstRowY = 40;
 constexpr int kRowStep = 24;
 constexpr int kLabelHeight = 17;
 
-// The four columns of an entry: left edge, and the width up to the next column (or the window's
-// edge), beyond which a long text is cut off instead of running over its neighbour.
+// The four columns of an entry: left edge, and its width, which leaves a gap before the next column
+// (or the window's edge) that no text crosses.
 struct Column {
     int x, width;
     const char *heading;
     const char *initial;
 };
+constexpr int kWindowWidth = 410;
+constexpr int kColumnGap = 4;
 constexpr Column kColumns[] = {
-    {40, 118, "Metsuri", "-"},
-    {160, 62, "Pisteet", "0"},
-    {224, 102, "Arvonimi", "-"},
-    {328, 80, "Päivämäärä", "-"},
+    {40, 160 - 40 - kColumnGap, "Metsuri", "-"},
+    {160, 224 - 160 - kColumnGap, "Pisteet", "0"},
+    {224, 328 - 224 - kColumnGap, "Arvonimi", "-"},
+    {328, kWindowWidth - 328 - 2 * kColumnGap, "Päivämäärä", "-"},
 };
 
-// Sets the text of an entry label; a text wider than its column is narrowed a little (the top title
-// "MAHDOTONTA!" is wider than the title column) and cut off only beyond that.
+// Sets the text of a cell; a text wider than its column is narrowed a little (the top title
+// "MAHDOTONTA!" is wider than the title column) and beyond that cut with "…".
 void setEntry(ui::Label *l, const QString &text)
 {
     QFont f = l->font();
@@ -50,6 +52,14 @@ void setEntry(ui::Label *l, const QString &text)
     }
     l->setFont(f);
     l->setCaption(text);
+}
+
+// A label of the table: its column's room and no more.
+void cell(ui::Label *l, int x, int y, int width)
+{
+    l->setAutoSize(false);
+    l->setGeometry(x, y, width, kLabelHeight);
+    l->setElided(true);
 }
 
 ui::Label *boldLabel(QWidget *parent, const QString &name, const QString &caption, int x, int y, ui::TColor colour)
@@ -72,9 +82,13 @@ TParhaatForm::TParhaatForm(const core::GameState &state, const core::Clocks &clo
     core::setUpWindow(this, QStringLiteral("Kaatola - Parhaat metsurit"), 410, 311, ui::clBtnFace);
 
     ui::Label **headings[] = {&Label27, &Label28, &Label29, &Label30};
-    for (int c = 0; c < 4; ++c)
-        *headings[c] = boldLabel(this, QStringLiteral("Label%1").arg(27 + c), QString::fromUtf8(kColumns[c].heading),
-                                 kColumns[c].x, kHeadingY, ui::clGreen);
+    for (int c = 0; c < 4; ++c) {
+        ui::Label *h = boldLabel(this, QStringLiteral("Label%1").arg(27 + c), QString(), kColumns[c].x, kHeadingY,
+                                 ui::clGreen);
+        cell(h, kColumns[c].x, kHeadingY, kColumns[c].width);
+        setEntry(h, QString::fromUtf8(kColumns[c].heading));
+        *headings[c] = h;
+    }
 
     QList<ui::Label *> *columns[] = {&NimiLabel, &PisteetLabel, &ArvonimiLabel, &PvmLabel};
     const char *names[] = {"Nimi%1Label", "Pisteet%1Label", "Arvonimi%1Label", "Pvm%1Label"};
@@ -85,8 +99,7 @@ TParhaatForm::TParhaatForm(const core::GameState &state, const core::Clocks &clo
         for (int c = 0; c < 4; ++c) {
             ui::Label *l = boldLabel(this, QString::fromLatin1(names[c]).arg(k), QString::fromUtf8(kColumns[c].initial),
                                      kColumns[c].x, y, ui::clBlack);
-            l->setAutoSize(false);
-            l->setGeometry(kColumns[c].x, y, kColumns[c].width, kLabelHeight);
+            cell(l, kColumns[c].x, y, kColumns[c].width);
             columns[c]->append(l);
         }
     }

@@ -181,6 +181,10 @@ void TPeliFormi::IsoKuvaEsiin()
     }
     if (Panel10->height() != kForestOpenHeight)
         Panel10->setGeometry(Panel10->x(), Panel10->y(), Panel10->width(), kForestOpenHeight);
+    // Every day begins in the forest: the keys play it (the buttons are a Tab or an Alt letter away),
+    // and no stroke of an earlier day or game counts on the first tree.
+    m_forest->resetHitGauge();
+    Panel10->setFocus(Qt::OtherFocusReason);
 }
 
 // --- A game ---
@@ -196,6 +200,7 @@ void TPeliFormi::setUpNewGame()
 {
     m_sound->startMusic();
     m_state.newGame();
+    m_keyCursor->reset();
     m_forest->UpdateKaadetutKuva();
     if (Panel10->height() > 0)
         IsoKuvaPiiloon();

@@ -114,6 +114,10 @@ public:
     void keepGame();
     bool resumeKeptGame();
     void forgetGame();
+    // The start-up's question about a kept game: what each answer does.
+    static inline const QString kResumeQuestion = QStringLiteral(
+        "Jatketaanko keskeneräistä peliä?\n\nKyllä jatkaa siitä, mihin jäit. Ei hylkää sen lopullisesti ja "
+        "aloittaa uuden pelin.");
 
 protected:
     void showEvent(QShowEvent *e) override;
@@ -146,7 +150,9 @@ private:
     void stepForest(int height, int top);
     void loadPicture(ui::Image *into, const QString &fileName);
     void bindSwitches();
-    void resumeGame(const shell::SavedGame &game);
+    // Fills the window with a kept game's values (or a new game's) while the forest stays closed.
+    void showKeptGame(const shell::SavedGame &game);
+    void showNewGameValues();
 
     core::GameState m_state;
     std::unique_ptr<core::Sound> m_sound;

@@ -389,28 +389,45 @@ bool TPeliFormi::resumeKeptGame()
     const shell::Found found = shell::readSavedGame(savedGamePath());
     if (found.state == shell::FileState::Missing)
         return false;
+    PysaytaTimerit();
     if (found.state == shell::FileState::Damaged) {
         shell::moveAside(savedGamePath());
+        // Behind the message stand the new game's values, not the window's unfilled ones.
+        showNewGameValues();
         say(QStringLiteral("Keskeneräisen pelin tiedosto on vioittunut, joten aloitetaan uusi peli."));
         return false;
     }
+    // Behind the question stands the kept game itself, its forest still closed.
+    orBackToTheDay([&] { showKeptGame(found.game); });
     // The close box answers as "Ei".
     m_state.DialogAnswer = core::kNo;
     // Enter goes on with the game: "Ei" throws it away for good.
     if (KysymysFormi)
-        KysymysFormi->Kysy(QStringLiteral("Jatketaanko keskeneräistä peliä?"), TKysymysFormi::Focus::Kylla);
+        KysymysFormi->Kysy(kResumeQuestion, TKysymysFormi::Focus::Kylla);
     // Either way the file is spent: a game goes on once, and the next quit keeps it again.
     shell::forget(savedGamePath());
     if (m_state.DialogAnswer != core::kYes)
         return false;
-    PysaytaTimerit();
-    orBackToTheDay([&] { resumeGame(found.game); });
+    // No start picture: the forest opens as it does every morning.
+    orBackToTheDay([this] {
+        m_sound->startMusic();
+        IsoKuvaEsiin();
+        KaynnistaTimerit();
+        m_gameOn = true;
+    });
     return true;
 }
 
-void TPeliFormi::resumeGame(const shell::SavedGame &g)
+void TPeliFormi::showNewGameValues()
 {
-    m_sound->startMusic();
+    if (Panel10->height() > 0)
+        IsoKuvaPiiloon();
+    m_state.newGame();
+    m_forest->UpdateKaadetutKuva();
+}
+
+void TPeliFormi::showKeptGame(const shell::SavedGame &g)
+{
     if (Panel10->height() > 0)
         IsoKuvaPiiloon();
     m_state.setMoney(g.money);
@@ -436,8 +453,4 @@ void TPeliFormi::resumeGame(const shell::SavedGame &g)
     m_forest->restorePlaces(g.places);
     m_wildlife->restoreShown(g.animals);
     m_wildlife->PaivitaElainLabelit();
-    // No start picture: the forest opens as it does every morning.
-    IsoKuvaEsiin();
-    KaynnistaTimerit();
-    m_gameOn = true;
 }

@@ -4,6 +4,7 @@
 #include "application.h"
 #include "timer.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -194,11 +195,33 @@ void Dialog::hideEvent(QHideEvent *e)
         // (over a megabyte for the start picture): the game's windows are shown now and then, most
         // of them only briefly. The next showing makes the window anew, where this one last stood.
         QTimer::singleShot(0, this, [this] {
-            if (!isVisible() && windowHandle())
+            if (isVisible())
+                return;
+            if (windowHandle())
                 destroy();
+            giveBackTheKeyboard();
         });
     }
     QDialog::hideEvent(e);
+}
+
+void Dialog::giveBackTheKeyboard()
+{
+    // A window manager that saw several windows go at once (the end of a game closes three, each
+    // opened from the last one's close) may leave the keyboard with none of the game's windows: ask
+    // for it back for the window below, the topmost open dialog or else the window this one belongs to.
+    QWidget *below = QApplication::activeModalWidget();
+    if (!below && parentWidget())
+        below = parentWidget()->window();
+    if (!below) {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->isVisible() && !qobject_cast<QDialog *>(w) && !(w->windowFlags() & Qt::Popup)) {
+                below = w;
+                break;
+            }
+    }
+    if (below && below != this && below->isVisible() && !below->isMinimized())
+        below->activateWindow();
 }
 
 void Dialog::keyPressEvent(QKeyEvent *e)

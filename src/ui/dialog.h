@@ -85,6 +85,7 @@ protected:
 
 private:
     void placeForShowing();
+    void giveBackTheKeyboard();
     void runClose();
     void applyOuterSize();
 

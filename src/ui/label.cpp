@@ -18,10 +18,39 @@ Label::Label(QWidget *parent, const QString &name, const QString &caption)
     setCaption(caption);
 }
 
+namespace {
+
+QString numbersKeptWithTheirWords(QString text)
+{
+    for (qsizetype i = 1; i + 1 < text.size(); ++i)
+        if (text[i] == u' ' && text[i - 1].isDigit() && !text[i + 1].isSpace())
+            text[i] = QChar(0x00A0);
+    return text;
+}
+
+} // namespace
+
 void Label::setCaption(const QString &text)
 {
-    QLabel::setText(text);
+    m_caption = text;
+    showCaption();
+}
+
+void Label::showCaption()
+{
+    if (wordWrap())
+        QLabel::setText(numbersKeptWithTheirWords(m_caption));
+    else if (m_elided && !m_autoSize)
+        QLabel::setText(QFontMetrics(font()).elidedText(m_caption, Qt::ElideRight, width()));
+    else
+        QLabel::setText(m_caption);
     adjustToText();
+}
+
+void Label::setElided(bool on)
+{
+    m_elided = on;
+    showCaption();
 }
 
 void Label::setCentered(bool centred)
@@ -33,7 +62,7 @@ void Label::setCentered(bool centred)
 void Label::setWordWrap(bool on)
 {
     QLabel::setWordWrap(on);
-    adjustToText();
+    showCaption();
 }
 
 void Label::setAutoSize(bool on)
@@ -93,13 +122,17 @@ void Label::changeEvent(QEvent *e)
 {
     QLabel::changeEvent(e);
     if (e->type() == QEvent::FontChange)
-        adjustToText();
+        m_elided ? showCaption() : adjustToText();
 }
 
 void Label::resizeEvent(QResizeEvent *e)
 {
     QLabel::resizeEvent(e);
-    if (wordWrap() && e->size().width() != e->oldSize().width())
+    if (e->size().width() == e->oldSize().width())
+        return;
+    if (m_elided)
+        showCaption();
+    else if (wordWrap())
         adjustToText();
 }
 

@@ -21,8 +21,10 @@ class Label : public QLabel {
 public:
     explicit Label(QWidget *parent = nullptr, const QString &name = QString(), const QString &caption = QString());
 
+    // The caption is kept as given; a wrapping label shows it with a no-break space after each number,
+    // so a number and its unit ("282 mk.") never part at a line's end.
     void setCaption(const QString &text);
-    QString caption() const { return text(); }
+    QString caption() const { return m_caption; }
     // Same as setCaption, so the size follows the text also when called as QLabel's name.
     void setText(const QString &text) { setCaption(text); }
 
@@ -34,6 +36,9 @@ public:
 
     void setAutoSize(bool on);
     bool autoSize() const { return m_autoSize; }
+
+    // A one-line label of a fixed width shows a caption too wide for it cut with "…" (off by default).
+    void setElided(bool on);
 
     // Width only; left, top and height stay (unless a wrapping auto-size label's height follows).
     void setWidth(int w);
@@ -50,8 +55,12 @@ private:
     void applyAlignment();
     void adjustToText();
 
+    void showCaption();
+
+    QString m_caption;
     bool m_centred = false;
     bool m_autoSize = true;
+    bool m_elided = false;
     bool m_adjusting = false;
 };
 

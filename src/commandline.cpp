@@ -26,7 +26,9 @@ const char *const kHelp = "Käyttö: kaatola [VALITSIN]\n"
                           "  -h, --help       näyttää tämän ohjeen ja lopettaa\n"
                           "  -v, --version    näyttää version ja lopettaa\n"
                           "\n"
-                          "Peli lukee ja kirjoittaa kymmenen parhaan listan HISCORES.DAT työkansiossaan.\n"
+                          "Peli lukee ja kirjoittaa työkansiossaan kymmenen parhaan listan HISCORES.DAT\n"
+                          "ja keskeneräisen pelin KAATOLA.SAV; musiikin ja äänten asetukset ovat tiedostossa\n"
+                          "$XDG_CONFIG_HOME/kaatola/kaatola.conf (oletus ~/.config/kaatola/kaatola.conf).\n"
                           "Asennettu käynnistin kaatola tekee jokaiselle pelaajalle oman kansion\n"
                           "$XDG_DATA_HOME/kaatola (oletus ~/.local/share/kaatola) ja käynnistää pelin siinä.\n"
                           "\n"
@@ -91,8 +93,12 @@ std::optional<int> handle(int argc, char **argv)
                 return refuse(QStringLiteral("valitsin %1 ei ota arvoa").arg(a.section(u'=', 0, 0)));
         return refuse(QStringLiteral("virheellinen komentorivi"));
     }
-    if (!parser.positionalArguments().isEmpty())
-        return refuse(QStringLiteral("ylimääräinen argumentti %1").arg(parser.positionalArguments().first()));
+    if (!parser.positionalArguments().isEmpty()) {
+        const QString extra = parser.positionalArguments().first();
+        if (extra.isEmpty())
+            return refuse(QStringLiteral("ylimääräinen tyhjä argumentti"));
+        return refuse(QStringLiteral("ylimääräinen argumentti %1").arg(extra));
+    }
     if (parser.isSet(help)) {
         say(stdout, QString::fromUtf8(kHelp));
         return 0;

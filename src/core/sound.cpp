@@ -3,6 +3,8 @@
 
 #include "audio/mediaplayer.h"
 
+#include <cstdio>
+
 namespace core {
 
 Sound::Sound(audio::MediaPlayer *midPlayer, const std::array<audio::MediaPlayer *, 5> &wavePlayers, Say say)
@@ -29,15 +31,27 @@ bool Sound::openSounds()
             m_waves[i]->setFileName(QString::fromLatin1(kWaveFiles[i]));
             m_waves[i]->open();
         }
-    } catch (const audio::MediaDeviceError &) {
-        if (m_say)
-            m_say(QString::fromUtf8(kSoundError));
+    } catch (const audio::MediaDeviceError &e) {
+        report(kSoundError, QString::fromUtf8(e.what()));
         return false;
     }
     return true;
 }
 
-bool Sound::playMusic(const char *file, bool stopFirst)
+void Sound::report(const char *message, const QString &reason)
+{
+    // The message says what went wrong, as it always has; the terminal, or the session's log, gets
+    // why, and where the switches are that keep the game quiet.
+    const QString line = QStringLiteral("kaatola: %1 %2\nkaatola: Musiikin ja äänet saa pois valikon Peli "
+                                        "kohdista Musiikki ja Äänet.\n")
+                             .arg(QString::fromUtf8(message), reason);
+    std::fputs(line.toLocal8Bit().constData(), stderr);
+    std::fflush(stderr);
+    if (m_say)
+        m_say(QString::fromUtf8(message));
+}
+
+bool Sound::playMusic(const char *file, bool stopFirst, QString *reason)
 {
     try {
         if (stopFirst)
@@ -45,7 +59,8 @@ bool Sound::playMusic(const char *file, bool stopFirst)
         m_mid->setFileName(QString::fromLatin1(file));
         m_mid->open();
         m_mid->play();
-    } catch (const audio::MediaDeviceError &) {
+    } catch (const audio::MediaDeviceError &e) {
+        *reason = QString::fromUtf8(e.what());
         return false;
     }
     return true;
@@ -56,18 +71,19 @@ void Sound::startMusic()
     m_musicErrorShown = false;
     if (!m_musicOn)
         return;
-    if (playMusic(kMusicFile, false))
+    QString reason;
+    if (playMusic(kMusicFile, false, &reason))
         return;
     m_musicErrorShown = true;
-    if (m_say)
-        m_say(QString::fromUtf8(kMusicError));
+    report(kMusicError, reason);
 }
 
 void Sound::checkMusic()
 {
     if (!m_musicOn || m_mid->isPlaying())
         return;
-    if (playMusic(kMusicFile, false)) {
+    QString reason;
+    if (playMusic(kMusicFile, false, &reason)) {
         m_musicErrorShown = false;
         return;
     }
@@ -75,18 +91,17 @@ void Sound::checkMusic()
         return;
     // Set before the message: further ticks run behind it and must stay quiet.
     m_musicErrorShown = true;
-    if (m_say)
-        m_say(QString::fromUtf8(kMusicError));
+    report(kMusicError, reason);
 }
 
 void Sound::endMusic()
 {
     if (!m_musicOn)
         return;
-    if (playMusic(kEndMusicFile, true))
+    QString reason;
+    if (playMusic(kEndMusicFile, true, &reason))
         return;
-    if (m_say)
-        m_say(QString::fromUtf8(kMusicError));
+    report(kMusicError, reason);
 }
 
 void Sound::quietly(const std::function<void()> &f)

@@ -62,7 +62,9 @@ public:
     bool soundsOn() const { return m_soundsOn; }
 
 private:
-    bool playMusic(const char *file, bool stopFirst);
+    bool playMusic(const char *file, bool stopFirst, QString *reason);
+    // Shows the message, and writes it with the device's reason on standard error.
+    void report(const char *message, const QString &reason);
     void quietly(const std::function<void()> &f);
 
     audio::MediaPlayer *m_mid;

@@ -44,9 +44,16 @@ for c in "${cases[@]}"; do
     grep -Eqi 'usage:|options:|unknown option|displays|arguments:' "$tmp/out" "$tmp/err" && fail "'$args': English from Qt"
 done
 
-# The help names every option it takes and the place of the player's files.
+# An empty argument is named as such, not as a blank after the words.
+(cd "$tmp" && exec env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$program" "" >"$tmp/out" 2>"$tmp/err")
+rc=$?
+[ "$rc" = 2 ] || fail "an empty argument: exit code $rc, not 2"
+grep -Eq '^kaatola: ylimääräinen tyhjä argumentti$' "$tmp/err" || fail "an empty argument: $(cat "$tmp/err")"
+
+# The help names every option it takes and every file of the player's.
 "$program" --help >"$tmp/help"
-for want in '-h, --help' '-v, --version' 'HISCORES.DAT' '~/.local/share/kaatola' 'KAATOLA_SOUNDFONT'; do
+for want in '-h, --help' '-v, --version' 'HISCORES.DAT' 'KAATOLA.SAV' 'kaatola.conf' '~/.local/share/kaatola' \
+    'KAATOLA_SOUNDFONT'; do
     grep -qF -- "$want" "$tmp/help" || fail "--help does not mention '$want'"
 done
 

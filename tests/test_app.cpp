@@ -1100,3 +1100,33 @@ TEST_F(ShellTest, TheDayGoesOnBehindAQuestion)
 }
 
 } // namespace
+
+// Each day (the first of a game, every morning, a new game over a half-chopped tree) begins with the keys
+// in the forest and the hit gauge whole: Space strikes a tree, and no earlier stroke counts on it.
+TEST_F(ShellTest, EveryDayBeginsWithTheKeysInTheForestAndTheGaugeWhole)
+{
+    const auto dayBegan = [this](const char *how) {
+        SCOPED_TRACE(how);
+        EXPECT_EQ(w->focusWidget(), w->items().Panel10) << "the keys play the forest";
+        EXPECT_EQ(w->items().HippoGauge->progress(), 100);
+    };
+    const auto halfChopped = [this] {
+        w->items().Button1->setFocus(Qt::TabFocusReason); // the player went to "Kutsu rekka"
+        w->items().HippoGauge->setProgress(40);
+    };
+    // At start-up nothing has the keyboard yet: left alone, the window would give it to the first
+    // button in its Tab order as it becomes active.
+    if (QWidget *f = w->focusWidget())
+        f->clearFocus();
+    w->items().HippoGauge->setProgress(40);
+    startGame();
+    dayBegan("the first morning");
+    halfChopped();
+    noRaids();
+    w->UusiPaiva();
+    dayBegan("a later morning");
+    halfChopped();
+    answers = {kYes};
+    w->Uusipeli1Click();
+    dayBegan("a new game");
+}

@@ -430,6 +430,54 @@ TEST(Dialog, ResponderSeesDialogsOpenedFromInsideAnother)
     EXPECT_EQ(order, (QStringList{QStringLiteral("KauppaFormi"), QStringLiteral("KysymysFormi")}));
 }
 
+// The end of a game closes three windows, each opened from the last one's close, and a window manager may
+// then leave the keyboard elsewhere (its own window): when the last one has gone, the main window asks for
+// it back; while one of them is still open, the keyboard goes to that one.
+TEST(Dialog, TheWindowBelowTakesTheKeyboardBackWhenTheLastDialogCloses)
+{
+    QWidget main;
+    main.setWindowTitle(QStringLiteral("main"));
+    main.resize(200, 200);
+    QWidget elsewhere; // stands for wherever the window manager put the keyboard
+    elsewhere.resize(50, 50);
+    main.show();
+    elsewhere.show();
+    ui::Dialog stats(&main, QStringLiteral("StatsForm"));
+    ui::Dialog entry(&main, QStringLiteral("KymppiFormi"));
+    ui::Dialog list(&main, QStringLiteral("ParhaatForm"));
+    for (ui::Dialog *d : {&stats, &entry, &list})
+        d->setClientSize(100, 100);
+    stats.setOnClose([&] { entry.showModal(); });
+    entry.setOnClose([&] { list.showModal(); });
+    ResponderGuard g([](ui::Dialog &d) { d.closeModal(ui::Dialog::Accepted); });
+    const auto keyboardAt = [](QWidget *w) {
+        return QTest::qWaitFor([w] { return QApplication::activeWindow() == w; }, 2000);
+    };
+
+    main.activateWindow();
+    ASSERT_TRUE(keyboardAt(&main));
+    stats.showModal();
+    elsewhere.activateWindow();
+    EXPECT_TRUE(keyboardAt(&main)) << "the chain is over: the main window has the keyboard";
+
+    // A question closing over the shop gives the keyboard back to the shop, not past it.
+    ui::Dialog shop(&main, QStringLiteral("KauppaFormi"));
+    ui::Dialog question(&main, QStringLiteral("KysymysFormi"));
+    shop.setClientSize(100, 100);
+    question.setClientSize(100, 100);
+    bool shopHadIt = false;
+    ResponderGuard inShop([&](ui::Dialog &d) {
+        if (&d == &shop) {
+            question.showModal();
+            elsewhere.activateWindow();
+            shopHadIt = keyboardAt(&shop);
+        }
+        d.closeModal(ui::Dialog::Accepted);
+    });
+    shop.showModal();
+    EXPECT_TRUE(shopHadIt);
+}
+
 TEST(Dialog, ShowingAnOpenDialogAgainLeavesItOpen)
 {
     ui::Dialog msg(nullptr, QStringLiteral("MessageFormi"));

@@ -1275,3 +1275,35 @@ TEST_F(KeyForest, NoKeyReachesAClosedForestNorOneUnderAWindow)
     panel10->setGeometry(8, 8 + 100, 633, 273); // closing
     EXPECT_FALSE(frameShown()) << "the closing forest takes the frame away";
 }
+
+// The first key of a game shows the frame on a tree, so its Space strikes: the tree nearest the middle,
+// past a nearer stump; or, where the pointer pointed at something before, on that. A new game starts afresh.
+TEST_F(KeyForest, TheFirstFrameGoesToTheTreeNearestTheMiddleOrWhereThePointerWas)
+{
+    ASSERT_TRUE(exposed);
+    setStump(62, 10); // nearest the middle
+    setTree(63, Kind::Koivu, 50);
+    setTree(2, Kind::Kuusi, 50);
+    key(Qt::Key_Up);
+    EXPECT_TRUE(frameShown());
+    EXPECT_EQ(at(), 63) << "the stump is passed over";
+    EXPECT_EQ(infoLabel->caption(), "Iso koivu");
+
+    freshCursor();
+    pointAt(onPlace(2));
+    QTest::mouseMove(&window, QPoint(790, 550)); // and away off the forest
+    key(Qt::Key_Up);
+    EXPECT_EQ(at(), 2) << "what the pointer last pointed at";
+
+    cursor->reset();
+    EXPECT_FALSE(frameShown());
+    key(Qt::Key_Up);
+    EXPECT_EQ(at(), 63) << "a new game: the middle again";
+
+    // With no tree at all the frame still shows, on the nearest thing.
+    emptyAll();
+    setStump(2, 10);
+    cursor->reset();
+    key(Qt::Key_Up);
+    EXPECT_EQ(at(), 2);
+}

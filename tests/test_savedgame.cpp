@@ -6,6 +6,8 @@
 #include "shell/peliformi.h"
 #include "shell/savedgame.h"
 #include "ui/dialog.h"
+#include "ui/gauge.h"
+#include "ui/label.h"
 #include "ui/menu.h"
 #include "ui/panel.h"
 
@@ -88,10 +90,17 @@ TEST_F(KeptGame, TheAnswerDecidesAndTheFileIsSpentEitherWay)
             f.write(kept);
         }
         answers = {QString::fromUtf8(c.answer)};
+        // Behind the question stands the kept game, not the window's unfilled values.
+        std::optional<shell::SavedGame> behind;
+        inside["KysymysFormi"] = [&](ui::Dialog &) { behind = shell::capture(*w); };
         restart();
         const std::vector<fixtures::Seen> asked = seenNamed(QStringLiteral("KysymysFormi"));
         ASSERT_EQ(asked.size(), 1u);
         EXPECT_EQ(asked[0].text, kQuestion);
+        EXPECT_TRUE(kQuestion.contains(QStringLiteral("Ei hylkää sen lopullisesti"))) << "the question says so";
+        EXPECT_TRUE(behind && *behind == *game);
+        EXPECT_EQ(asked[0].forestHeight, 0) << "the forest opens only when the game goes on";
+        EXPECT_EQ(asked[0].clocks, fixtures::Clocks::Stopped);
         EXPECT_EQ(asked[0].focus, QStringLiteral("Button2")) << "Enter keeps the game: Ei would throw it away";
         // Asked before anything of a game shows.
         EXPECT_EQ(seenNames().first(), QStringLiteral("KysymysFormi"));
@@ -165,6 +174,13 @@ TEST_F(KeptGame, AFileNotToBeTrustedEndsInAMessageAndANewGame)
              ASSERT_TRUE(QFile::link(QStringLiteral("elsewhere"), kFile));
          }},
     };
+    // Behind the message stand the new game's values that follow it.
+    QStringList behind;
+    inside["MessageFormi"] = [&](ui::Dialog &) {
+        behind = {w->items().RahaPanel->caption(), w->items().DaysLeftLabel->caption(),
+                  QString::number(w->items().RuokaGauge->progress()),
+                  QString::number(w->items().Panel10->height())};
+    };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         QFile::remove(kAside);
@@ -172,6 +188,7 @@ TEST_F(KeptGame, AFileNotToBeTrustedEndsInAMessageAndANewGame)
         ASSERT_NO_FATAL_FAILURE(c.make());
         ASSERT_NO_FATAL_FAILURE(restart());
         EXPECT_EQ(messages(), QStringList{kDamaged});
+        EXPECT_EQ(behind, QStringList({"0 mk", "100", "100", "0"}));
         EXPECT_TRUE(seenNamed(QStringLiteral("KysymysFormi")).empty()) << "nothing to ask about";
         EXPECT_TRUE(newGameShown());
         EXPECT_FALSE(QFileInfo(kFile).exists() || QFileInfo(kFile).isSymLink());

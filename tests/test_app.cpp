@@ -40,9 +40,13 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <initializer_list>
 #include <map>
 #include <stdexcept>
+
+#include <fcntl.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -678,6 +682,58 @@ TEST_F(ShellTest, MissingFilesAreReportedOnceEachAndTheGameGoesOn)
     seen.clear();
     w->UusiPeli();
     EXPECT_EQ(messages(), QStringList({"Ongelma musiikin soittamisessa."}));
+}
+
+// What the program writes on its standard error while the object lives.
+class StandardError {
+public:
+    StandardError()
+    {
+        std::fflush(stderr);
+        m_saved = ::dup(2);
+        const int fd = ::open(m_path.toLocal8Bit().constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(fd, 2);
+        ::close(fd);
+    }
+    ~StandardError() { restore(); }
+    QString text()
+    {
+        restore();
+        QFile f(m_path);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+
+private:
+    void restore()
+    {
+        if (m_saved < 0)
+            return;
+        std::fflush(stderr);
+        ::dup2(m_saved, 2);
+        ::close(m_saved);
+        m_saved = -1;
+    }
+    QString m_path = QStringLiteral("stderr.txt");
+    int m_saved = -1;
+};
+
+// The messages stay as they are and come when they always have; standard error tells why, each time,
+// and where the switches are.
+TEST_F(ShellTest, ASoundOrMusicFailureTellsItsReasonOnStandardError)
+{
+    StandardError err;
+    w->FormShow();
+    ticks(10); // the day clock's quiet tries write nothing either
+    const QString text = err.text();
+    EXPECT_EQ(messages(), QStringList({"Ongelma äänen soittamisessa.", "Ongelma musiikin soittamisessa."}));
+    const QStringList lines = text.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 4) << qPrintable(text);
+    EXPECT_TRUE(lines[0].startsWith("kaatola: Ongelma äänen soittamisessa. ") && lines[0].contains("SAHA.WAV"))
+        << qPrintable(lines[0]);
+    EXPECT_TRUE(lines[2].startsWith("kaatola: Ongelma musiikin soittamisessa. ") && lines[2].contains("MUSA.MID"))
+        << qPrintable(lines[2]);
+    for (int i : {1, 3})
+        EXPECT_TRUE(lines[i].contains("Musiikki") && lines[i].contains("Äänet")) << qPrintable(lines[i]);
 }
 
 TEST_F(ShellTest, SoundsOpenAsOneGroupThatStopsAtTheFirstFailure)

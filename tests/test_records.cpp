@@ -569,6 +569,36 @@ TEST_F(RecordsTest, TheTopTitleIsReadWholeInItsColumn)
     EXPECT_LE(ParhaatForm->NimiLabel[0]->x() + ParhaatForm->NimiLabel[0]->width(), ParhaatForm->PisteetLabel[0]->x());
 }
 
+// Every cell keeps to its column with room to spare before the next one (or the window's edge); a name
+// too long for it is cut with "…", and the headings show whole.
+TEST_F(RecordsTest, EveryColumnKeepsToItsRoomAndALongNameEndsInAnEllipsis)
+{
+    const QString name = QStringLiteral("Aleksanteri Päivärintaoja"); // 25 characters
+    putFile(crlf({QByteArray("Aleksanteri P\xE4iv\xE4rintaoja"), "64001", "MAHDOTONTA!", "31.12.2026"}));
+    ParhaatForm->showModal();
+    const ui::Label *cut = ParhaatForm->NimiLabel[0];
+    EXPECT_EQ(cut->caption(), name) << "the name itself is kept";
+    EXPECT_TRUE(cut->text().endsWith(QChar(0x2026))) << qPrintable(cut->text());
+    EXPECT_LE(QFontMetrics(cut->font()).horizontalAdvance(cut->text()), cut->width());
+
+    const QList<ui::Label *> *columns[] = {&ParhaatForm->NimiLabel, &ParhaatForm->PisteetLabel,
+                                           &ParhaatForm->ArvonimiLabel, &ParhaatForm->PvmLabel};
+    const ui::Label *headings[] = {ParhaatForm->Label27, ParhaatForm->Label28, ParhaatForm->Label29,
+                                   ParhaatForm->Label30};
+    const int windowWidth = ParhaatForm->width();
+    for (int c = 0; c < 4; ++c) {
+        const int nextEdge = c < 3 ? (*columns[c + 1])[0]->x() : windowWidth;
+        for (const ui::Label *l : *columns[c] + QList<ui::Label *>{const_cast<ui::Label *>(headings[c])}) {
+            SCOPED_TRACE(qPrintable(l->objectName()));
+            EXPECT_LE(l->x() + l->width() + 4, nextEdge) << "a gap before the next column";
+            EXPECT_LE(QFontMetrics(l->font()).horizontalAdvance(l->text()), l->width()) << qPrintable(l->text());
+        }
+        EXPECT_EQ(headings[c]->text(), headings[c]->caption())
+            << "a heading is never cut " << headings[c]->font().stretch() << " " << headings[c]->width() << " "
+            << QFontMetrics(headings[c]->font()).horizontalAdvance(headings[c]->caption());
+    }
+}
+
 // ----- The end of a game --------------------------------------------------------------------------
 
 TEST_F(RecordsTest, AGameEndsInTheStatusTheNameEntryAndTheList)

@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTextLayout>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -624,6 +625,47 @@ TEST_F(TradeTest, TheOfferNamesThePileInWords)
     }
     EXPECT_EQ(w->items().RahaPanel->caption(), "0 mk");
     EXPECT_TRUE(clocksRunning());
+}
+
+// The lines a wrapping label shows its text in, at its width and font.
+QStringList shownLines(const ui::Label *l)
+{
+    QTextLayout layout(l->text(), l->font());
+    QTextOption wrap;
+    wrap.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(wrap);
+    QStringList out;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(l->width());
+        out << l->text().mid(line.textStart(), line.textLength()).trimmed();
+    }
+    layout.endLayout();
+    return out;
+}
+
+// Whatever the pile and the price, the sum and its "mk." stand on one line (the offer keeps its text).
+TEST_F(TradeTest, TheOffersSumAndItsUnitNeverPart)
+{
+    for (int price : {141, 150, 160}) {
+        state().LogPrice = static_cast<qint16>(price);
+        for (int n = 1; n <= 10; ++n) {
+            SCOPED_TRACE(testing::Message() << n << " logs at " << price);
+            state().setLogs(n);
+            QStringList lines;
+            QString offer;
+            inside["RekkaFormi"] = [&](ui::Dialog &) {
+                lines = shownLines(RekkaFormi->MaksuLabel);
+                offer = RekkaFormi->MaksuLabel->caption();
+                QTest::mouseClick(RekkaFormi->Button2, Qt::LeftButton);
+            };
+            w->Tilaarekka1Click();
+            EXPECT_TRUE(offer.endsWith(QStringLiteral(" %1 mk.").arg(n * price))) << qPrintable(offer);
+            ASSERT_FALSE(lines.isEmpty());
+            for (const QString &line : lines)
+                EXPECT_FALSE(line.startsWith(QStringLiteral("mk"))) << qPrintable(lines.join(" | "));
+        }
+    }
 }
 
 TEST_F(TradeTest, EveryShowingMakesANewOfferAndEarningsAddUp)

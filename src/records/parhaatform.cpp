@@ -43,12 +43,17 @@ constexpr Column kColumns[] = {
 // "MAHDOTONTA!" is wider than the title column) and beyond that cut with "…".
 void setEntry(ui::Label *l, const QString &text)
 {
+    constexpr int kNarrowest = 80; // per cent of the natural width
     QFont f = l->font();
     f.setStretch(QFont::Unstretched);
     const int natural = QFontMetrics(f).horizontalAdvance(text);
     if (natural > l->width()) {
-        constexpr int kNarrowest = 80; // per cent of the natural width
-        f.setStretch(std::max(kNarrowest, 100 * l->width() / natural));
+        // The narrowed width is not quite proportional (glyphs are placed on whole pixels): narrow on
+        // until it fits, down to the narrowest.
+        int stretch = std::max(kNarrowest, 100 * l->width() / natural);
+        f.setStretch(stretch);
+        while (stretch > kNarrowest && QFontMetrics(f).horizontalAdvance(text) > l->width())
+            f.setStretch(--stretch);
     }
     l->setFont(f);
     l->setCaption(text);

@@ -40,7 +40,7 @@ void Label::showCaption()
 {
     if (wordWrap())
         QLabel::setText(numbersKeptWithTheirWords(m_caption));
-    else if (m_elided && !m_autoSize)
+    else if (m_elided && !m_autoSize && QFontMetrics(font()).horizontalAdvance(m_caption) > width())
         QLabel::setText(QFontMetrics(font()).elidedText(m_caption, Qt::ElideRight, width()));
     else
         QLabel::setText(m_caption);

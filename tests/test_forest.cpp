@@ -1288,6 +1288,13 @@ TEST_F(KeyForest, TheFirstFrameGoesToTheTreeNearestTheMiddleOrWhereThePointerWas
     EXPECT_TRUE(frameShown());
     EXPECT_EQ(at(), 63) << "the stump is passed over";
     EXPECT_EQ(infoLabel->caption(), "Iso koivu");
+    EXPECT_EQ(hippo->progress(), 100) << "an arrow only shows the frame";
+
+    // The first Space of a day strikes the tree it shows the frame on.
+    freshCursor();
+    key(Qt::Key_Space);
+    EXPECT_EQ(at(), 63);
+    EXPECT_EQ(hippo->progress(), 97);
 
     freshCursor();
     pointAt(onPlace(2));

@@ -212,11 +212,15 @@ bool KeyCursor::keyPress(int key, Qt::KeyboardModifiers modifiers, bool autoRepe
     if ((!direction && !isStrikeKey(key)) || (modifiers & ~Qt::KeyboardModifiers(Qt::KeypadModifier)) || !m_open())
         return false;
     if (!m_shown) {
-        // The first key only shows where the cursor stands.
+        // The first arrow only shows where the cursor stands; the first Space or Enter on a tree also
+        // strikes it, as the player meant (an animal is never shot unseen).
         if (const auto start = startingPlace()) {
             m_pointed.reset();
             show();
             moveTo(*start);
+            const KeyTarget &t = m_targets[*start];
+            if (!direction && !autoRepeat && t.standing && t.standing() && t.strike)
+                t.strike();
         }
         return true;
     }

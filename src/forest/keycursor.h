@@ -33,7 +33,8 @@ struct KeyTarget {
     std::function<bool()> standing; // a tree stands here: a first frame goes to such a thing
 };
 
-// The frame is drawn only once a key has been pressed in the forest, and goes when the mouse moves,
+// The frame is drawn only once a key has been pressed in the forest (an arrow only shows it; Space or
+// Enter on a tree strikes it at once), and goes when the mouse moves,
 // the focus goes elsewhere by Tab or the forest closes: a mouse player never sees it.
 class KeyCursor : public QObject {
     Q_OBJECT

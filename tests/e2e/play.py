@@ -40,6 +40,7 @@ FOREST_MOVING = ((576, 16, 31, 32), (224, 304, 31, 32), (208, 8, 31, 32), (112, 
 MONEY_PANEL = (664 + 8, 8 + 232, 105, 25)  # RahaPanel
 SHELLS_LABEL = (8 + 392, 504 + 17, 73, 17)  # AmmusLabel
 TOOLTIP_BASE = (255, 255, 225)
+HIT_GAUGE = (664 + 8 + 8, 8 + 88 + 112, 89, 9)  # HippoGauge in the information box
 
 # Typed at the end of a game: ä and ö are outside ASCII and inside code page 1252 (lower case: xdotool
 # cannot type a capital Ä on a keyboard map without it).
@@ -408,6 +409,110 @@ def keyboard_steps(game, display, log):
     step("the shop by keyboard: Escape on the question buys nothing, Kyllä buys the shells", shop, display, log)
 
 
+def whole_game_by_keys(game, display, log):
+    """A game by keyboard alone, keys sent wherever the window manager put the focus (nothing asks for it):
+    F2 and Enter on the start picture, two mornings whose first Space strikes a tree, a game left to starve,
+    the end answered by keys, then F2 and F3 work without a click."""
+
+    def press(*keys):
+        display.xdotool("key", "--delay", 60, *keys)
+
+    def struck():
+        """The information box shows its hit gauge, no longer whole."""
+        shot = display.grab()
+        x, y, w, h = HIT_GAUGE
+        half = shot.at(*game.client(x + 2 + (w - 4) // 2, y + h // 2))
+        end = shot.at(*game.client(x + 2 + int(0.99 * (w - 4)), y + h // 2))
+        return half == GREEN and end != GREEN
+
+    def close_messages(seconds):
+        """Enter on each question or message that opens within the time (a morning, a night's news)."""
+        msg = game.dialog(354, 170, seconds)
+        while msg:
+            press("Return")
+            game.wait_gone(msg[0], 20)
+            try:
+                msg = game.dialog(354, 170, 2)
+            except StepFailed:
+                msg = None
+
+    def new_game():
+        press("F2")
+        q = game.dialog(354, 170, 20)
+        press("Tab", "Return")  # from "Ei" to "Kyllä"
+        game.wait_gone(q[0])
+        pic = poll(game.picture_window, 30, "the start picture of the new game")
+        press("Return")
+        game.wait_gone(pic[0])
+        game.wait_forest(30)
+    step("F2, Tab and Enter start a new game, Enter closes its start picture", new_game, display, log)
+
+    def first_space(morning):
+        def check():
+            press("space")
+            poll(struck, 10, f"the first Space of {morning} to strike a tree")
+            fx, fy = game.forest
+            if not find_key_frame(display.grab(), (fx, fy, 633, 473)):
+                raise StepFailed("no frame round the tree struck")
+            if game.window("Kaatola - Rekkamies"):
+                raise StepFailed("Space called the truck")
+            game.alive()
+        return check
+    step("the first morning: the first Space strikes a tree", first_space("the first morning"), display, log)
+
+    def next_morning():
+        close_messages(90)
+        game.wait_forest(30)
+        first_space("the second morning")()
+    step("the next morning, Enter on its message, the first Space strikes a tree again", next_morning, display, log)
+
+    def starve_and_end():
+        end = time.monotonic() + 240
+        while True:
+            game.alive()
+            death = game.window("Kaatola - Kuolema")
+            if death:
+                break
+            if game.window("Kaatola", 354, 170):  # a morning, a night's news, or the death itself
+                close_messages(1)
+            if time.monotonic() > end:
+                raise StepFailed("the game did not end in four minutes")
+            time.sleep(0.5)
+        press("Return")
+        game.wait_gone(death[0])
+        # Each window of the end opens from the last one's close, which stays on the screen until the list closes.
+        game.wait_window("Kaatola - Tulos")
+        press("Return")
+        game.wait_window("Kaatola - Onneksi olkoon!")
+        press("ctrl+a")
+        display.xdotool("type", "--delay", 60, NAME)
+        press("Return")
+        listed = game.wait_window("Kaatola - Parhaat metsurit")
+        with open(os.path.join(game.folder, "HISCORES.DAT"), "rb") as f:
+            lines = f.read().split(b"\r\n")
+        if lines[0] != NAME.encode("cp1252"):
+            raise StepFailed(f"the name typed is not first: {lines[:4]!r}")
+        press("Return")
+        game.wait_gone(listed[0])
+        poll(lambda: not game.window("Kaatola - Tulos"), 20, "the end's windows to close")
+        game.alive()
+    step("the game starves, and the death, the status, the name and the list are answered by keys",
+         starve_and_end, display, log)
+
+    def keys_after_the_end():
+        press("F2")  # the game has ended: no question
+        pic = poll(game.picture_window, 20, "F2 after the end, without a click: the start picture")
+        press("Return")
+        game.wait_gone(pic[0])
+        game.wait_forest(30)
+        press("F3")
+        listed = game.wait_window("Kaatola - Parhaat metsurit", 20)
+        press("Return")
+        game.wait_gone(listed[0])
+        game.alive()
+    step("after the end F2 and F3 work without a click", keys_after_the_end, display, log)
+
+
 def start_picture_by_key(game, display, log):
     def close():
         pic = poll(game.picture_window, 30, "the start picture")
@@ -590,6 +695,10 @@ def play(args):
             q = game.dialog(354, 170, 20)
             display.click(q[2] + 104 + 36, q[3] + 136 + 12)  # "Kyllä"
             poll(game.picture_window, 30, "the start picture of the new game")
+        if args.wm != "none":
+            # Under a window manager the keys go where it puts the focus: the rest is played by keys alone.
+            whole_game_by_keys(game, display, log)
+            return log
         step('F2 "Uusi peli" and "Kyllä" start over', new_game, display, log)
         start_picture_by_key(game, display, log)
 

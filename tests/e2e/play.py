@@ -15,6 +15,7 @@ pixels it waits for, with a generous limit, so a loaded machine only makes the r
 import argparse
 import os
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -526,13 +527,13 @@ def play(args):
             game.alive()
         step("a night passes and Enter closes the morning message", night, display, log)
 
-        def keep_and_resume():
-            m = game.main_window()
+        def keep_and_resume(quit):
             display.xdotool("mousemove", 1270, 1010)  # off the forest: no information box
             before, forest_at = display.grab(), game.forest
-            display.click(*game.client(20, -10))  # the menu "Tiedosto"
-            display.xdotool("key", "Up", "Return")  # its last item, "Lopeta"
+            quit()
             poll(lambda: game.proc.poll() is not None, 20, "the game to quit")
+            if game.proc.returncode != 0:
+                raise StepFailed(f"the game ended with exit code {game.proc.returncode}")
             kept = os.path.join(game.folder, "KAATOLA.SAV")
             if not os.path.isfile(kept):
                 raise StepFailed("nothing was kept on quit")
@@ -568,7 +569,26 @@ def play(args):
                 if abs(fill[0] - fill[1]) > 0.05 * gw:
                     raise StepFailed(f"a gauge filled {fill[0]} px before the quit, {fill[1]} px after")
             game.alive()
-        step('"Lopeta" keeps the game and "Kyllä" brings it back as it was', keep_and_resume, display, log)
+
+        def lopeta():
+            game.main_window()
+            display.click(*game.client(20, -10))  # the menu "Tiedosto"
+            display.xdotool("key", "Up", "Return")  # its last item, "Lopeta"
+        step('"Lopeta" keeps the game and "Kyllä" brings it back as it was', lambda: keep_and_resume(lopeta), display,
+             log)
+
+        # A logout or kill -TERM in the middle of a day keeps it as the close does; so does a hang-up with
+        # the shop open (which is left as it was, unanswered).
+        step("SIGTERM in the middle of a day keeps the game as a close does",
+             lambda: keep_and_resume(lambda: game.proc.send_signal(signal.SIGTERM)), display, log)
+
+        def hang_up_in_the_shop():
+            display.click(*game.client(*SHOP_BUTTON))
+            game.wait_window("Kaatola - Kauppa")
+            display.xdotool("mousemove", 1270, 1010)
+            game.proc.send_signal(signal.SIGHUP)
+        step("SIGHUP with the shop open keeps the game too", lambda: keep_and_resume(hang_up_in_the_shop), display,
+             log)
 
         def best_ten():
             m = game.main_window()

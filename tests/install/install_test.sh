@@ -24,11 +24,11 @@ desktop=$prefix/share/applications/io.github.kaatola.Kaatola.desktop
 metainfo=$prefix/share/metainfo/io.github.kaatola.Kaatola.metainfo.xml
 [ -x "$prefix/games/kaatola" ] || fail "no launcher games/kaatola"
 [ -x "$prefix/libexec/kaatola/kaatola" ] || fail "no program libexec/kaatola/kaatola"
-for f in "${data_files[@]}"; do [ -s "$prefix/share/kaatola/$f" ] || fail "share/kaatola/$f not installed"; done
+for f in "${data_files[@]}"; do [ -s "$prefix/share/games/kaatola/$f" ] || fail "share/games/kaatola/$f not installed"; done
 for f in man/man6/kaatola.6.gz man/fi/man6/kaatola.6.gz doc/kaatola/LICENSE doc/kaatola/README.md; do
     [ -s "$prefix/share/$f" ] || fail "share/$f not installed"
 done
-[ -e "$prefix/share/kaatola/HISCORES.DAT" ] && fail "a best-ten list was installed; it belongs to each player"
+[ -e "$prefix/share/games/kaatola/HISCORES.DAT" ] && fail "a best-ten list was installed; it belongs to each player"
 
 echo "== desktop-file-validate $desktop"
 out=$(desktop-file-validate "$desktop" 2>&1); rc=$?
@@ -96,7 +96,7 @@ look() {
     cp "$probe" "$pre/libexec/kaatola/locate_probe"
     mkdir -p "$folder" && printf x >"$folder/HISCORES.DAT"
     out=$(cd "$folder" && "$pre/libexec/kaatola/locate_probe" ALKU.BMP MUSA.MID HISCORES.DAT NOTHERE.BMP)
-    for want in "ALKU.BMP $pre/share/kaatola/ALKU.BMP" "MUSA.MID $pre/share/kaatola/MUSA.MID" \
+    for want in "ALKU.BMP $pre/share/games/kaatola/ALKU.BMP" "MUSA.MID $pre/share/games/kaatola/MUSA.MID" \
                 "HISCORES.DAT HISCORES.DAT" "NOTHERE.BMP NOTHERE.BMP"; do
         grep -qxF "$want" <<<"$out" || fail "lookup in $pre: want '$want', got: $out"
     done

@@ -39,7 +39,7 @@ want_files=(games/kaatola libexec/kaatola/kaatola share/applications/io.github.k
             share/man/fi/man6/kaatola.6.gz share/doc/kaatola/LICENSE share/doc/kaatola/README.md
             share/doc/kaatola/copyright share/doc/kaatola/changelog.gz)
 for f in BACK.BMP ALKU.BMP KUOLEMA.BMP LOPPU.BMP MUSA.MID FIN.MID SAHA.WAV KIRVES.WAV HAULIKKO.WAV LINTU.WAV VARIS.WAV; do
-    want_files+=("share/kaatola/$f")
+    want_files+=("share/games/kaatola/$f")
 done
 for s in 16 32 48 64 128 256; do want_files+=("share/icons/hicolor/${s}x${s}/apps/kaatola.png"); done
 for f in "${want_files[@]}"; do grep -q " \./usr/$f\$" "$tmp/contents" || fail "the package lacks /usr/$f"; done

@@ -57,6 +57,12 @@ release=$(sed -n 's/.*<release version="\([^"]*\)" date="[0-9-]*".*/\1/p' "$meta
 grep -q '<project_license>GPL-3.0-or-later</project_license>' "$metainfo" || fail "metainfo licence"
 grep -q '<summary xml:lang="fi">' "$metainfo" || fail "no Finnish summary"
 grep -q '<p xml:lang="fi">' "$metainfo" || fail "no Finnish description"
+# Played by keyboard and by pointer; the shotgun's hunt rated; a homepage.
+supports=$(sed -n '/<supports>/,/<\/supports>/p' "$metainfo")
+for c in keyboard pointing; do grep -q "<control>$c</control>" <<<"$supports" || fail "metainfo lacks <supports> $c"; done
+grep -q '<content_attribute id="violence-realistic">[a-z]*</content_attribute>' "$metainfo" &&
+    ! grep -q '<content_attribute id="violence-realistic">none<' "$metainfo" || fail "the hunt is not rated"
+grep -Eq '<url type="homepage">https://[^<]+</url>' "$metainfo" || fail "metainfo has no homepage"
 
 # Width, height and colour type straight from the PNG header (IHDR); 6 is RGB with alpha.
 for s in 16 32 48 64 128 256; do

@@ -32,14 +32,14 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "%s\n", qPrintable(ui::Application::noDesktopText()));
         return 1;
     }
+    // The player's settings file is ~/.config/kaatola/kaatola.conf.
+    QCoreApplication::setOrganizationName(QStringLiteral("kaatola"));
+    QCoreApplication::setApplicationName(QStringLiteral("kaatola"));
     // One copy at a time in the player's folder: a second would write over the first one's files. It
     // brings the first forward instead, says so and touches nothing.
     ui::SingleCopy copy("KAATOLA.LCK");
     if (copy.standing() == ui::SingleCopy::Standing::AlreadyRunning)
         return ui::SingleCopy::tellAlreadyRunning(argc, argv);
-    // The player's settings file is ~/.config/kaatola/kaatola.conf.
-    QCoreApplication::setOrganizationName(QStringLiteral("kaatola"));
-    QCoreApplication::setApplicationName(QStringLiteral("kaatola"));
     // The soundfont loads beside the windows being built, not between them and the start picture;
     // switched off, it is not loaded at all.
     const bool music = core::Settings::music(), sounds = core::Settings::sounds();

@@ -79,6 +79,8 @@ poll 10 viewable "$shown" || fail "the first copy was not brought forward"
 grep -qx 'Kaatola on jo käynnissä.' "$tmp/second.err" || fail "the second copy said: $(cat "$tmp/second.err")"
 box=$(windows_of "$second" | head -1)
 [ "$(xdotool getwindowname "$box" 2>/dev/null)" = Kaatola ] || fail "the message box is titled '$(xdotool getwindowname "$box")'"
+class=$(xprop -id "$box" WM_CLASS 2>/dev/null)
+[ "$class" = 'WM_CLASS(STRING) = "kaatola", "kaatola"' ] || fail "the message box's class: $class"
 xdotool windowactivate --sync "$box" key Return >/dev/null 2>&1
 poll 10 gone "$second" || fail "the second copy did not end at OK"
 wait "$second"; rc=$?

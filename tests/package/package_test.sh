@@ -69,6 +69,9 @@ out=$(env -u DISPLAY -u WAYLAND_DISPLAY HOME="$tmp/nohome" "$root/usr/games/kaat
 [ $rc -eq 0 ] && grep -q '^Käyttö: kaatola' <<<"$out" || fail "packaged kaatola --help ($rc): $out"
 zcat "$root/usr/share/doc/kaatola/changelog.gz" | head -1 | grep -q "^kaatola ($version) " || fail "the changelog is not of $version"
 grep -q '/usr/share/common-licenses/GPL-3' "$root/usr/share/doc/kaatola/copyright" || fail "copyright names no GPL-3"
+# The menu entry names the launcher where the package puts it, for desktops without /usr/games in PATH.
+grep -qx 'Exec=/usr/games/kaatola' "$root/usr/share/applications/io.github.kaatola.Kaatola.desktop" ||
+    fail "the packaged desktop entry: $(grep '^Exec=' "$root/usr/share/applications/io.github.kaatola.Kaatola.desktop")"
 # The player's readme, not the developers' with its benchmark tables.
 readme=$root/usr/share/doc/kaatola/README.md
 [ "$(stat -c %s "$readme")" -lt 4096 ] && grep -q 'man kaatola' "$readme" && ! grep -q 'bench' "$readme" ||

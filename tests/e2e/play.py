@@ -590,6 +590,32 @@ def play(args):
         step("SIGHUP with the shop open keeps the game too", lambda: keep_and_resume(hang_up_in_the_shop), display,
              log)
 
+        def term_at_the_question():
+            # A logout while the next start asks about the kept game answers nothing: the game stays kept.
+            game.proc.send_signal(signal.SIGTERM)
+            poll(lambda: game.proc.poll() is not None, 20, "the game to quit")
+            kept = os.path.join(game.folder, "KAATOLA.SAV")
+            with open(kept, "rb") as f:
+                before = f.read()
+            game.start()
+            game.dialog(354, 170, 30)
+            game.proc.send_signal(signal.SIGTERM)
+            poll(lambda: game.proc.poll() is not None, 20, "the game to quit at the question")
+            if game.proc.returncode != 0:
+                raise StepFailed(f"the game ended with exit code {game.proc.returncode}")
+            with open(kept, "rb") as f:
+                if f.read() != before:
+                    raise StepFailed("SIGTERM at the question changed or spent the kept game")
+            game.start()
+            q = game.dialog(354, 170, 30)
+            display.click(q[2] + 104 + 36, q[3] + 136 + 12)  # "Kyllä"
+            game.wait_gone(q[0])
+            game.wait_forest(30)
+            if os.path.exists(kept):
+                raise StepFailed("the kept game was not spent")
+            game.alive()
+        step("SIGTERM at the kept game's question leaves it kept", term_at_the_question, display, log)
+
         def best_ten():
             m = game.main_window()
             display.key(m[0], "F3")

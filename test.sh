@@ -15,7 +15,8 @@ if [ "${KAATOLA_SANITIZE_RUN:-1}" != 0 ]; then
     kaatola_build_sanitized
     # Any report of undefined behaviour fails its test; leaks inside system libraries are suppressed.
     export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
-    # The end-to-end players, the install, the package and the layer check exercise nothing the sanitizers watch.
+    # The end-to-end players, the desktop, the install, the package and the layer check exercise nothing the
+    # sanitizers watch.
     cd build-asan
-    ctest --output-on-failure -j"$(nproc)" -E '^(e2e_.*|install|package|layers)$'
+    ctest --output-on-failure -j"$(nproc)" -E '^(e2e_.*|desktop|install|package|layers)$'
 fi

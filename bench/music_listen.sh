@@ -168,6 +168,8 @@ record() {
     end_t="$(date +%s.%N)"
     kill "$gpid" 2>/dev/null || true
     wait "$gpid" 2>/dev/null || true
+    # SIGTERM in the middle of a day keeps the game like a close; the next listen starts afresh.
+    rm -f "$game/KAATOLA.SAV"
     kill "$xpid" 2>/dev/null || true
     wait "$xpid" 2>/dev/null || true
     # What the device took per wall-clock second, and in what blocks: 44100 frames of 2 × 16 bits is

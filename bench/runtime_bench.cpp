@@ -1159,6 +1159,10 @@ public:
             env[k] = v;
         std::vector<std::string> argv{m_subject.exe};
         argv.insert(argv.end(), m_subject.args.begin(), m_subject.args.end());
+        // The run before ended with SIGTERM in the middle of a day, which the game keeps like a close:
+        // every run starts at the start picture.
+        std::error_code ignored;
+        fs::remove(fs::path(m_subject.cwd) / "KAATOLA.SAV", ignored);
         m_child = spawn(argv, m_subject.cwd, childEnvironment(env), m_log, -1, m_cores);
         Display *d = m_x->display();
         const double until = nowMs() + 30000;

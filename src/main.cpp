@@ -6,6 +6,8 @@
 #include "shell/forms.h"
 #include "shell/peliformi.h"
 #include "ui/application.h"
+#include "ui/endrequests.h"
+#include "ui/singlecopy.h"
 
 #include <QThreadPool>
 
@@ -33,6 +35,11 @@ int main(int argc, char **argv)
     // The player's settings file is ~/.config/kaatola/kaatola.conf.
     QCoreApplication::setOrganizationName(QStringLiteral("kaatola"));
     QCoreApplication::setApplicationName(QStringLiteral("kaatola"));
+    // One copy at a time in the player's folder: a second would write over the first one's files. It
+    // brings the first forward instead, says so and touches nothing.
+    ui::SingleCopy copy("KAATOLA.LCK");
+    if (copy.standing() == ui::SingleCopy::Standing::AlreadyRunning)
+        return ui::SingleCopy::tellAlreadyRunning(argc, argv);
     // The soundfont loads beside the windows being built, not between them and the start picture;
     // switched off, it is not loaded at all.
     const bool music = core::Settings::music(), sounds = core::Settings::sounds();
@@ -52,6 +59,9 @@ int main(int argc, char **argv)
     // Lets the desktop match the running game with its menu entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.kaatola.Kaatola"));
     shell::createWindows();
+    copy.bringForwardOnAsk(PeliFormi);
+    // A logout, a shutdown or kill -TERM closes the main window as its close box does.
+    const ui::EndRequests endRequests(PeliFormi);
     PeliFormi->show();
     const int result = application->exec();
     shell::destroyWindows();

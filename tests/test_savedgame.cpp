@@ -6,6 +6,7 @@
 #include "shell/peliformi.h"
 #include "shell/savedgame.h"
 #include "ui/dialog.h"
+#include "ui/endrequests.h"
 #include "ui/gauge.h"
 #include "ui/label.h"
 #include "ui/menu.h"
@@ -20,6 +21,8 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+
+#include <csignal>
 
 #include <functional>
 
@@ -237,6 +240,35 @@ TEST_F(KeptGame, OnlyADayInProgressIsKeptAndTheEndForgetsIt)
     w->close();
     EXPECT_FALSE(QFile::exists(kFile)) << "a quit after the end keeps nothing";
 }
+
+// A logout, a shutdown, kill: the signal closes the main window as its close box does, so the file
+// holds the very text the close box would write; once the handling is gone the signal's default is back.
+class EndSignal : public KeptGame, public testing::WithParamInterface<int> {};
+
+TEST_P(EndSignal, KeepsTheDayAsTheCloseBoxDoes)
+{
+    w->show();
+    ASSERT_TRUE(fixtures::waitUntil([&] { return clocksRunning(); }, 10000));
+    w->UusiPaiva();
+    w->PysaytaTimerit(); // the stores stay as they are while the signal is on its way
+    const QByteArray closeBoxWrites = shell::toText(shell::capture(*w));
+    {
+        const ui::EndRequests requests(w);
+        ASSERT_EQ(::raise(GetParam()), 0);
+        EXPECT_TRUE(fixtures::waitUntil([&] { return !w->isVisible(); }, 10000));
+        EXPECT_EQ(::raise(GetParam()), 0) << "a second signal while the first is handled changes nothing";
+        QCoreApplication::processEvents();
+    }
+    QFile f(kFile);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), closeBoxWrites);
+    struct sigaction now = {};
+    ASSERT_EQ(::sigaction(GetParam(), nullptr, &now), 0);
+    EXPECT_EQ(now.sa_handler, SIG_DFL);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, EndSignal, testing::Values(SIGTERM, SIGHUP),
+                         [](const testing::TestParamInfo<int> &p) { return std::string(sigabbrev_np(p.param)); });
 
 TEST_F(KeptGame, AWriteThatFailsSaysSoAndLeavesWhatStood)
 {

@@ -706,6 +706,26 @@ TEST(Desktop, NeededUnlessThePlatformNeedsNone)
     ui::Application::setTitle(QString());
 }
 
+// In a Wayland session with XWayland the game's windows go through X11, where they open where the game
+// puts them; the player's own QT_QPA_PLATFORM stands whatever it is.
+TEST(Desktop, XWaylandFirstUnlessThePlayerChose)
+{
+    struct Case {
+        const char *asked;
+        bool x11, wayland;
+        const char *chosen;
+    };
+    const Case cases[] = {
+        {"", true, true, "xcb;wayland"}, {"", true, false, "xcb"},           {"", false, true, "wayland"},
+        {"", false, false, ""},          {"wayland", true, true, "wayland"}, {"offscreen", true, true, "offscreen"},
+        {"xcb", false, true, "xcb"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "asked '" << c.asked << "' x11 " << c.x11 << " wayland " << c.wayland);
+        EXPECT_EQ(ui::Application::windowSystemFor(c.asked, c.x11, c.wayland), QByteArray(c.chosen));
+    }
+}
+
 // A display that is named but not there: one Finnish line and exit code 1, not Qt's abort.
 TEST(Desktop, ANamedDisplayThatIsNotThereEndsWithOneLine)
 {

@@ -83,9 +83,24 @@ void holdMessage(QtMsgType type, const QMessageLogContext &context, const QStrin
     g_held.append({type, QByteArray(context.category ? context.category : ""), text});
 }
 
+bool waylandSocketThere()
+{
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    return !runtime.isEmpty() && QFileInfo::exists(QDir(runtime).filePath(QStringLiteral("wayland-0")));
+}
+
+bool x11Named() { return !qEnvironmentVariableIsEmpty("DISPLAY"); }
+bool waylandNamed() { return !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") || waylandSocketThere(); }
+
 // Settings the window system reads as the application starts.
 void prepareWindowSystem()
 {
+    // A Wayland compositor places every window itself: the start picture and the dialogs would open
+    // wherever it puts them, off the forest. Through XWayland they open where the game puts them.
+    const QByteArray asked = qgetenv("QT_QPA_PLATFORM");
+    const QByteArray chosen = Application::windowSystemFor(asked, x11Named(), waylandNamed());
+    if (chosen != asked)
+        qputenv("QT_QPA_PLATFORM", chosen);
     // On X11 every repaint would otherwise go through a shared-memory image, and the next paint of the
     // same pixels first waits for a round trip to the X server: ten times a second for the smoke
     // alone. The sprites' frames are small enough to send with the request itself.
@@ -112,12 +127,6 @@ void passHeldMessagesOn()
         const QMessageLogContext context(nullptr, 0, nullptr, m.category.isEmpty() ? nullptr : m.category.constData());
         g_previousHandler(m.type, context, m.text); // Qt hands back its own default when none was set
     }
-}
-
-bool waylandSocketThere()
-{
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    return !runtime.isEmpty() && QFileInfo::exists(QDir(runtime).filePath(QStringLiteral("wayland-0")));
 }
 
 } // namespace
@@ -185,10 +194,20 @@ std::unique_ptr<Application> Application::create(int &argc, char **argv, QSize w
 
 bool Application::notify(QObject *receiver, QEvent *event) { return deliverGuarded(receiver, event); }
 
+QByteArray Application::windowSystemFor(const QByteArray &asked, bool x11, bool wayland)
+{
+    if (!asked.isEmpty())
+        return asked;
+    // Qt tries the names in order: an X display named but not answering gives way to Wayland.
+    if (x11)
+        return wayland ? QByteArrayLiteral("xcb;wayland") : QByteArrayLiteral("xcb");
+    return wayland ? QByteArrayLiteral("wayland") : QByteArray();
+}
+
 bool Application::desktopAvailable()
 {
-    const bool x11 = !qEnvironmentVariableIsEmpty("DISPLAY");
-    const bool wayland = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") || waylandSocketThere();
+    const bool x11 = x11Named();
+    const bool wayland = waylandNamed();
     // "name:options;name2…": Qt tries the names in order.
     QStringList names;
     for (const QString &entry : qEnvironmentVariable("QT_QPA_PLATFORM").split(u';', Qt::SkipEmptyParts))

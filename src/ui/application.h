@@ -39,6 +39,11 @@ public:
     // Whether a window system can be had: a display named in DISPLAY or WAYLAND_DISPLAY, or a
     // QT_QPA_PLATFORM that needs none (offscreen, vnc, …). Asked before the application exists.
     static bool desktopAvailable();
+    // The window system to ask Qt for, from QT_QPA_PLATFORM as the player set it (`asked`) and whether
+    // an X display and a Wayland compositor are named: the player's own choice stands; else X11, through
+    // XWayland in a Wayland session, with Wayland itself only where the X server does not answer; empty
+    // leaves Qt's default. The application applies it as it starts.
+    static QByteArray windowSystemFor(const QByteArray &asked, bool x11, bool wayland);
     // The one line, in Finnish, that says the program needs a graphical desktop (title first).
     static QString noDesktopText();
 

@@ -6,6 +6,7 @@
 #include "colors.h"
 #include "cursors.h"
 #include "dialog.h"
+#include "endrequests.h"
 #include "fonts.h"
 #include "gauge.h"
 #include "groupbox.h"
@@ -15,4 +16,5 @@
 #include "menu.h"
 #include "notebook.h"
 #include "panel.h"
+#include "singlecopy.h"
 #include "timer.h"

@@ -15,6 +15,7 @@ pixels it waits for, with a generous limit, so a loaded machine only makes the r
 import argparse
 import os
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -631,13 +632,13 @@ def play(args):
             game.alive()
         step("a night passes and Enter closes the morning message", night, display, log)
 
-        def keep_and_resume():
-            m = game.main_window()
+        def keep_and_resume(quit):
             display.xdotool("mousemove", 1270, 1010)  # off the forest: no information box
             before, forest_at = display.grab(), game.forest
-            display.click(*game.client(20, -10))  # the menu "Tiedosto"
-            display.xdotool("key", "Up", "Return")  # its last item, "Lopeta"
+            quit()
             poll(lambda: game.proc.poll() is not None, 20, "the game to quit")
+            if game.proc.returncode != 0:
+                raise StepFailed(f"the game ended with exit code {game.proc.returncode}")
             kept = os.path.join(game.folder, "KAATOLA.SAV")
             if not os.path.isfile(kept):
                 raise StepFailed("nothing was kept on quit")
@@ -673,7 +674,52 @@ def play(args):
                 if abs(fill[0] - fill[1]) > 0.05 * gw:
                     raise StepFailed(f"a gauge filled {fill[0]} px before the quit, {fill[1]} px after")
             game.alive()
-        step('"Lopeta" keeps the game and "Kyllä" brings it back as it was', keep_and_resume, display, log)
+
+        def lopeta():
+            game.main_window()
+            display.click(*game.client(20, -10))  # the menu "Tiedosto"
+            display.xdotool("key", "Up", "Return")  # its last item, "Lopeta"
+        step('"Lopeta" keeps the game and "Kyllä" brings it back as it was', lambda: keep_and_resume(lopeta), display,
+             log)
+
+        # A logout or kill -TERM in the middle of a day keeps it as the close does; so does a hang-up with
+        # the shop open (which is left as it was, unanswered).
+        step("SIGTERM in the middle of a day keeps the game as a close does",
+             lambda: keep_and_resume(lambda: game.proc.send_signal(signal.SIGTERM)), display, log)
+
+        def hang_up_in_the_shop():
+            display.click(*game.client(*SHOP_BUTTON))
+            game.wait_window("Kaatola - Kauppa")
+            display.xdotool("mousemove", 1270, 1010)
+            game.proc.send_signal(signal.SIGHUP)
+        step("SIGHUP with the shop open keeps the game too", lambda: keep_and_resume(hang_up_in_the_shop), display,
+             log)
+
+        def term_at_the_question():
+            # A logout while the next start asks about the kept game answers nothing: the game stays kept.
+            game.proc.send_signal(signal.SIGTERM)
+            poll(lambda: game.proc.poll() is not None, 20, "the game to quit")
+            kept = os.path.join(game.folder, "KAATOLA.SAV")
+            with open(kept, "rb") as f:
+                before = f.read()
+            game.start()
+            game.dialog(354, 170, 30)
+            game.proc.send_signal(signal.SIGTERM)
+            poll(lambda: game.proc.poll() is not None, 20, "the game to quit at the question")
+            if game.proc.returncode != 0:
+                raise StepFailed(f"the game ended with exit code {game.proc.returncode}")
+            with open(kept, "rb") as f:
+                if f.read() != before:
+                    raise StepFailed("SIGTERM at the question changed or spent the kept game")
+            game.start()
+            q = game.dialog(354, 170, 30)
+            display.click(q[2] + 104 + 36, q[3] + 136 + 12)  # "Kyllä"
+            game.wait_gone(q[0])
+            game.wait_forest(30)
+            if os.path.exists(kept):
+                raise StepFailed("the kept game was not spent")
+            game.alive()
+        step("SIGTERM at the kept game's question leaves it kept", term_at_the_question, display, log)
 
         def best_ten():
             m = game.main_window()

@@ -36,14 +36,18 @@ awk '$2 != "root/root"' "$tmp/contents" | grep . && fail "files not owned by roo
 awk '{print $6}' "$tmp/contents" | grep -v '^\./usr/' && fail "files outside /usr"
 want_files=(games/kaatola libexec/kaatola/kaatola share/applications/io.github.kaatola.Kaatola.desktop
             share/metainfo/io.github.kaatola.Kaatola.metainfo.xml share/man/man6/kaatola.6.gz
-            share/man/fi/man6/kaatola.6.gz share/doc/kaatola/LICENSE share/doc/kaatola/README.md
+            share/man/fi/man6/kaatola.6.gz share/doc/kaatola/README.md
             share/doc/kaatola/copyright share/doc/kaatola/changelog.gz)
 for f in BACK.BMP ALKU.BMP KUOLEMA.BMP LOPPU.BMP MUSA.MID FIN.MID SAHA.WAV KIRVES.WAV HAULIKKO.WAV LINTU.WAV VARIS.WAV; do
-    want_files+=("share/kaatola/$f")
+    want_files+=("share/games/kaatola/$f")
 done
 for s in 16 32 48 64 128 256; do want_files+=("share/icons/hicolor/${s}x${s}/apps/kaatola.png"); done
 for f in "${want_files[@]}"; do grep -q " \./usr/$f\$" "$tmp/contents" || fail "the package lacks /usr/$f"; done
 grep -q 'HISCORES.DAT' "$tmp/contents" && fail "a best-ten list is packaged; it belongs to each player"
+# The licence once, as copyright pointing to the system's GPL; no data outside Debian's games' folder.
+grep -q ' \./usr/share/doc/kaatola/LICENSE$' "$tmp/contents" && fail "the licence is packaged beside copyright"
+grep -Eq ' \./usr/share/kaatola(/|$)' "$tmp/contents" && fail "data in /usr/share/kaatola, not /usr/share/games/kaatola"
+[ -n "$(field Homepage)" ] || fail "no Homepage field"
 
 # Every library the program links is a dependency, found by dpkg-shlibdeps rather than listed by hand.
 root=$tmp/root
@@ -64,7 +68,28 @@ out=$(env -u DISPLAY -u WAYLAND_DISPLAY HOME="$tmp/nohome" "$root/usr/games/kaat
 out=$(env -u DISPLAY -u WAYLAND_DISPLAY HOME="$tmp/nohome" "$root/usr/games/kaatola" --help 2>&1); rc=$?
 [ $rc -eq 0 ] && grep -q '^Käyttö: kaatola' <<<"$out" || fail "packaged kaatola --help ($rc): $out"
 zcat "$root/usr/share/doc/kaatola/changelog.gz" | head -1 | grep -q "^kaatola ($version) " || fail "the changelog is not of $version"
-cmp -s "$root/usr/share/doc/kaatola/LICENSE" /usr/share/common-licenses/GPL-3 || fail "LICENSE is not the GPL version 3"
+grep -q '/usr/share/common-licenses/GPL-3' "$root/usr/share/doc/kaatola/copyright" || fail "copyright names no GPL-3"
+# The menu entry names the launcher where the package puts it, for desktops without /usr/games in PATH.
+grep -qx 'Exec=/usr/games/kaatola' "$root/usr/share/applications/io.github.kaatola.Kaatola.desktop" ||
+    fail "the packaged desktop entry: $(grep '^Exec=' "$root/usr/share/applications/io.github.kaatola.Kaatola.desktop")"
+# The player's readme, not the developers' with its benchmark tables.
+readme=$root/usr/share/doc/kaatola/README.md
+[ "$(stat -c %s "$readme")" -lt 4096 ] && grep -q 'man kaatola' "$readme" && ! grep -q 'bench' "$readme" ||
+    fail "the packaged README is not the player's"
+
+# Built with the distribution's hardening: every relocation bound at start, read-only after it, and
+# the fortified string and memory functions.
+grep -Eq 'FLAGS.*\bNOW\b|BIND_NOW' <<<"$(readelf -d "$program")" || fail "the program is not linked with -z now"
+grep -q GNU_RELRO <<<"$(readelf -lW "$program")" || fail "the program has no RELRO segment"
+grep -q '__[a-z]*printf_chk' <<<"$(readelf --dyn-syms -W "$program")" || fail "the program uses no fortified function"
+# Reproducible: no build folder or source folder named in the program, and the package made again a
+# second later is the same bytes (time stamps come from the commit, not the clock).
+for path in "$(cd "$build" && pwd -P)" "$(cd "$(dirname -- "$0")/../.." && pwd -P)"; do
+    grep -qaF "$path" "$program" && fail "the program names the folder $path"
+done
+sleep 1.1
+(cd "$build" && cpack -G DEB -B "$tmp/again") >"$tmp/cpack-again.log" 2>&1 || { cat "$tmp/cpack-again.log"; fail "cpack again"; }
+cmp -s "$deb" "$tmp/again/$(basename "$deb")" || fail "the package made again a second later differs"
 
 # man finds both pages, the Finnish one for a Finnish reader, and groff has nothing to say about either.
 for lang in "" fi; do
@@ -78,6 +103,8 @@ done
 echo "== lintian"
 lintian --display-info --pedantic "$deb" >"$tmp/lintian" 2>&1
 grep -v '^running with root privileges' "$tmp/lintian"
-grep -q '^E: ' "$tmp/lintian" && fail "lintian reports errors"
+grep -Eq '^[EW]: ' "$tmp/lintian" && fail "lintian reports errors or warnings"
+grep -q 'hardening-' "$tmp/lintian" && fail "lintian reports missing hardening"
+grep -q 'extra-license-file' "$tmp/lintian" && fail "lintian reports an extra licence file"
 
 finish "package"

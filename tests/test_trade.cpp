@@ -5,6 +5,7 @@
 #include "core/random.h"
 #include "core/tools.h"
 #include "forest/forest.h"
+#include "info/ohjeformi.h"
 #include "shell/forms.h"
 #include "shell/peliformi.h"
 #include "sprites/tranimag.h"
@@ -468,6 +469,74 @@ TEST_F(TradeTest, EveryToolCostsWhatItsHintSays)
         EXPECT_EQ(state().CurrentTool, hint.captured(1));
         EXPECT_EQ(state().money(), 0) << "charged more would be refused, less would leave money";
     }
+}
+
+// Whatever the goods' table says, what the shop, the truck and the help page show as a price is what is
+// charged, and a purchase gives what its hint names.
+TEST_F(TradeTest, EveryPriceShownIsThePriceCharged)
+{
+    const QRegularExpression priceIn(QStringLiteral("(\\d+) ?mk"));
+    const auto price = [&priceIn](const QString &text) {
+        const QRegularExpressionMatch m = priceIn.match(text);
+        EXPECT_TRUE(m.hasMatch()) << text.toStdString();
+        return m.hasMatch() ? m.captured(1).toInt() : -1;
+    };
+    struct StoreCase {
+        const char *button;
+        int (core::GameState::*read)() const;
+        void (core::GameState::*write)(int);
+    };
+    const StoreCase stores[] = {{"ExplorerButton10", &core::GameState::food, &core::GameState::setFood},
+                                {"ExplorerButton11", &core::GameState::firewood, &core::GameState::setFirewood},
+                                {"ExplorerButton9", &core::GameState::shells, &core::GameState::setShells}};
+    int firewoodCharged = -1;
+    for (const StoreCase &c : stores) {
+        SCOPED_TRACE(c.button);
+        QString hint;
+        inside["KauppaFormi"] = [&](ui::Dialog &) {
+            auto *b = KauppaFormi->findChild<ui::PictureButton *>(QString::fromLatin1(c.button));
+            ASSERT_NE(b, nullptr);
+            hint = b->hint();
+            (state().*c.write)(10);
+            state().setMoney(price(hint));
+            answers = {kYes};
+            QTest::mouseClick(b, Qt::LeftButton);
+            QTest::mouseClick(KauppaFormi->Button2, Qt::LeftButton);
+        };
+        seen.clear();
+        w->Kauppa1Click();
+        ASSERT_EQ(talk().size(), 1) << qPrintable(talk().join('\n'));
+        EXPECT_TRUE(talk()[0].startsWith(QLatin1String("? "))) << qPrintable(talk()[0]);
+        EXPECT_EQ(price(talk()[0]), price(hint)) << "the question names the hint's price";
+        EXPECT_EQ(state().money(), 0) << "charged more would be refused, less would leave money";
+        const QRegularExpressionMatch pieces = QRegularExpression(QStringLiteral("/(\\d+)kpl$")).match(hint);
+        if (pieces.hasMatch())
+            EXPECT_EQ((state().*c.read)(), 10 + pieces.captured(1).toInt()) << "the hint's pieces are given";
+        else
+            EXPECT_EQ((state().*c.read)(), 100) << "a refill fills the store";
+        if (std::string(c.button) == "ExplorerButton11")
+            firewoodCharged = price(hint);
+    }
+
+    // The truck's fee: a one-log pile pays less than the fee, so the player pays the difference.
+    state().LogPrice = 150;
+    state().setLogs(1);
+    state().setMoney(1000);
+    QString feeLine;
+    inside["RekkaFormi"] = [&](ui::Dialog &) {
+        feeLine = RekkaFormi->Label2->caption();
+        QTest::mouseClick(RekkaFormi->Button1, Qt::LeftButton);
+    };
+    w->Tilaarekka1Click();
+    const int feeCharged = 1000 - state().money() + 150;
+    EXPECT_EQ(price(feeLine), feeCharged);
+
+    // The help page names the same fee and the refill's price, and no price is left unfilled.
+    const QString help = TOhjeformi::pageText(QStringLiteral("kuinka_pelaat"));
+    EXPECT_TRUE(help.contains(QStringLiteral("käynnistä %1 mk").arg(feeCharged))) << qPrintable(help);
+    EXPECT_TRUE(help.contains(QStringLiteral("Varaston täyttö maksaa %1 mk.").arg(firewoodCharged)));
+    for (const char *page : {"esipuhe", "kuinka_pelaat", "strategia"})
+        EXPECT_FALSE(TOhjeformi::pageText(QString::fromLatin1(page)).contains(QLatin1Char('{'))) << page;
 }
 
 // A caption that does not read as a number stops a purchase before it has changed anything, and the

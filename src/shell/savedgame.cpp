@@ -2,6 +2,7 @@
 #include "shell/savedgame.h"
 
 #include "core/gamestate.h"
+#include "core/goods.h"
 #include "core/sound.h"
 #include "core/tools.h"
 #include "files/regularfile.h"
@@ -31,8 +32,8 @@ constexpr int kDays = 100;
 constexpr int kStore = 100;
 constexpr int kMaxLogs = 10;
 constexpr int kStartShells = 15;
-constexpr int kShellsBought = 5;
-constexpr int kMostShells = 100; // the shop sells five more only below 96
+constexpr int kShellsBought = core::good(core::GoodRow::Shells).amount;
+constexpr int kMostShells = core::mostShells();
 constexpr int kLowestLogPrice = 141, kHighestLogPrice = 160;
 constexpr int kAnimalFrames = 4; // each strip's walking frames
 

@@ -19,7 +19,6 @@ namespace {
 
 constexpr int kFullGauge = 100;
 constexpr int kFallsBelow = 7;
-constexpr int kMaxLogs = 10;
 
 // Lifts a place of height 30 to 50 by its height above a seedling's, so that the lower edges of all
 // pictures lie on one line, 25 pixels below the places' base tops.

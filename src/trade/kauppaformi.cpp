@@ -226,6 +226,7 @@ void TKauppaFormi::ExplorerButton9Click()
         return;
     }
     m_state.setShells(shells + g.amount);
+    m_state.ShellsBought += g.amount;
     m_state.setMoney(money - g.price);
     UpdateMitaOnLabel();
 }

@@ -108,7 +108,7 @@ void Wildlife::RandomUudetArvot()
 {
     core::Random &rnd = core::Random::instance();
     rnd.randomize();
-    m_state.LogPrice = static_cast<qint16>(160 - rnd.random(20));
+    m_state.LogPrice = static_cast<qint16>(kHighestLogPrice - rnd.random(kLogPriceDraw));
     for (std::size_t k = 0; k < kAnimalKinds; ++k)
         count(k) = static_cast<qint16>(count(k) + rnd.random(kAnimals[k].growthDraw));
 }

@@ -9,7 +9,6 @@
 #include "core/gamestate.h"
 #include "core/random.h"
 #include "core/sound.h"
-#include "shell/forms.h"
 #include "shell/peliformi.h"
 #include "sprites/animimag.h"
 #include "sprites/tranimag.h"

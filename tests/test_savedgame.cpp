@@ -4,7 +4,6 @@
 #include "core/goods.h"
 #include "core/settings.h"
 #include "forest/places.h"
-#include "shell/forms.h"
 #include "shell/peliformi.h"
 #include "shell/savedgame.h"
 #include "ui/dialog.h"
@@ -48,9 +47,7 @@ protected:
     // The program started again: fresh windows on the same folder and settings.
     void restart()
     {
-        shell::destroyWindows();
-        shell::createWindows();
-        w = PeliFormi;
+        restartProgram();
         seen.clear();
         w->show();
         ASSERT_TRUE(fixtures::waitUntil([&] { return clocksRunning(); }, 10000));
@@ -104,7 +101,7 @@ TEST_F(KeptGame, TheAnswerDecidesAndTheFileIsSpentEitherWay)
         if (c.resumed) {
             EXPECT_TRUE(seenNamed(QStringLiteral("KuvaFormi")).empty()) << "no start picture for a game going on";
             EXPECT_EQ(state().daysLeft(), 99);
-            EXPECT_TRUE(shell::capture(*w) == *game);
+            EXPECT_TRUE(w->keptGame() == *game);
         } else {
             EXPECT_TRUE(newGameShown());
         }
@@ -216,7 +213,7 @@ TEST_F(KeptGame, AGameKeptByTheFirstReleaseGoesOn)
     EXPECT_EQ(state().money(), 37);
     EXPECT_EQ(state().CurrentTool, QStringLiteral("Peruskirves"));
     EXPECT_EQ(w->items().AmmusLabel->caption(), QStringLiteral("18"));
-    EXPECT_TRUE(shell::capture(*w) == *game);
+    EXPECT_TRUE(w->keptGame() == *game);
     w->close();
     QFile again(kFile);
     ASSERT_TRUE(again.open(QIODevice::ReadOnly));
@@ -332,7 +329,7 @@ TEST_F(KeptGame, EveryValueComesBackWhole)
 {
     w->show();
     ASSERT_TRUE(fixtures::waitUntil([&] { return clocksRunning(); }, 10000));
-    const shell::SavedGame freshGame = shell::capture(*w);
+    const shell::SavedGame freshGame = w->keptGame();
     const QByteArray fresh = shell::toText(freshGame);
 
     std::optional<shell::SavedGame> read = shell::fromText(keptBy("1.0.0"));
@@ -376,8 +373,8 @@ TEST_F(KeptGame, EveryValueComesBackWhole)
     writeFile(text);
     answers = {QString::fromUtf8(fixtures::kYes)};
     restart();
-    EXPECT_TRUE(shell::capture(*w) == g);
-    EXPECT_EQ(shell::toText(shell::capture(*w)), text);
+    EXPECT_TRUE(w->keptGame() == g);
+    EXPECT_EQ(shell::toText(w->keptGame()), text);
     const auto *hareLabel = qobject_cast<ui::Label *>(w->item(QStringLiteral("JanisLabel")));
     ASSERT_NE(hareLabel, nullptr);
     EXPECT_EQ(hareLabel->caption(), QStringLiteral("19 jänistä"));
@@ -470,9 +467,7 @@ TEST_F(Switches, OffPlaysAndOpensNothingAndSurvivesARestart)
         EXPECT_EQ(s.value(QStringLiteral("music")).toBool(), false);
         EXPECT_EQ(s.value(QStringLiteral("sounds")).toBool(), false);
     }
-    shell::destroyWindows();
-    shell::createWindows();
-    w = PeliFormi;
+    restartProgram();
     showStarted();
     const shell::MainItems &it = w->items();
     EXPECT_FALSE(it.Musiikki1->isChecked());

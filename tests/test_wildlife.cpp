@@ -11,7 +11,6 @@
 #include "forest/forest.h"
 #include "forest/keycursor.h"
 #include "forest/places.h"
-#include "shell/forms.h"
 #include "shell/peliformi.h"
 #include "sprites/animimag.h"
 #include "sprites/tranimag.h"

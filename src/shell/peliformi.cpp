@@ -6,7 +6,6 @@
 #include "core/picturestore.h"
 #include "forest/forest.h"
 #include "forest/keycursor.h"
-#include "shell/forms.h"
 #include "sprites/animimag.h"
 #include "ui/buttons.h"
 #include "ui/colors.h"
@@ -65,7 +64,7 @@ TPeliFormi::TPeliFormi(QWidget *parent)
     joinKeyCursor();
 }
 
-TPeliFormi::~TPeliFormi() = default;
+TPeliFormi::~TPeliFormi() { destroyWindows(); }
 
 void TPeliFormi::add(QObject *item) { MainItemList.append(item); }
 
@@ -89,7 +88,7 @@ core::Clocks TPeliFormi::clocks()
 core::Talk TPeliFormi::talk()
 {
     core::Talk t;
-    t.Kysy = [](const QString &q) {
+    t.Kysy = [this](const QString &q) {
         if (KysymysFormi)
             KysymysFormi->Kysy(q);
     };
@@ -179,7 +178,7 @@ void TPeliFormi::joinWildlife()
     pictures.tyhjaAnim = TyhjaAnim->picture();
     pictures.kanto = KantoKuva->picture();
 
-    // The protector's window is created after this one: createWindows hands it over.
+    // The protector's window is made after the subsystems: createWindows hands it over.
     m_wildlife = std::make_unique<wildlife::Wildlife>(items, pictures, m_state, *m_sound, clocks(), talk(), *m_forest);
     m_wildlife->bindHandlers();
 }

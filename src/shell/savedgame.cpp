@@ -1,17 +1,12 @@
 // The kept game: its parts put together and checked by their owners, the safe reading and the one write
-// of KAATOLA.SAV, quit and resume.
+// of KAATOLA.SAV.
 #include "shell/savedgame.h"
 
 #include "core/gamestate.h"
 #include "core/keptgame.h"
-#include "core/sound.h"
 #include "files/regularfile.h"
-#include "shell/forms.h"
-#include "shell/peliformi.h"
-#include "ui/application.h"
-#include "ui/panel.h"
+#include "shell/day.h"
 
-#include <QCloseEvent>
 #include <QFile>
 
 #include <sys/stat.h>
@@ -23,7 +18,7 @@ namespace shell {
 
 namespace {
 
-const core::kept::Field<SavedGame> kKeptFields[] = {{"hour", &SavedGame::hour, 0, TPeliFormi::kDayTicks}};
+const core::kept::Field<SavedGame> kKeptFields[] = {{"hour", &SavedGame::hour, 0, kDayTicks}};
 
 // What each part ties together, each checked by the owner of its rules.
 bool consistent(const SavedGame &g)
@@ -38,16 +33,6 @@ int savedGameVersion()
 {
     return std::max({core::kept::versionOf(kKeptFields), core::GameState::keptVersion(), forest::Forest::keptVersion(),
                      wildlife::Wildlife::keptVersion()});
-}
-
-SavedGame capture(TPeliFormi &w)
-{
-    SavedGame g;
-    g.values = w.state().kept();
-    g.hour = w.state().hour();
-    g.forest = w.forest().kept();
-    g.wildlife = w.wildlife().kept();
-    return g;
 }
 
 QByteArray toText(const SavedGame &game)
@@ -141,89 +126,3 @@ void moveAside(const QString &path, const char *ending)
 void forget(const QString &path) { ::unlink(QFile::encodeName(path).constData()); }
 
 } // namespace shell
-
-// --- The main window's part: keep on quit, offer at start-up, forget at the end ---
-
-namespace {
-
-QString savedGamePath() { return QString::fromLatin1(shell::kSavedGameFile); }
-
-} // namespace
-
-void TPeliFormi::closeEvent(QCloseEvent *e)
-{
-    keepGame();
-    QMainWindow::closeEvent(e);
-}
-
-void TPeliFormi::keepGame()
-{
-    // Only a day in progress is kept: in the night, at the start and after the end the forest is
-    // closed, and there is no game to go on with.
-    if (!m_gameOn || Panel10->height() != kForestOpenHeight)
-        return;
-    const QByteArray text = shell::toText(shell::capture(*this));
-    // What the next start would refuse is not written over a file it would take.
-    if (!shell::fromText(text)) {
-        ui::Application::reportError(QStringLiteral("Keskeneräistä peliä ei voitu tallentaa: pelin arvot ovat "
-                                                    "sekaisin."));
-        return;
-    }
-    QString error;
-    if (!shell::writeWhole(savedGamePath(), text, &error))
-        say(QStringLiteral("Keskeneräistä peliä ei voitu tallentaa: %1").arg(error));
-}
-
-void TPeliFormi::forgetGame()
-{
-    m_gameOn = false;
-    shell::forget(savedGamePath());
-}
-
-bool TPeliFormi::resumeKeptGame()
-{
-    const shell::Found found = shell::readSavedGame(savedGamePath());
-    if (found.state == shell::FileState::Missing)
-        return false;
-    if (found.state == shell::FileState::Damaged) {
-        shell::moveAside(savedGamePath());
-        say(QStringLiteral("Keskeneräisen pelin tiedosto on vioittunut, joten aloitetaan uusi peli."));
-        return false;
-    }
-    if (found.state == shell::FileState::Later) {
-        // Kept for the later version, which can go on with it.
-        shell::moveAside(savedGamePath(), shell::kLaterEnding);
-        say(QStringLiteral("Keskeneräinen peli on tallennettu Kaatolan uudemmalla versiolla, eikä tämä versio osaa "
-                           "jatkaa sitä. Se on tallessa nimellä %1, ja aloitetaan uusi peli.")
-                .arg(savedGamePath() + QLatin1String(shell::kLaterEnding)));
-        return false;
-    }
-    // The close box answers as "Ei".
-    m_state.DialogAnswer = core::kNo;
-    // Enter goes on with the game: "Ei" throws it away for good.
-    if (KysymysFormi)
-        KysymysFormi->Kysy(QStringLiteral("Jatketaanko keskeneräistä peliä?"), TKysymysFormi::Focus::Kylla);
-    // Either way the file is spent: a game goes on once, and the next quit keeps it again.
-    shell::forget(savedGamePath());
-    if (m_state.DialogAnswer != core::kYes)
-        return false;
-    PysaytaTimerit();
-    orBackToTheDay([&] { resumeGame(found.game); });
-    return true;
-}
-
-void TPeliFormi::resumeGame(const shell::SavedGame &g)
-{
-    m_sound->startMusic();
-    if (Panel10->height() > 0)
-        IsoKuvaPiiloon();
-    m_state.restore(g.values);
-    m_state.setHour(g.hour);
-    m_state.OverTree = 0;
-    m_forest->restore(g.forest);
-    m_wildlife->restore(g.wildlife);
-    // No start picture: the forest opens as it does every morning.
-    IsoKuvaEsiin();
-    KaynnistaTimerit();
-    m_gameOn = true;
-}

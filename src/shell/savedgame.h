@@ -12,8 +12,6 @@
 #include <optional>
 #include <vector>
 
-class TPeliFormi;
-
 namespace shell {
 
 // Beside HISCORES.DAT, in the player's folder (the working folder).
@@ -41,7 +39,6 @@ struct SavedGame {
 // The version this build writes: the newest any part's fields need.
 int savedGameVersion();
 
-SavedGame capture(TPeliFormi &w);
 QByteArray toText(const SavedGame &game);
 
 enum class FileState { Missing, Good, Damaged, Later };

@@ -41,6 +41,6 @@ expect forest wildlife/wildlife.h refused
 expect wildlife forest/places.h found
 expect wildlife trade/kauppaformi.h refused
 expect trade records/hiscorefile.h refused
-expect records shell/forms.h refused
+expect records shell/peliformi.h refused
 expect shell wildlife/wildlife.h found
 exit $status

@@ -7,7 +7,6 @@
 #include "core/random.h"
 #include "forest/forest.h"
 #include "forest/places.h"
-#include "shell/forms.h"
 #include "shell/peliformi.h"
 #include "sprites/animimag.h"
 #include "sprites/tranimag.h"
@@ -38,15 +37,36 @@ void GameFixture::SetUp()
     TPeliFormi::forestStepMs = 0;
     ui::Application::setReporter([this](const QString &t) { errors.append(t); });
     ui::Dialog::setResponder([this](ui::Dialog &d) { respond(d); });
-    shell::createWindows();
-    w = PeliFormi;
+    startProgram();
+}
+
+namespace {
+
+TPeliFormi *current = nullptr;
+
+} // namespace
+
+const shell::Windows &windows() { return current->windows(); }
+
+void GameFixture::startProgram()
+{
+    w = new TPeliFormi;
+    w->createWindows();
+    current = w;
+}
+
+void GameFixture::restartProgram()
+{
+    delete w;
+    startProgram();
 }
 
 void GameFixture::TearDown()
 {
     inside.clear(); // the actions may hold references into the test that has ended
-    shell::destroyWindows();
+    delete w;
     w = nullptr;
+    current = nullptr;
     ui::Dialog::setResponder(nullptr);
     ui::Application::setReporter(nullptr);
     core::Random::instance().clearScript();

@@ -1,0 +1,106 @@
+// The main window's part of the kept game: keep on quit, offer at start-up, forget at the end.
+#include "shell/peliformi.h"
+
+#include "core/gamestate.h"
+#include "core/sound.h"
+#include "forest/forest.h"
+#include "shell/savedgame.h"
+#include "ui/application.h"
+#include "ui/panel.h"
+#include "wildlife/wildlife.h"
+
+#include <QCloseEvent>
+
+namespace {
+
+QString savedGamePath() { return QString::fromLatin1(shell::kSavedGameFile); }
+
+} // namespace
+
+shell::SavedGame TPeliFormi::keptGame()
+{
+    shell::SavedGame g;
+    g.values = m_state.kept();
+    g.hour = m_state.hour();
+    g.forest = m_forest->kept();
+    g.wildlife = m_wildlife->kept();
+    return g;
+}
+
+void TPeliFormi::closeEvent(QCloseEvent *e)
+{
+    keepGame();
+    QMainWindow::closeEvent(e);
+}
+
+void TPeliFormi::keepGame()
+{
+    // Only a day in progress is kept: in the night, at the start and after the end the forest is
+    // closed, and there is no game to go on with.
+    if (!m_gameOn || Panel10->height() != kForestOpenHeight)
+        return;
+    const QByteArray text = shell::toText(keptGame());
+    // What the next start would refuse is not written over a file it would take.
+    if (!shell::fromText(text)) {
+        ui::Application::reportError(QStringLiteral("Keskeneräistä peliä ei voitu tallentaa: pelin arvot ovat "
+                                                    "sekaisin."));
+        return;
+    }
+    QString error;
+    if (!shell::writeWhole(savedGamePath(), text, &error))
+        say(QStringLiteral("Keskeneräistä peliä ei voitu tallentaa: %1").arg(error));
+}
+
+void TPeliFormi::forgetGame()
+{
+    m_gameOn = false;
+    shell::forget(savedGamePath());
+}
+
+bool TPeliFormi::resumeKeptGame()
+{
+    const shell::Found found = shell::readSavedGame(savedGamePath());
+    if (found.state == shell::FileState::Missing)
+        return false;
+    if (found.state == shell::FileState::Damaged) {
+        shell::moveAside(savedGamePath());
+        say(QStringLiteral("Keskeneräisen pelin tiedosto on vioittunut, joten aloitetaan uusi peli."));
+        return false;
+    }
+    if (found.state == shell::FileState::Later) {
+        // Kept for the later version, which can go on with it.
+        shell::moveAside(savedGamePath(), shell::kLaterEnding);
+        say(QStringLiteral("Keskeneräinen peli on tallennettu Kaatolan uudemmalla versiolla, eikä tämä versio osaa "
+                           "jatkaa sitä. Se on tallessa nimellä %1, ja aloitetaan uusi peli.")
+                .arg(savedGamePath() + QLatin1String(shell::kLaterEnding)));
+        return false;
+    }
+    // The close box answers as "Ei".
+    m_state.DialogAnswer = core::kNo;
+    // Enter goes on with the game: "Ei" throws it away for good.
+    if (KysymysFormi)
+        KysymysFormi->Kysy(QStringLiteral("Jatketaanko keskeneräistä peliä?"), TKysymysFormi::Focus::Kylla);
+    // Either way the file is spent: a game goes on once, and the next quit keeps it again.
+    shell::forget(savedGamePath());
+    if (m_state.DialogAnswer != core::kYes)
+        return false;
+    PysaytaTimerit();
+    orBackToTheDay([&] { resumeGame(found.game); });
+    return true;
+}
+
+void TPeliFormi::resumeGame(const shell::SavedGame &g)
+{
+    m_sound->startMusic();
+    if (Panel10->height() > 0)
+        IsoKuvaPiiloon();
+    m_state.restore(g.values);
+    m_state.setHour(g.hour);
+    m_state.OverTree = 0;
+    m_forest->restore(g.forest);
+    m_wildlife->restore(g.wildlife);
+    // No start picture: the forest opens as it does every morning.
+    IsoKuvaEsiin();
+    KaynnistaTimerit();
+    m_gameOn = true;
+}

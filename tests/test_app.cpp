@@ -28,6 +28,7 @@
 #include "ui/menu.h"
 #include "ui/panel.h"
 #include "ui/timer.h"
+#include "wildlife/wildlife.h"
 
 #include "gamefixture.h"
 
@@ -65,7 +66,8 @@ protected:
     void noRaids()
     {
         core::GameState &s = w->state();
-        s.HareCount = s.MooseCount = s.BearCount = -1000;
+        for (const wildlife::AnimalRow &a : wildlife::kAnimals)
+            w->wildlife().count(a.kind) = -1000;
     }
     void ticks(int n)
     {
@@ -628,10 +630,11 @@ TEST_F(ShellTest, StartUpLoadsPicturesOpensSoundsAndStartsANewGame)
     EXPECT_EQ(s.JailDays, 0);
     EXPECT_EQ(s.OverTree, 1) << "a new game leaves OverTree alone";
     EXPECT_EQ(s.LogPrice, 155);
-    EXPECT_EQ(s.HareCount, 12 + 2);
-    EXPECT_EQ(s.MooseCount, 4 + 1);
-    EXPECT_EQ(s.BearCount, 10);
-    EXPECT_EQ(w->items().JanisLabel->caption(), "14 jänistä") << "the labels show the first growth";
+    EXPECT_EQ(w->wildlife().count(wildlife::AnimalKind::Hare), 12 + 2);
+    EXPECT_EQ(w->wildlife().count(wildlife::AnimalKind::Moose), 4 + 1);
+    EXPECT_EQ(w->wildlife().count(wildlife::AnimalKind::Bear), 10);
+    EXPECT_EQ(w->items().countLabel(wildlife::AnimalKind::Hare)->caption(), "14 jänistä")
+        << "the labels show the first growth";
     EXPECT_FALSE(w->items().AnimalAnim[2]->isVisibleTo(w));
     EXPECT_EQ(w->items().Panel10->geometry(), QRect(8, 8, 633, 473));
     EXPECT_TRUE(w->items().Peli1->isEnabled());

@@ -129,9 +129,6 @@ public:
     QString CurrentTool;
     quint8 OverTree = 0;
     qint16 LogPrice = 0;
-    qint16 HareCount = 0;
-    qint16 MooseCount = 0;
-    qint16 BearCount = 0;
     // 32 bits, so the sums of a long game never wrap.
     qint32 OtherTreesFelled = 0;
     qint32 BirchesFelled = 0;

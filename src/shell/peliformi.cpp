@@ -167,13 +167,11 @@ void TPeliFormi::joinWildlife()
         items.animalAnim[i] = AnimalAnim.at(qsizetype(i));
 
     wildlife::Pictures pictures;
-    // Each kind's label and pictures are the items its row names.
+    // Each kind's label and pictures, built by walking the animal table.
     for (std::size_t k = 0; k < wildlife::kAnimalKinds; ++k) {
-        const wildlife::AnimalRow &row = wildlife::kAnimals[k];
-        items.labels[k] = qobject_cast<ui::Label *>(item(QString::fromLatin1(row.label)));
-        pictures.strips[k] = static_cast<core::PictureStore *>(item(QString::fromLatin1(row.strip)))->picture();
-        pictures.infoPictures[k] =
-            static_cast<core::PictureStore *>(item(QString::fromLatin1(row.infoPicture)))->picture();
+        items.labels[k] = AnimalLabel[k];
+        pictures.strips[k] = AnimalStrip[k]->picture();
+        pictures.infoPictures[k] = AnimalInfo[k]->picture();
     }
     pictures.tyhjaAnim = TyhjaAnim->picture();
     pictures.kanto = KantoKuva->picture();

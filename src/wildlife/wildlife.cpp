@@ -21,11 +21,6 @@ constexpr int kPlacementDraw = 200;
 constexpr int kShotsPerVisit = 5; // one shot in five brings the protector
 constexpr int kFullFood = 100;
 
-// Where the game state keeps each kind's count, in the table's order.
-constexpr qint16 core::GameState::*kCounts[] = {&core::GameState::HareCount, &core::GameState::MooseCount,
-                                                &core::GameState::BearCount};
-static_assert(std::size(kCounts) == kAnimalKinds, "a count for each kind of the table");
-
 // One label of the "Eläimet" box: the plural form, and the singular for exactly one.
 void writeCountLabel(ui::Label *label, int count, const AnimalRow &kind)
 {
@@ -57,7 +52,7 @@ Wildlife::Wildlife(const Items &items, const Pictures &pictures, core::GameState
     , m_protector(protector)
 {}
 
-qint16 &Wildlife::count(std::size_t kind) { return m_state.*kCounts[kind]; }
+qint16 &Wildlife::count(std::size_t kind) { return m_counts[kind]; }
 
 void Wildlife::bindHandlers()
 {

@@ -91,6 +91,10 @@ public:
 
     const Pictures &pictures() const { return m_pictures; }
 
+    // A kind's count: how many live, as the nights grow them and the shots take them. At program start
+    // all are zero.
+    qint16 &count(AnimalKind kind) { return count(rowOf(kind)); }
+
     // A kept game's five places (wildlifesave.cpp): the kind each shows and its frame; None is hidden.
     struct Shown {
         AnimalKind kind = AnimalKind::None;
@@ -130,6 +134,7 @@ private:
     core::Talk m_talk;
     forest::Forest &m_forest;
     QPointer<ui::Dialog> m_protector;
+    std::array<qint16, kAnimalKinds> m_counts{};
 };
 
 } // namespace wildlife

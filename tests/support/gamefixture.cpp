@@ -17,6 +17,7 @@
 #include "ui/menu.h"
 #include "ui/panel.h"
 #include "ui/timer.h"
+#include "wildlife/wildlife.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -196,22 +197,19 @@ QStringList GameFixture::gameOnScreen()
     QStringList out;
     const auto add = [&out](const QString &name, const QString &value) { out << name + QStringLiteral(": ") + value; };
     add(QStringLiteral("RahaPanel"), it.RahaPanel->caption());
-    for (const ui::Label *l :
-         {it.DaysLeftLabel, it.KaadetutLabel, it.AmmusLabel, it.JanisLabel, it.HirviLabel, it.KarhuLabel})
+    for (const ui::Label *l : {it.DaysLeftLabel, it.KaadetutLabel, it.AmmusLabel})
+        add(l->objectName(), l->caption() + QLatin1Char(' ') + rectText(l));
+    for (const ui::Label *l : it.AnimalLabel)
         add(l->objectName(), l->caption() + QLatin1Char(' ') + rectText(l));
     for (const ui::Gauge *g : {it.PolttopuuGauge, it.RuokaGauge, it.Gauge4})
         add(g->objectName(), QString::number(g->progress()));
     add(QStringLiteral("CurrentTool"), s.CurrentTool);
-    const std::pair<const char *, qint64> values[] = {{"LogPrice", s.LogPrice},
-                                                      {"HareCount", s.HareCount},
-                                                      {"MooseCount", s.MooseCount},
-                                                      {"BearCount", s.BearCount},
-                                                      {"OtherTreesFelled", s.OtherTreesFelled},
-                                                      {"BirchesFelled", s.BirchesFelled},
-                                                      {"AnimalsShot", s.AnimalsShot},
-                                                      {"TotalEarned", s.TotalEarned},
-                                                      {"FinesPaid", s.FinesPaid},
-                                                      {"JailDays", s.JailDays}};
+    for (const wildlife::AnimalRow &a : wildlife::kAnimals)
+        add(QString::fromLatin1(a.keptCount), QString::number(w->wildlife().count(a.kind)));
+    const std::pair<const char *, qint64> values[] = {
+        {"LogPrice", s.LogPrice},           {"ShellsBought", s.ShellsBought}, {"OtherTreesFelled", s.OtherTreesFelled},
+        {"BirchesFelled", s.BirchesFelled}, {"AnimalsShot", s.AnimalsShot},   {"TotalEarned", s.TotalEarned},
+        {"FinesPaid", s.FinesPaid},         {"JailDays", s.JailDays}};
     for (const auto &[name, value] : values)
         add(QString::fromLatin1(name), QString::number(value));
     for (const TTranImage *p : it.PuuKuvat)

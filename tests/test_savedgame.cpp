@@ -340,7 +340,9 @@ TEST_F(KeptGame, EveryValueComesBackWhole)
     g.values.jailDays = 2;
     // The day's price is drawn: one other than this new game's.
     g.wildlife.logPrice = freshGame.wildlife.logPrice == 160 ? 159 : 160;
-    g.wildlife.counts = {19, 7, 13};
+    // One of each kind shot: below any new game's count.
+    for (std::size_t k = 0; k < wildlife::kAnimalKinds; ++k)
+        g.wildlife.counts[k] = wildlife::kAnimals[k].startCount - 1;
     // Every place shows an animal, of each kind, at every frame but the first.
     using K = wildlife::AnimalKind;
     g.wildlife.shown = {{{K::Hare, 1}, {K::Moose, 2}, {K::Bear, 3}, {K::Hare, 3}, {K::Bear, 1}}};
@@ -377,7 +379,7 @@ TEST_F(KeptGame, EveryValueComesBackWhole)
     EXPECT_EQ(shell::toText(w->keptGame()), text);
     const auto *hareLabel = qobject_cast<ui::Label *>(w->item(QStringLiteral("JanisLabel")));
     ASSERT_NE(hareLabel, nullptr);
-    EXPECT_EQ(hareLabel->caption(), QStringLiteral("19 jänistä"));
+    EXPECT_EQ(hareLabel->caption(), QStringLiteral("11 jänistä"));
 }
 
 TEST_F(KeptGame, AnEarlierDamagedFileKeepsItsName)

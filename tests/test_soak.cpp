@@ -358,8 +358,7 @@ protected:
         restartProgram();
         resuming = true;
         w->show();
-        const bool back = fixtures::waitUntil(
-            [&] { return w->items().Panel10->height() == TPeliFormi::kForestOpenHeight && clocksRunning(); }, 10000);
+        const bool back = fixtures::waitUntil([&] { return w->forestOpen() && clocksRunning(); }, 10000);
         resuming = false;
         ASSERT_TRUE(back);
         const QStringList after = gameOnScreen();

@@ -37,7 +37,7 @@ void TPeliFormi::keepGame()
 {
     // Only a day in progress is kept: in the night, at the start and after the end the forest is
     // closed, and there is no game to go on with.
-    if (!m_gameOn || Panel10->height() != kForestOpenHeight)
+    if (!m_gameOn || !forestOpen())
         return;
     const QByteArray text = shell::toText(keptGame());
     // What the next start would refuse is not written over a file it would take.

@@ -68,6 +68,8 @@ TPeliFormi::~TPeliFormi() { destroyWindows(); }
 
 void TPeliFormi::add(QObject *item) { MainItemList.append(item); }
 
+bool TPeliFormi::forestOpen() const { return Panel10->height() == kForestOpenHeight; }
+
 QObject *TPeliFormi::item(const QString &name) const
 {
     for (QObject *o : MainItemList)
@@ -185,8 +187,7 @@ void TPeliFormi::joinKeyCursor()
 {
     // The keys act on the forest only while it is open and no window lies above the main window.
     m_keyCursor = new forest::KeyCursor(Panel10, [this] {
-        return Panel10->height() == kForestOpenHeight && !QApplication::activeModalWidget()
-            && !QApplication::activePopupWidget();
+        return forestOpen() && !QApplication::activeModalWidget() && !QApplication::activePopupWidget();
     });
     m_forest->joinKeyCursor(*m_keyCursor);
     m_keyCursor->addTargets(m_wildlife->keyTargets());

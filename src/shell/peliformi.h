@@ -74,6 +74,10 @@ public:
     // An item of the list by name, nullptr when there is none.
     QObject *item(const QString &name) const;
 
+    // The forest stands fully open: a day in progress, neither the night nor a step of its opening or
+    // closing.
+    bool forestOpen() const;
+
     // Start-up (the first showing): pictures, sounds, the best-ten file name, a new game. Runs once.
     void FormShow();
     // Starts reading the start-up's pictures ahead, while the windows are being built.

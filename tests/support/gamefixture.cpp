@@ -149,7 +149,7 @@ void GameFixture::showStarted()
 {
     w->show();
     exposed = QTest::qWaitForWindowExposed(w);
-    started = waitUntil([this] { return w->items().Panel10->height() == TPeliFormi::kForestOpenHeight; }, 5000);
+    started = waitUntil([this] { return w->forestOpen(); }, 5000);
     w->PysaytaTimerit();
     for (TTranImage *p : w->items().PuuKuvat)
         forest::makeEmpty(*p, QImage());

@@ -304,6 +304,50 @@ INSTANTIATE_TEST_SUITE_P(
                                "10000 mk", "30000 mk", "0 mk", "0", "200000", "1000", "120000", "60000", "-0", "-0"}}));
 
 // Each title holds from one above its row's bound up; the bound itself still has the title below.
+// The status window's rows where the window puts them: each caption, value and points label on its
+// row's line and in its column, so no row prints over another.
+TEST_F(RecordsTest, TheStatusRowsStandOnTheirLines)
+{
+    struct Row {
+        const char *caption;
+        int captionX;
+        const char *value, *points;
+        int y;
+    };
+    const Row rows[] = {
+        {"Pisteet", 8, "PisteLabel", nullptr, 8},
+        {"Arvonimi", 8, "ArvonimiLabel", nullptr, 32},
+        {"Kaadetut puut", 8, "Puut1Label", "Piste1", 64},
+        {"Koivut", 16, "Puut2Label", nullptr, 80},
+        {"Muut", 16, "Puut3Label", nullptr, 96},
+        {"Kuluneita päiviä", 8, "KuluneitaLabel", "Piste2", 120},
+        {"Ammutut eläimet", 8, "AmmuttujaLabel", nullptr, 144},
+        {"Tienatut rahat", 8, "TienatutLabel", "Piste3", 168},
+        {"Maksut ja ostokset", 8, "MaksetutLabel", nullptr, 184},
+        {"Rahat kädessä", 8, "RahaLabel", "Piste4", 200},
+        {"Maksetut sakot", 8, "SakkoLabel", "Piste5", 224},
+        {"Lusitut päivät", 8, "LusitutLabel", "Piste6", 240},
+    };
+    const TStatsForm &form = *fixtures::windows().StatsForm;
+    ASSERT_EQ(form.Captions.size(), qsizetype(std::size(rows)));
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        const Row &r = rows[i];
+        SCOPED_TRACE(r.caption);
+        const ui::Label *caption = form.Captions[qsizetype(i)];
+        EXPECT_EQ(caption->caption(), QString::fromUtf8(r.caption));
+        EXPECT_EQ(caption->pos(), QPoint(r.captionX, r.y));
+        const auto *value = form.findChild<ui::Label *>(QString::fromLatin1(r.value));
+        ASSERT_NE(value, nullptr);
+        EXPECT_EQ(value->pos(), QPoint(152, r.y));
+        if (r.points) {
+            const auto *points = form.findChild<ui::Label *>(QString::fromLatin1(r.points));
+            ASSERT_NE(points, nullptr);
+            EXPECT_EQ(points->pos(), QPoint(256, r.y));
+        }
+    }
+    EXPECT_EQ(form.Button1->geometry(), QRect(328, 232, 80, 25));
+}
+
 TEST(Title, EachRowFromItsBoundaryUp)
 {
     const std::pair<int, const char *> table[] = {

@@ -2,8 +2,8 @@
 // Pointer moves and clicks go through the window, so they reach whatever item a real pointer would.
 #define QTEST_QPA_MOUSE_HANDLING
 #include "forest/forest.h"
-#include "forest/keycursor.h"
 #include "forest/places.h"
+#include "ui/keycursor.h"
 
 #include "audio/mediaplayer.h"
 #include "core/gamestate.h"
@@ -253,8 +253,8 @@ protected:
     void freshCursor()
     {
         delete cursor;
-        cursor = new forest::KeyCursor(
-            panel10, [this] { return panel10->height() == 473 && !QApplication::activeModalWidget(); });
+        cursor = new ui::KeyCursor(panel10,
+                                   [this] { return panel10->height() == 473 && !QApplication::activeModalWidget(); });
         metsa->joinKeyCursor(*cursor);
     }
 
@@ -273,7 +273,7 @@ protected:
     }
     int at() const { return cursor->current() ? forest::placeNumber(cursor->current()->objectName()) : 0; }
 
-    forest::KeyCursor *cursor = nullptr; // the panel's
+    ui::KeyCursor *cursor = nullptr; // the panel's
 };
 
 } // namespace
@@ -1150,7 +1150,7 @@ TEST_F(JoinedForest, PlacesCabinAndOpenGroundTakeThePointer)
 
 TEST(KeyDirection, NearestWithinTheConeElseNearestAhead)
 {
-    using D = forest::Direction;
+    using D = ui::Direction;
     struct Case {
         const char *what;
         std::vector<QPoint> candidates;
@@ -1170,7 +1170,7 @@ TEST(KeyDirection, NearestWithinTheConeElseNearestAhead)
         {"no candidates", {}, D::Down, -1},
     };
     for (const Case &c : cases) {
-        const std::optional<std::size_t> got = forest::nearestInDirection({0, 0}, c.d, c.candidates);
+        const std::optional<std::size_t> got = ui::nearestInDirection({0, 0}, c.d, c.candidates);
         EXPECT_EQ(got ? int(*got) : -1, c.expected) << c.what;
     }
 }

@@ -84,16 +84,16 @@ void Forest::bindHandlers()
         m_items.tukkiImage->OnMouseMove = [this](QWidget *, Qt::KeyboardModifiers, int, int) { TukkiImageMouseMove(); };
 }
 
-std::vector<KeyTarget> Forest::keyTargets()
+std::vector<ui::KeyTarget> Forest::keyTargets()
 {
-    std::vector<KeyTarget> out;
+    std::vector<ui::KeyTarget> out;
     if (!m_items.itemList)
         return out;
     for (QObject *o : *m_items.itemList) {
         auto *p = qobject_cast<TTranImage *>(o);
         if (!p || !placeNumber(p->objectName()))
             continue;
-        KeyTarget t;
+        ui::KeyTarget t;
         t.item = p;
         t.present = [p] { return holdsTree(*p) || isStump(*p); };
         t.point = [this, p] {
@@ -106,7 +106,7 @@ std::vector<KeyTarget> Forest::keyTargets()
     return out;
 }
 
-void Forest::joinKeyCursor(KeyCursor &cursor)
+void Forest::joinKeyCursor(ui::KeyCursor &cursor)
 {
     cursor.addTargets(keyTargets());
     cursor.setOpenGround([this] { Image1MouseMove(); });

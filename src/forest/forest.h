@@ -2,8 +2,8 @@
 #pragma once
 
 #include "core/gamestate.h"
-#include "forest/keycursor.h"
 #include "forest/places.h"
+#include "ui/keycursor.h"
 
 #include <QImage>
 #include <QList>
@@ -110,10 +110,10 @@ public:
 
     // The places for the keyboard's cursor, in stacking order: it stops where a tree or a stump stands,
     // points as the pointer does and strikes as a left click does.
-    std::vector<KeyTarget> keyTargets();
+    std::vector<ui::KeyTarget> keyTargets();
     // The cursor on the forest: its places as targets, and the open ground between them crossed on the
     // way from one to the next, as a pointer crosses it.
-    void joinKeyCursor(KeyCursor &cursor);
+    void joinKeyCursor(ui::KeyCursor &cursor);
 
     // The place of a number, nullptr for a number without a place.
     TTranImage *place(int number) const;

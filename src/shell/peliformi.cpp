@@ -5,12 +5,12 @@
 #include "core/dialogs.h"
 #include "core/picturestore.h"
 #include "forest/forest.h"
-#include "forest/keycursor.h"
 #include "sprites/animimag.h"
 #include "ui/buttons.h"
 #include "ui/colors.h"
 #include "ui/dialog.h"
 #include "ui/fonts.h"
+#include "ui/keycursor.h"
 #include "ui/label.h"
 #include "ui/menu.h"
 #include "ui/panel.h"
@@ -186,7 +186,7 @@ void TPeliFormi::joinWildlife()
 void TPeliFormi::joinKeyCursor()
 {
     // The keys act on the forest only while it is open and no window lies above the main window.
-    m_keyCursor = new forest::KeyCursor(Panel10, [this] {
+    m_keyCursor = new ui::KeyCursor(Panel10, [this] {
         return forestOpen() && !QApplication::activeModalWidget() && !QApplication::activePopupWidget();
     });
     m_forest->joinKeyCursor(*m_keyCursor);

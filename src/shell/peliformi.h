@@ -19,10 +19,10 @@
 namespace ui {
 class Dialog;
 class Image;
+class KeyCursor;
 } // namespace ui
 namespace forest {
 class Forest;
-class KeyCursor;
 } // namespace forest
 namespace wildlife {
 class Wildlife;
@@ -62,7 +62,7 @@ public:
     core::Talk talk();
     forest::Forest &forest() { return *m_forest; }
     wildlife::Wildlife &wildlife() { return *m_wildlife; }
-    forest::KeyCursor &keyCursor() { return *m_keyCursor; }
+    ui::KeyCursor &keyCursor() { return *m_keyCursor; }
     // The items by name, for the tests of the rules.
     const shell::MainItems &items() const { return *this; }
     // Makes the other windows, once, and hands the subsystems the ones they open. Until then a
@@ -166,7 +166,7 @@ private:
     std::unique_ptr<core::Sound> m_sound;
     std::unique_ptr<forest::Forest> m_forest;
     std::unique_ptr<wildlife::Wildlife> m_wildlife;
-    forest::KeyCursor *m_keyCursor = nullptr; // owned by the forest panel
+    ui::KeyCursor *m_keyCursor = nullptr; // owned by the forest panel
     bool m_started = false;
     // A game has started and not yet ended: what a quit keeps.
     bool m_gameOn = false;

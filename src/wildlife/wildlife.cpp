@@ -5,12 +5,12 @@
 #include "core/random.h"
 #include "core/sound.h"
 #include "forest/forest.h"
-#include "forest/keycursor.h"
 #include "forest/places.h"
 #include "sprites/animimag.h"
 #include "sprites/tranimag.h"
 #include "ui/cursors.h"
 #include "ui/dialog.h"
+#include "ui/keycursor.h"
 #include "ui/label.h"
 
 namespace wildlife {
@@ -68,13 +68,13 @@ void Wildlife::bindHandlers()
     }
 }
 
-std::vector<forest::KeyTarget> Wildlife::keyTargets()
+std::vector<ui::KeyTarget> Wildlife::keyTargets()
 {
-    std::vector<forest::KeyTarget> out;
+    std::vector<ui::KeyTarget> out;
     for (TAnimImage *a : m_items.animalAnim) {
         if (!a)
             continue;
-        forest::KeyTarget t;
+        ui::KeyTarget t;
         t.item = a;
         t.point = [this, a] { HiiriElaimenPaalla(a); };
         t.strike = [this, a] { AmmuElainta(a); };

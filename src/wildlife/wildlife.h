@@ -30,9 +30,9 @@ class In;
 class Out;
 } // namespace kept
 } // namespace core
-namespace forest {
+namespace ui {
 struct KeyTarget;
-} // namespace forest
+} // namespace ui
 
 namespace wildlife {
 
@@ -87,7 +87,7 @@ public:
 
     // The five places for the keyboard's cursor: it stops on an animal that is shown, points as the
     // pointer does, shoots as a left click does, and leaves a place whose animal has gone.
-    std::vector<forest::KeyTarget> keyTargets();
+    std::vector<ui::KeyTarget> keyTargets();
 
     const Pictures &pictures() const { return m_pictures; }
 

@@ -1,9 +1,8 @@
-// Start-up: the application title, the twelve windows in order, the event loop.
+// Start-up: the application title, the main window and its windows, the event loop.
 #include "audio/mediaplayer.h"
 #include "commandline.h"
 #include "core/settings.h"
 #include "core/sound.h"
-#include "shell/forms.h"
 #include "shell/peliformi.h"
 #include "ui/application.h"
 #include "ui/endrequests.h"
@@ -58,12 +57,11 @@ int main(int argc, char **argv)
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/art/KaatolaIcon.png")));
     // Lets the desktop match the running game with its menu entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.kaatola.Kaatola"));
-    shell::createWindows();
-    copy.bringForwardOnAsk(PeliFormi);
+    TPeliFormi peliFormi;
+    peliFormi.createWindows();
+    copy.bringForwardOnAsk(&peliFormi);
     // A logout, a shutdown or kill -TERM closes the main window as its close box does.
-    const ui::EndRequests endRequests(PeliFormi);
-    PeliFormi->show();
-    const int result = application->exec();
-    shell::destroyWindows();
-    return result;
+    const ui::EndRequests endRequests(&peliFormi);
+    peliFormi.show();
+    return application->exec();
 }

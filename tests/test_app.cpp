@@ -13,7 +13,6 @@
 #include "records/kymppiformi.h"
 #include "records/parhaatform.h"
 #include "records/statsform.h"
-#include "shell/forms.h"
 #include "shell/peliformi.h"
 #include "sprites/animimag.h"
 #include "sprites/tranimag.h"
@@ -29,6 +28,7 @@
 #include "ui/menu.h"
 #include "ui/panel.h"
 #include "ui/timer.h"
+#include "wildlife/wildlife.h"
 
 #include "gamefixture.h"
 
@@ -70,7 +70,8 @@ protected:
     void noRaids()
     {
         core::GameState &s = w->state();
-        s.HareCount = s.MooseCount = s.BearCount = -1000;
+        for (const wildlife::AnimalRow &a : wildlife::kAnimals)
+            w->wildlife().count(a.kind) = -1000;
     }
     void ticks(int n)
     {
@@ -442,17 +443,18 @@ TEST_F(ShellTest, TheTwelveWindowsExistWithTheirCaptionsAndClientSizes)
         int w, h;
     };
     const Win table[] = {
-        {AboutBox, "AboutBox", "Kaatola - Tietoja", 385, 353},
-        {KauppaFormi, "KauppaFormi", "Kaatola - Kauppa", 481, 267},
-        {KysymysFormi, "KysymysFormi", "Kaatola", 354, 170},
-        {MessageFormi, "MessageFormi", "Kaatola", 354, 170},
-        {RekkaFormi, "RekkaFormi", "Kaatola - Rekkamies", 360, 182},
-        {SuojelijaFormi, "SuojelijaFormi", "Kaatola - Luonnonsuojelija", 360, 182},
-        {StatsForm, "StatsForm", "Kaatola - Tilanne", 417, 266},
-        {ParhaatForm, "ParhaatForm", "Kaatola - Parhaat metsurit", 410, 311},
-        {KymppiFormi, "KymppiFormi", "Kaatola - Onneksi olkoon!", 279, 144}, // 265 wide in the game: see below
-        {KuvaFormi, "KuvaFormi", "Kaatola", 577, 445},
-        {Ohjeformi, "Ohjeformi", "Kaatola - Ohje", 441, 426},
+        {fixtures::windows().AboutBox, "AboutBox", "Kaatola - Tietoja", 385, 353},
+        {fixtures::windows().KauppaFormi, "KauppaFormi", "Kaatola - Kauppa", 481, 267},
+        {fixtures::windows().KysymysFormi, "KysymysFormi", "Kaatola", 354, 170},
+        {fixtures::windows().MessageFormi, "MessageFormi", "Kaatola", 354, 170},
+        {fixtures::windows().RekkaFormi, "RekkaFormi", "Kaatola - Rekkamies", 360, 182},
+        {fixtures::windows().SuojelijaFormi, "SuojelijaFormi", "Kaatola - Luonnonsuojelija", 360, 182},
+        {fixtures::windows().StatsForm, "StatsForm", "Kaatola - Tilanne", 417, 266},
+        {fixtures::windows().ParhaatForm, "ParhaatForm", "Kaatola - Parhaat metsurit", 410, 311},
+        {fixtures::windows().KymppiFormi, "KymppiFormi", "Kaatola - Onneksi olkoon!", 279,
+         144}, // 265 wide in the game: see below
+        {fixtures::windows().KuvaFormi, "KuvaFormi", "Kaatola", 577, 445},
+        {fixtures::windows().Ohjeformi, "Ohjeformi", "Kaatola - Ohje", 441, 426},
     };
     for (const Win &x : table) {
         ASSERT_NE(x.window, nullptr) << x.name;
@@ -467,14 +469,15 @@ TEST_F(ShellTest, TheTwelveWindowsExistWithTheirCaptionsAndClientSizes)
 // what it holds stands as in the game, in the middle, on a panel as wide as the window.
 TEST_F(ShellTest, TheNameEntryKeepsTheGamesLayoutInTheMiddleOfItsWiderWindow)
 {
-    const int margin = (KymppiFormi->width() - 265) / 2;
-    EXPECT_EQ(KymppiFormi->width() - 265, 2 * margin);
-    EXPECT_EQ(KymppiFormi->Panel1->geometry(), QRect(0, 0, KymppiFormi->width(), 144));
-    const std::pair<QWidget *, QPoint> game[] = {{KymppiFormi->Label1, {78, 8}},
-                                                 {KymppiFormi->Label61, {9, 32}},
-                                                 {KymppiFormi->Label62, {62, 56}},
-                                                 {KymppiFormi->Edit1, {44, 80}},
-                                                 {KymppiFormi->Button1, {96, 112}}};
+    const int margin = (fixtures::windows().KymppiFormi->width() - 265) / 2;
+    EXPECT_EQ(fixtures::windows().KymppiFormi->width() - 265, 2 * margin);
+    EXPECT_EQ(fixtures::windows().KymppiFormi->Panel1->geometry(),
+              QRect(0, 0, fixtures::windows().KymppiFormi->width(), 144));
+    const std::pair<QWidget *, QPoint> game[] = {{fixtures::windows().KymppiFormi->Label1, {78, 8}},
+                                                 {fixtures::windows().KymppiFormi->Label61, {9, 32}},
+                                                 {fixtures::windows().KymppiFormi->Label62, {62, 56}},
+                                                 {fixtures::windows().KymppiFormi->Edit1, {44, 80}},
+                                                 {fixtures::windows().KymppiFormi->Button1, {96, 112}}};
     for (auto [item, at] : game)
         EXPECT_EQ(item->pos(), at + QPoint(margin, 0)) << qPrintable(item->objectName());
 }
@@ -485,16 +488,18 @@ TEST_F(ShellTest, EscapeClosesEveryWindowButTheNameEntry)
 {
     startGame();
     std::map<QString, bool> closed;
-    for (ui::Dialog *d : std::initializer_list<ui::Dialog *>{AboutBox, KauppaFormi, KysymysFormi, MessageFormi,
-                                                             RekkaFormi, SuojelijaFormi, StatsForm, ParhaatForm,
-                                                             KymppiFormi, KuvaFormi, Ohjeformi}) {
+    for (ui::Dialog *d : std::initializer_list<ui::Dialog *>{
+             fixtures::windows().AboutBox, fixtures::windows().KauppaFormi, fixtures::windows().KysymysFormi,
+             fixtures::windows().MessageFormi, fixtures::windows().RekkaFormi, fixtures::windows().SuojelijaFormi,
+             fixtures::windows().StatsForm, fixtures::windows().ParhaatForm, fixtures::windows().KymppiFormi,
+             fixtures::windows().KuvaFormi, fixtures::windows().Ohjeformi}) {
         inside[d->objectName()] = [&closed](ui::Dialog &shown) {
             QTest::keyClick(shown.focusWidget() ? shown.focusWidget() : &shown, Qt::Key_Escape);
             closed[shown.objectName()] = !shown.isVisible();
         };
         d->showModal();
         ASSERT_TRUE(closed.count(d->objectName())) << qPrintable(d->objectName());
-        EXPECT_EQ(closed[d->objectName()], d != KymppiFormi) << qPrintable(d->objectName());
+        EXPECT_EQ(closed[d->objectName()], d != fixtures::windows().KymppiFormi) << qPrintable(d->objectName());
     }
 }
 
@@ -503,7 +508,9 @@ TEST_F(ShellTest, OnlyTheStartPictureCarriesItsHint)
 {
     QStringList hints;
     inside["KuvaFormi"] = [&](ui::Dialog &) {
-        hints << (KuvaFormi->HintLabel->isVisible() ? KuvaFormi->HintLabel->text() : QStringLiteral("-"));
+        hints << (fixtures::windows().KuvaFormi->HintLabel->isVisible()
+                      ? fixtures::windows().KuvaFormi->HintLabel->text()
+                      : QStringLiteral("-"));
     };
     w->UusiPeli();
     w->PeliLoppui(TPeliFormi::kKuolema);
@@ -627,10 +634,11 @@ TEST_F(ShellTest, StartUpLoadsPicturesOpensSoundsAndStartsANewGame)
     EXPECT_EQ(s.JailDays, 0);
     EXPECT_EQ(s.OverTree, 1) << "a new game leaves OverTree alone";
     EXPECT_EQ(s.LogPrice, 155);
-    EXPECT_EQ(s.HareCount, 12 + 2);
-    EXPECT_EQ(s.MooseCount, 4 + 1);
-    EXPECT_EQ(s.BearCount, 10);
-    EXPECT_EQ(w->items().JanisLabel->caption(), "14 jänistä") << "the labels show the first growth";
+    EXPECT_EQ(w->wildlife().count(wildlife::AnimalKind::Hare), 12 + 2);
+    EXPECT_EQ(w->wildlife().count(wildlife::AnimalKind::Moose), 4 + 1);
+    EXPECT_EQ(w->wildlife().count(wildlife::AnimalKind::Bear), 10);
+    EXPECT_EQ(w->items().countLabel(wildlife::AnimalKind::Hare)->caption(), "14 jänistä")
+        << "the labels show the first growth";
     EXPECT_FALSE(w->items().AnimalAnim[2]->isVisibleTo(w));
     EXPECT_EQ(w->items().Panel10->geometry(), QRect(8, 8, 633, 473));
     EXPECT_TRUE(w->items().Peli1->isEnabled());
@@ -1013,7 +1021,7 @@ TEST_F(ShellTest, TheProtectorRestartsTheClocksWhenItCloses)
 {
     startGame();
     w->PysaytaTimerit();
-    SuojelijaFormi->showModal();
+    fixtures::windows().SuojelijaFormi->showModal();
     EXPECT_EQ(seenNamed("SuojelijaFormi").size(), 1u);
     EXPECT_TRUE(clocksRunning());
 }
@@ -1096,33 +1104,35 @@ TEST_F(ShellTest, QuestionAnswersAndACloseWithoutAnAnswerSayingEi)
     };
     for (Step s : {Step{kYes, kYes}, Step{kCloseBox, kNo}, Step{kYes, kYes}, Step{kEscape, kNo}, Step{kNo, kNo}}) {
         answers = {QString::fromUtf8(s.press)};
-        KysymysFormi->Kysy("Ostetaanko?");
+        fixtures::windows().KysymysFormi->Kysy("Ostetaanko?");
         EXPECT_EQ(answer, QString::fromUtf8(s.after)) << s.press;
-        EXPECT_FALSE(KysymysFormi->isVisible());
+        EXPECT_FALSE(fixtures::windows().KysymysFormi->isVisible());
     }
     // "Ei" comes first in the tab order: it has the focus as the window opens, so a stray key press
     // never says yes.
     ASSERT_EQ(seen.size(), 5u);
     for (const Seen &q : seen)
         EXPECT_EQ(q.focus, "Button1");
-    EXPECT_EQ(KysymysFormi->windowTitle(), "Kaatola");
-    EXPECT_EQ(KysymysFormi->size(), QSize(354, 170));
-    EXPECT_EQ(KysymysFormi->Button2->geometry(), QRect(104, 136, 73, 25));
-    EXPECT_EQ(KysymysFormi->Button1->geometry(), QRect(184, 136, 73, 25));
-    EXPECT_EQ(MessageFormi->Button1->geometry(), QRect(136, 136, 81, 25));
-    EXPECT_FALSE(KysymysFormi->Button1->isDefault());
-    EXPECT_FALSE(KysymysFormi->Button2->isDefault());
+    EXPECT_EQ(fixtures::windows().KysymysFormi->windowTitle(), "Kaatola");
+    EXPECT_EQ(fixtures::windows().KysymysFormi->size(), QSize(354, 170));
+    EXPECT_EQ(fixtures::windows().KysymysFormi->Button2->geometry(), QRect(104, 136, 73, 25));
+    EXPECT_EQ(fixtures::windows().KysymysFormi->Button1->geometry(), QRect(184, 136, 73, 25));
+    EXPECT_EQ(fixtures::windows().MessageFormi->Button1->geometry(), QRect(136, 136, 81, 25));
+    EXPECT_FALSE(fixtures::windows().KysymysFormi->Button1->isDefault());
+    EXPECT_FALSE(fixtures::windows().KysymysFormi->Button2->isDefault());
 }
 
 TEST_F(ShellTest, LongTextsWrapWithinTheLabelWidth)
 {
-    MessageFormi->Sano("Lyhyt.");
-    const int oneLine = MessageFormi->Label1->height();
-    MessageFormi->Sano("Tämä viesti on niin pitkä, että se ei mahdu yhdelle riville vaan jatkuu seuraavalle "
-                       "riville sanojen välistä.");
-    EXPECT_EQ(MessageFormi->Label1->width(), 321);
-    EXPECT_GT(MessageFormi->Label1->height(), oneLine);
-    EXPECT_EQ(MessageFormi->Label1->parentWidget(), MessageFormi->Panel2) << "the lowered panel cuts it off";
+    fixtures::windows().MessageFormi->Sano("Lyhyt.");
+    const int oneLine = fixtures::windows().MessageFormi->Label1->height();
+    fixtures::windows().MessageFormi->Sano(
+        "Tämä viesti on niin pitkä, että se ei mahdu yhdelle riville vaan jatkuu seuraavalle "
+        "riville sanojen välistä.");
+    EXPECT_EQ(fixtures::windows().MessageFormi->Label1->width(), 321);
+    EXPECT_GT(fixtures::windows().MessageFormi->Label1->height(), oneLine);
+    EXPECT_EQ(fixtures::windows().MessageFormi->Label1->parentWidget(), fixtures::windows().MessageFormi->Panel2)
+        << "the lowered panel cuts it off";
 }
 
 TEST_F(ShellTest, AMessageAskedWhileTheSameIsOpenIsDroppedAnotherOpensOverIt)
@@ -1130,13 +1140,13 @@ TEST_F(ShellTest, AMessageAskedWhileTheSameIsOpenIsDroppedAnotherOpensOverIt)
     int opened = 0;
     inside["MessageFormi"] = [&](ui::Dialog &) {
         if (++opened == 1) {
-            MessageFormi->Sano("Ongelma musiikin soittamisessa.");
-            MessageFormi->Sano("Hakkaa huomennakin!");
+            fixtures::windows().MessageFormi->Sano("Ongelma musiikin soittamisessa.");
+            fixtures::windows().MessageFormi->Sano("Hakkaa huomennakin!");
         }
     };
-    MessageFormi->Sano("Ongelma musiikin soittamisessa.");
+    fixtures::windows().MessageFormi->Sano("Ongelma musiikin soittamisessa.");
     EXPECT_EQ(messages(), QStringList({"Ongelma musiikin soittamisessa.", "Hakkaa huomennakin!"}));
-    EXPECT_EQ(MessageFormi->Label1->caption(), "Ongelma musiikin soittamisessa.");
+    EXPECT_EQ(fixtures::windows().MessageFormi->Label1->caption(), "Ongelma musiikin soittamisessa.");
 }
 
 TEST_F(ShellTest, TheDayGoesOnBehindAQuestion)

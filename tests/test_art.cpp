@@ -55,16 +55,16 @@ std::vector<Expect> builtIn()
         v.push_back({QStringLiteral("TukkiKuva%1").arg(n), 70, 55, Key::Yellow, true});
     v.push_back({QStringLiteral("TaloImage"), 74, 61, Key::Yellow, true});
     v.push_back({QStringLiteral("SavuAnim"), 320, 30, Key::None});
-    v.push_back({QStringLiteral("JanisSource"), 124, 32, Key::None});
-    v.push_back({QStringLiteral("HirviSource"), 124, 30, Key::None});
-    v.push_back({QStringLiteral("KarhuSource"), 124, 31, Key::None});
-    v.push_back({QStringLiteral("JanisKuva"), 31, 32, Key::None});
-    v.push_back({QStringLiteral("HirviKuva"), 31, 30, Key::None});
-    v.push_back({QStringLiteral("KarhuKuva"), 31, 31, Key::None});
+    // Each kind of the animal table: four walking frames and one, at its height.
+    for (const wildlife::AnimalRow &a : wildlife::kAnimals) {
+        v.push_back({QLatin1String(a.strip), 124, a.height, Key::None});
+        v.push_back({QLatin1String(a.still), 31, a.height, Key::None});
+    }
     // Shown with yellow in the info box, yet complete pictures with no see-through pixel.
-    for (const char *b : {"BarKoivu", "BarKuusi", "BarKataja", "BarKanto", "BarJanis", "BarHirvi", "BarKarhu",
-                          "BarManty", "BarMokki", "BarTukit"})
+    for (const char *b : {"BarKoivu", "BarKuusi", "BarKataja", "BarKanto", "BarManty", "BarMokki", "BarTukit"})
         v.push_back({QLatin1String(b), 89, 73, Key::None});
+    for (const wildlife::AnimalRow &a : wildlife::kAnimals)
+        v.push_back({QLatin1String(a.infoPicture), 89, 73, Key::None});
     v.push_back({QStringLiteral("LogoImage"), 105, 65, Key::Maroon});
     v.push_back({QStringLiteral("TranImage1"), 105, 65, Key::Maroon});
     v.push_back({QStringLiteral("RekkaMies"), 120, 120, Key::Silver});
@@ -216,13 +216,14 @@ TEST(ArtFiles, AnimalFramesStandOnTheFlatFloorOfEveryAnimalPlace)
     const QRgb floor = bg.pixel(kAnimalPlaces[0].x() - 1, kAnimalPlaces[0].y());
     for (const QPoint &a : kAnimalPlaces) {
         int off = 0;
-        for (int y = a.y(); y < a.y() + 32; ++y)
+        for (int y = a.y(); y < a.y() + wildlife::tallestAnimal(); ++y)
             for (int x = a.x() - 1; x < a.x() - 1 + 31; ++x)
                 off += bg.pixel(x, y) != floor;
         EXPECT_EQ(off, 0) << "patch under (" << a.x() << ", " << a.y() << ") is not one flat colour";
     }
-    const std::pair<const char *, int> animals[] = {{"JanisSource", 4}, {"HirviSource", 4}, {"KarhuSource", 4},
-                                                    {"JanisKuva", 1},   {"HirviKuva", 1},   {"KarhuKuva", 1}};
+    std::vector<std::pair<const char *, int>> animals;
+    for (const wildlife::AnimalRow &a : wildlife::kAnimals)
+        animals.insert(animals.end(), {{a.strip, 4}, {a.still, 1}});
     for (const auto &[name, frames] : animals) {
         SCOPED_TRACE(name);
         const QImage strip = resource(QLatin1String(name));

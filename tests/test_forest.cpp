@@ -2,14 +2,13 @@
 // Pointer moves and clicks go through the window, so they reach whatever item a real pointer would.
 #define QTEST_QPA_MOUSE_HANDLING
 #include "forest/forest.h"
-#include "forest/keycursor.h"
 #include "forest/places.h"
+#include "ui/keycursor.h"
 
 #include "audio/mediaplayer.h"
 #include "core/gamestate.h"
 #include "core/random.h"
 #include "core/sound.h"
-#include "shell/forms.h"
 #include "shell/peliformi.h"
 #include "sprites/animimag.h"
 #include "sprites/tranimag.h"
@@ -28,7 +27,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 using forest::Kind;
@@ -252,8 +253,8 @@ protected:
     void freshCursor()
     {
         delete cursor;
-        cursor = new forest::KeyCursor(
-            panel10, [this] { return panel10->height() == 473 && !QApplication::activeModalWidget(); });
+        cursor = new ui::KeyCursor(panel10,
+                                   [this] { return panel10->height() == 473 && !QApplication::activeModalWidget(); });
         metsa->joinKeyCursor(*cursor);
     }
 
@@ -272,7 +273,7 @@ protected:
     }
     int at() const { return cursor->current() ? forest::placeNumber(cursor->current()->objectName()) : 0; }
 
-    forest::KeyCursor *cursor = nullptr; // the panel's
+    ui::KeyCursor *cursor = nullptr; // the panel's
 };
 
 } // namespace
@@ -558,6 +559,122 @@ INSTANTIATE_TEST_SUITE_P(
         const Blocking &b = info.param;
         return QString("p%1_by%2_%3x%4").arg(b.tree).arg(b.other).arg(b.otherW).arg(b.otherH).toStdString();
     });
+
+// The whole table, as the game lists it: for every place, a tree in exactly the listed places stops
+// its growth, one anywhere else does not. Place 29 has no entry of its own; it takes the places that
+// list it.
+TEST_F(ForestTest, EveryPlaceIsStoppedByItsListedNeighboursAndNoOther)
+{
+    const std::map<int, std::set<int>> listed{
+        {2, {7, 8}},
+        {4, {5, 8, 9, 10}},
+        {5, {4, 9, 10}},
+        {7, {2, 8, 11}},
+        {8, {2, 4, 7, 9, 11, 12}},
+        {9, {4, 5, 8, 10, 12, 13}},
+        {10, {4, 5, 9, 12}},
+        {11, {7, 8, 12, 15, 16}},
+        {12, {8, 9, 11, 13, 16, 17}},
+        {13, {9, 10, 12, 17}},
+        {15, {11, 16, 18}},
+        {16, {11, 12, 15, 17, 18, 19}},
+        {17, {12, 13, 16, 19, 20}},
+        {18, {15, 16, 19, 21, 22}},
+        {19, {16, 17, 18, 22, 23}},
+        {20, {17, 19, 23}},
+        {21, {18, 22, 24}},
+        {22, {18, 19, 21, 23, 24}},
+        {23, {19, 20, 22, 25}},
+        {24, {21, 22, 25, 26, 27}},
+        {25, {22, 23, 24, 27}},
+        {26, {24, 27, 28, 29}},
+        {27, {24, 25, 26, 28, 29}},
+        {28, {26, 27, 29, 30}},
+        {30, {28, 29}},
+        {32, {33, 39, 40, 41}},
+        {33, {32, 41, 42}},
+        {35, {42, 43}},
+        {37, {43, 44, 45}},
+        {39, {32, 40, 46, 47}},
+        {40, {32, 33, 39, 41, 47}},
+        {41, {32, 33, 40, 49}},
+        {42, {33, 35, 43, 49, 50}},
+        {43, {35, 42, 44, 50, 51}},
+        {44, {37, 43, 45, 51, 52}},
+        {45, {37, 44, 52, 53}},
+        {46, {39, 40, 47, 55}},
+        {47, {39, 40, 41, 46, 48, 55}},
+        {48, {41, 47, 49, 55, 56, 57}},
+        {49, {41, 42, 48, 50, 57, 58}},
+        {50, {42, 43, 49, 51, 58, 59}},
+        {51, {43, 44, 50, 52, 59, 60}},
+        {52, {44, 45, 51, 53, 60, 61}},
+        {53, {45, 52, 60, 61}},
+        {55, {46, 47, 48, 56, 62}},
+        {56, {48, 55, 57, 62, 63, 64}},
+        {57, {48, 49, 56, 58, 63, 64}},
+        {58, {49, 50, 57, 59, 64, 65}},
+        {59, {50, 51, 58, 60, 65, 66}},
+        {60, {51, 52, 53, 59, 61, 66, 67}},
+        {61, {52, 53, 60, 67, 68}},
+        {62, {55, 56, 63, 69, 70}},
+        {63, {56, 57, 62, 64, 70, 71}},
+        {64, {56, 57, 58, 63, 65, 71}},
+        {65, {58, 59, 64, 66, 71, 72}},
+        {66, {50, 58, 59, 60, 65, 67, 72, 73, 74}},
+        {67, {60, 61, 66, 68, 74}},
+        {68, {60, 61, 67, 74, 75}},
+        {69, {62, 63, 70, 76, 77}},
+        {70, {62, 63, 69, 71, 77, 78}},
+        {71, {63, 65, 70, 72, 79}},
+        {72, {65, 66, 71, 73, 79}},
+        {73, {65, 66, 67, 72, 74, 80, 81}},
+        {74, {66, 67, 68, 73, 75, 81}},
+        {75, {57, 68, 74, 81, 82}},
+        {76, {69, 77, 85, 86, 87}},
+        {77, {69, 70, 76, 78, 87}},
+        {78, {70, 71, 77, 79, 87, 88, 89}},
+        {79, {71, 72, 78, 80, 88, 89}},
+        {80, {73, 79, 81, 89, 90, 91}},
+        {81, {73, 74, 75, 80, 82, 91}},
+        {82, {75, 81, 91, 92}},
+        {83, {84, 93}},
+        {84, {83, 85, 93, 94, 95}},
+        {85, {76, 84, 86, 95, 96}},
+        {86, {76, 85, 87, 97}},
+        {87, {77, 78, 86, 88, 97, 98}},
+        {88, {78, 87, 89, 97, 98, 99}},
+        {89, {78, 79, 80, 90}},
+        {90, {80, 89, 91, 99, 100}},
+        {91, {80, 81, 82, 90, 92, 100, 101, 102}},
+        {92, {82, 91, 101, 102}},
+        {93, {83, 84, 94}},
+        {94, {84, 93, 95}},
+        {95, {84, 85, 94, 96}},
+        {96, {85, 86, 95, 97}},
+        {97, {86, 87, 96, 98}},
+        {98, {87, 88, 97, 99}},
+        {99, {88, 89, 90, 98, 100}},
+        {100, {90, 91, 99, 101}},
+        {101, {91, 92, 100, 102}},
+        {102, {92, 101}},
+        {29, {26, 27, 28, 30}},
+    };
+    ASSERT_EQ(listed.size(), forest::kPlaces.size());
+    emptyAll();
+    for (const auto &[number, neighbours] : listed) {
+        setTree(number, Kind::Kuusi, 40);
+        for (const forest::PlaceBase &other : forest::kPlaces) {
+            if (other.number == number)
+                continue;
+            setTree(other.number, Kind::Manty, 25);
+            EXPECT_EQ(metsa->VoikoKasvaa(place(number)), !neighbours.count(other.number))
+                << "place " << number << " with a seedling in place " << other.number;
+            setEmpty(other.number);
+        }
+        setEmpty(number);
+    }
+}
 
 TEST_F(ForestTest, NightEmptiesFelledStumpsAndLeavesRaidStumps)
 {
@@ -1033,7 +1150,7 @@ TEST_F(JoinedForest, PlacesCabinAndOpenGroundTakeThePointer)
 
 TEST(KeyDirection, NearestWithinTheConeElseNearestAhead)
 {
-    using D = forest::Direction;
+    using D = ui::Direction;
     struct Case {
         const char *what;
         std::vector<QPoint> candidates;
@@ -1053,7 +1170,7 @@ TEST(KeyDirection, NearestWithinTheConeElseNearestAhead)
         {"no candidates", {}, D::Down, -1},
     };
     for (const Case &c : cases) {
-        const std::optional<std::size_t> got = forest::nearestInDirection({0, 0}, c.d, c.candidates);
+        const std::optional<std::size_t> got = ui::nearestInDirection({0, 0}, c.d, c.candidates);
         EXPECT_EQ(got ? int(*got) : -1, c.expected) << c.what;
     }
 }

@@ -7,7 +7,6 @@
 
 #include "core/gamestate.h"
 #include "files/regularfile.h"
-#include "shell/forms.h"
 #include "shell/peliformi.h"
 #include "ui/application.h"
 #include "ui/buttons.h"
@@ -182,10 +181,10 @@ protected:
     // The name entry for a result whose score and title the status window shows.
     void enterResult(const QString &score, const QString &name)
     {
-        StatsForm->PisteLabel->setCaption(score);
-        StatsForm->ArvonimiLabel->setCaption(QStringLiteral("Metsuri"));
+        fixtures::windows().StatsForm->PisteLabel->setCaption(score);
+        fixtures::windows().StatsForm->ArvonimiLabel->setCaption(QStringLiteral("Metsuri"));
         typeName(name);
-        KymppiFormi->showModal();
+        fixtures::windows().KymppiFormi->showModal();
     }
     QStringList listColumn(const QList<ui::Label *> &labels) const
     {
@@ -223,9 +222,9 @@ TEST_P(Score, EveryLabelFromTheGamesValues)
     state().JailDays = c.jail;
     if (c.ended)
         w->IsoKuvaPiiloon();
-    StatsForm->showModal();
+    fixtures::windows().StatsForm->showModal();
 
-    const TStatsForm &s = *StatsForm;
+    const TStatsForm &s = *fixtures::windows().StatsForm;
     const ui::Label *labels[] = {s.PisteLabel,     s.ArvonimiLabel,  s.Puut1Label,    s.Puut2Label,    s.Puut3Label,
                                  s.KuluneitaLabel, s.AmmuttujaLabel, s.TienatutLabel, s.MaksetutLabel, s.RahaLabel,
                                  s.SakkoLabel,     s.LusitutLabel,   s.Piste1,        s.Piste2,        s.Piste3,
@@ -305,6 +304,50 @@ INSTANTIATE_TEST_SUITE_P(
                                "10000 mk", "30000 mk", "0 mk", "0", "200000", "1000", "120000", "60000", "-0", "-0"}}));
 
 // Each title holds from one above its row's bound up; the bound itself still has the title below.
+// The status window's rows where the window puts them: each caption, value and points label on its
+// row's line and in its column, so no row prints over another.
+TEST_F(RecordsTest, TheStatusRowsStandOnTheirLines)
+{
+    struct Row {
+        const char *caption;
+        int captionX;
+        const char *value, *points;
+        int y;
+    };
+    const Row rows[] = {
+        {"Pisteet", 8, "PisteLabel", nullptr, 8},
+        {"Arvonimi", 8, "ArvonimiLabel", nullptr, 32},
+        {"Kaadetut puut", 8, "Puut1Label", "Piste1", 64},
+        {"Koivut", 16, "Puut2Label", nullptr, 80},
+        {"Muut", 16, "Puut3Label", nullptr, 96},
+        {"Kuluneita päiviä", 8, "KuluneitaLabel", "Piste2", 120},
+        {"Ammutut eläimet", 8, "AmmuttujaLabel", nullptr, 144},
+        {"Tienatut rahat", 8, "TienatutLabel", "Piste3", 168},
+        {"Maksut ja ostokset", 8, "MaksetutLabel", nullptr, 184},
+        {"Rahat kädessä", 8, "RahaLabel", "Piste4", 200},
+        {"Maksetut sakot", 8, "SakkoLabel", "Piste5", 224},
+        {"Lusitut päivät", 8, "LusitutLabel", "Piste6", 240},
+    };
+    const TStatsForm &form = *fixtures::windows().StatsForm;
+    ASSERT_EQ(form.Captions.size(), qsizetype(std::size(rows)));
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        const Row &r = rows[i];
+        SCOPED_TRACE(r.caption);
+        const ui::Label *caption = form.Captions[qsizetype(i)];
+        EXPECT_EQ(caption->caption(), QString::fromUtf8(r.caption));
+        EXPECT_EQ(caption->pos(), QPoint(r.captionX, r.y));
+        const auto *value = form.findChild<ui::Label *>(QString::fromLatin1(r.value));
+        ASSERT_NE(value, nullptr);
+        EXPECT_EQ(value->pos(), QPoint(152, r.y));
+        if (r.points) {
+            const auto *points = form.findChild<ui::Label *>(QString::fromLatin1(r.points));
+            ASSERT_NE(points, nullptr);
+            EXPECT_EQ(points->pos(), QPoint(256, r.y));
+        }
+    }
+    EXPECT_EQ(form.Button1->geometry(), QRect(328, 232, 80, 25));
+}
+
 TEST(Title, EachRowFromItsBoundaryUp)
 {
     const std::pair<int, const char *> table[] = {
@@ -343,7 +386,7 @@ TEST_F(RecordsTest, StatusDuringAGameRestartsTheClocksAndLeavesTheFileAlone)
     EXPECT_EQ(seenNames(), QStringList{"StatsForm"});
     EXPECT_TRUE(clocksRunning());
     EXPECT_FALSE(QFileInfo::exists(kFile));
-    EXPECT_EQ(StatsForm->MadeTopTen, 0);
+    EXPECT_EQ(fixtures::windows().StatsForm->MadeTopTen, 0);
 }
 
 // ----- Does the result reach the best ten? --------------------------------------------------------
@@ -365,8 +408,8 @@ TEST_P(TopTen, OnlyBeatingAStoredScoreCounts)
     const TopTenCase c = GetParam();
     if (c.stored)
         putFile(listWithScores(*c.stored));
-    StatsForm->TarkistaTop10(c.score);
-    EXPECT_EQ(StatsForm->MadeTopTen, c.made ? 1 : 0);
+    fixtures::windows().StatsForm->TarkistaTop10(c.score);
+    EXPECT_EQ(fixtures::windows().StatsForm->MadeTopTen, c.made ? 1 : 0);
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
     EXPECT_EQ(QFileInfo::exists(kFile), c.stored.has_value()) << "the check never creates the file";
 }
@@ -400,7 +443,7 @@ TEST_P(Insert, TheNewResultTakesItsPlaceAndTheLastGoes)
         putFile(listWithScores(*c.stored));
     enterResult(QString::fromLatin1(c.score), QStringLiteral("Uusi"));
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
-    EXPECT_EQ(KymppiFormi->InsertPosition, c.position);
+    EXPECT_EQ(fixtures::windows().KymppiFormi->InsertPosition, c.position);
     EXPECT_EQ(seenNames(), QStringList({"KymppiFormi", "ParhaatForm"}));
 
     QStringList names;
@@ -415,7 +458,7 @@ TEST_P(Insert, TheNewResultTakesItsPlaceAndTheLastGoes)
     const records::HiscoreEntry mine = HiscoreFile::entries(lines).at(c.position - 1);
     EXPECT_EQ(mine, (records::HiscoreEntry{"Uusi", QString::fromLatin1(c.score), "Metsuri", today()}));
     // The list that opened shows the file as it now is.
-    EXPECT_EQ(listColumn(ParhaatForm->NimiLabel), names);
+    EXPECT_EQ(listColumn(fixtures::windows().ParhaatForm->NimiLabel), names);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -446,7 +489,7 @@ TEST_F(RecordsTest, AWrittenFileIsTheFortyLinesInCodePage1252)
               << "-"
               << "-";
     EXPECT_EQ(fileBytes(), crlf(lines));
-    EXPECT_EQ(ParhaatForm->NimiLabel[0]->caption(), "Äijä Öörö Åke") << "read back unchanged";
+    EXPECT_EQ(fixtures::windows().ParhaatForm->NimiLabel[0]->caption(), "Äijä Öörö Åke") << "read back unchanged";
 }
 
 struct NameCase {
@@ -489,30 +532,30 @@ TEST_F(RecordsTest, AnEmptyNameIsListedEmpty)
 {
     putFile(defaultBytes());
     enterResult(QStringLiteral("1500"), QString());
-    EXPECT_EQ(ParhaatForm->NimiLabel[0]->caption(), "");
-    EXPECT_EQ(ParhaatForm->PisteetLabel[0]->caption(), "1500");
+    EXPECT_EQ(fixtures::windows().ParhaatForm->NimiLabel[0]->caption(), "");
+    EXPECT_EQ(fixtures::windows().ParhaatForm->PisteetLabel[0]->caption(), "1500");
 }
 
 TEST_F(RecordsTest, TheCloseBoxStoresNothingButStillShowsTheList)
 {
     putFile(listWithScores(kStored));
-    StatsForm->PisteLabel->setCaption(QStringLiteral("650"));
+    fixtures::windows().StatsForm->PisteLabel->setCaption(QStringLiteral("650"));
     inside["KymppiFormi"] = [](ui::Dialog &d) { static_cast<TKymppiFormi &>(d).Edit1->setText("Uusi"); };
-    KymppiFormi->showModal();
+    fixtures::windows().KymppiFormi->showModal();
     EXPECT_EQ(seenNames(), QStringList({"KymppiFormi", "ParhaatForm"}));
     EXPECT_EQ(fileBytes(), listWithScores(kStored));
-    EXPECT_EQ(ParhaatForm->NimiLabel[3]->caption(), "E4");
+    EXPECT_EQ(fixtures::windows().ParhaatForm->NimiLabel[3]->caption(), "E4");
 
     QString offered = "?";
     inside["KymppiFormi"] = [&offered](ui::Dialog &d) { offered = static_cast<TKymppiFormi &>(d).Edit1->text(); };
-    KymppiFormi->showModal();
+    fixtures::windows().KymppiFormi->showModal();
     EXPECT_EQ(offered, "") << "every showing starts with an empty box";
 }
 
 TEST_F(RecordsTest, AfterAFileErrorTheNameEntryStaysOpenAndCanTryAgain)
 {
     QDir().mkdir(kFile);
-    StatsForm->PisteLabel->setCaption(QStringLiteral("650"));
+    fixtures::windows().StatsForm->PisteLabel->setCaption(QStringLiteral("650"));
     bool openAfterFirst = false;
     inside["KymppiFormi"] = [&](ui::Dialog &d) {
         auto &k = static_cast<TKymppiFormi &>(d);
@@ -522,12 +565,13 @@ TEST_F(RecordsTest, AfterAFileErrorTheNameEntryStaysOpenAndCanTryAgain)
         QDir(kFile).removeRecursively(); // the player clears the way and presses again
         k.Button1->click();
     };
-    KymppiFormi->showModal();
+    fixtures::windows().KymppiFormi->showModal();
     ASSERT_EQ(errors.size(), 1);
     EXPECT_TRUE(errors[0].startsWith("Tiedostoa HISCORES.DAT ei voi lukea: ")) << errors[0].toStdString();
     EXPECT_TRUE(openAfterFirst);
-    EXPECT_EQ(KymppiFormi->result(), QDialog::Accepted) << "the second press stored it and closed the window";
-    EXPECT_EQ(ParhaatForm->NimiLabel[0]->caption(), "Sisu");
+    EXPECT_EQ(fixtures::windows().KymppiFormi->result(), QDialog::Accepted)
+        << "the second press stored it and closed the window";
+    EXPECT_EQ(fixtures::windows().ParhaatForm->NimiLabel[0]->caption(), "Sisu");
 }
 
 // ----- The best-ten list --------------------------------------------------------------------------
@@ -537,36 +581,39 @@ TEST_F(RecordsTest, F3InAFreshFolderWritesAndShowsTheTenDefaults)
     w->KaynnistaTimerit();
     w->Parhaathakkaajat1Click();
     EXPECT_EQ(fileBytes(), defaultBytes());
-    EXPECT_EQ(listColumn(ParhaatForm->NimiLabel),
+    EXPECT_EQ(listColumn(fixtures::windows().ParhaatForm->NimiLabel),
               QStringList({"Aarne", "Veikko", "Onni", "Tapio", "Mikko", "Eino", "Hannes", "Ilmari", "Niilo", "Yrjö"}));
-    EXPECT_EQ(listColumn(ParhaatForm->PisteetLabel), QStringList(10, "0"));
-    EXPECT_EQ(listColumn(ParhaatForm->ArvonimiLabel), QStringList(10, "-"));
-    EXPECT_EQ(listColumn(ParhaatForm->PvmLabel), QStringList(10, "-"));
+    EXPECT_EQ(listColumn(fixtures::windows().ParhaatForm->PisteetLabel), QStringList(10, "0"));
+    EXPECT_EQ(listColumn(fixtures::windows().ParhaatForm->ArvonimiLabel), QStringList(10, "-"));
+    EXPECT_EQ(listColumn(fixtures::windows().ParhaatForm->PvmLabel), QStringList(10, "-"));
     EXPECT_TRUE(clocksRunning()) << "opened during a game: the clocks run again";
 }
 
 TEST_F(RecordsTest, AFailedShowingKeepsTheTextsOfThePreviousOne)
 {
     putFile(listWithScores(kStored));
-    ParhaatForm->showModal();
+    fixtures::windows().ParhaatForm->showModal();
     clearFile();
     QDir().mkdir(kFile);
-    ParhaatForm->showModal();
+    fixtures::windows().ParhaatForm->showModal();
     ASSERT_EQ(errors.size(), 1);
-    EXPECT_EQ(listColumn(ParhaatForm->NimiLabel),
+    EXPECT_EQ(listColumn(fixtures::windows().ParhaatForm->NimiLabel),
               QStringList({"E1", "E2", "E3", "E4", "E5", "E6", "E7", "E8", "E9", "E10"}));
-    EXPECT_EQ(ParhaatForm->PisteetLabel[9]->caption(), "50");
+    EXPECT_EQ(fixtures::windows().ParhaatForm->PisteetLabel[9]->caption(), "50");
 }
 
 TEST_F(RecordsTest, TheTopTitleIsReadWholeInItsColumn)
 {
     putFile(crlf({"Pitk\xE4" + QByteArray(250, 'a'), "64001", "MAHDOTONTA!", "31.12.2026"}));
-    ParhaatForm->showModal();
-    const ui::Label *title = ParhaatForm->ArvonimiLabel[0];
+    fixtures::windows().ParhaatForm->showModal();
+    const ui::Label *title = fixtures::windows().ParhaatForm->ArvonimiLabel[0];
     EXPECT_EQ(title->caption(), "MAHDOTONTA!");
     EXPECT_LE(QFontMetrics(title->font()).horizontalAdvance(title->caption()), title->width());
-    EXPECT_LE(title->x() + title->width(), ParhaatForm->PvmLabel[0]->x()) << "no text runs over the next column";
-    EXPECT_LE(ParhaatForm->NimiLabel[0]->x() + ParhaatForm->NimiLabel[0]->width(), ParhaatForm->PisteetLabel[0]->x());
+    EXPECT_LE(title->x() + title->width(), fixtures::windows().ParhaatForm->PvmLabel[0]->x())
+        << "no text runs over the next column";
+    EXPECT_LE(fixtures::windows().ParhaatForm->NimiLabel[0]->x()
+                  + fixtures::windows().ParhaatForm->NimiLabel[0]->width(),
+              fixtures::windows().ParhaatForm->PisteetLabel[0]->x());
 }
 
 // Every cell keeps to its column with room to spare before the next one (or the window's edge); a name
@@ -575,17 +622,17 @@ TEST_F(RecordsTest, EveryColumnKeepsToItsRoomAndALongNameEndsInAnEllipsis)
 {
     const QString name = QStringLiteral("Aleksanteri Päivärintaoja"); // 25 characters
     putFile(crlf({QByteArray("Aleksanteri P\xE4iv\xE4rintaoja"), "64001", "MAHDOTONTA!", "31.12.2026"}));
-    ParhaatForm->showModal();
-    const ui::Label *cut = ParhaatForm->NimiLabel[0];
+    fixtures::windows().ParhaatForm->showModal();
+    const ui::Label *cut = fixtures::windows().ParhaatForm->NimiLabel[0];
     EXPECT_EQ(cut->caption(), name) << "the name itself is kept";
     EXPECT_TRUE(cut->text().endsWith(QChar(0x2026))) << qPrintable(cut->text());
     EXPECT_LE(QFontMetrics(cut->font()).horizontalAdvance(cut->text()), cut->width());
 
-    const QList<ui::Label *> *columns[] = {&ParhaatForm->NimiLabel, &ParhaatForm->PisteetLabel,
-                                           &ParhaatForm->ArvonimiLabel, &ParhaatForm->PvmLabel};
-    const ui::Label *headings[] = {ParhaatForm->Label27, ParhaatForm->Label28, ParhaatForm->Label29,
-                                   ParhaatForm->Label30};
-    const int windowWidth = ParhaatForm->width();
+    const QList<ui::Label *> *columns[] = {&fixtures::windows().ParhaatForm->NimiLabel, &fixtures::windows().ParhaatForm->PisteetLabel,
+                                           &fixtures::windows().ParhaatForm->ArvonimiLabel, &fixtures::windows().ParhaatForm->PvmLabel};
+    const ui::Label *headings[] = {fixtures::windows().ParhaatForm->Label27, fixtures::windows().ParhaatForm->Label28, fixtures::windows().ParhaatForm->Label29,
+                                   fixtures::windows().ParhaatForm->Label30};
+    const int windowWidth = fixtures::windows().ParhaatForm->width();
     for (int c = 0; c < 4; ++c) {
         const int nextEdge = c < 3 ? (*columns[c + 1])[0]->x() : windowWidth;
         for (const ui::Label *l : *columns[c] + QList<ui::Label *>{const_cast<ui::Label *>(headings[c])}) {
@@ -614,10 +661,10 @@ TEST_F(RecordsTest, AGameEndsInTheStatusTheNameEntryAndTheList)
 
     const QStringList opened = seenNames();
     EXPECT_EQ(opened.mid(opened.indexOf("StatsForm")), QStringList({"StatsForm", "KymppiFormi", "ParhaatForm"}));
-    EXPECT_EQ(StatsForm->windowTitle(), "Kaatola - Tulos");
-    EXPECT_EQ(StatsForm->PisteLabel->caption(), "650");
+    EXPECT_EQ(fixtures::windows().StatsForm->windowTitle(), "Kaatola - Tulos");
+    EXPECT_EQ(fixtures::windows().StatsForm->PisteLabel->caption(), "650");
     EXPECT_EQ(shownNames, QStringList({"E1", "E2", "E3", "Kössi Kääriäinen", "E4", "E5", "E6", "E7", "E8", "E9"}));
-    EXPECT_FALSE(StatsForm->isVisible());
+    EXPECT_FALSE(fixtures::windows().StatsForm->isVisible());
     // The game stays over.
     EXPECT_TRUE(clocksStopped());
     EXPECT_FALSE(w->state().gameInProgress());
@@ -630,7 +677,7 @@ TEST_F(RecordsTest, AResultEqualToTheLowestOpensNoNameEntry)
     putFile(listWithScores(kStored));
     state().setDaysLeft(95); // 50 points
     w->IsoKuvaPiiloon();
-    StatsForm->showModal();
+    fixtures::windows().StatsForm->showModal();
     EXPECT_EQ(seenNames(), QStringList{"StatsForm"});
 }
 
@@ -698,16 +745,16 @@ TEST_P(BadFile, ReportedWhereItMattersAndTheFileIsNeverLost)
     state().setDaysLeft(0);
     state().setMoney(250);
     w->IsoKuvaPiiloon();
-    step([&] { StatsForm->TarkistaTop10(1500); });
+    step([&] { fixtures::windows().StatsForm->TarkistaTop10(1500); });
     expectError(c.checkError, "check");
-    EXPECT_EQ(StatsForm->MadeTopTen, c.nameEntry ? 1 : 0);
+    EXPECT_EQ(fixtures::windows().StatsForm->MadeTopTen, c.nameEntry ? 1 : 0);
     EXPECT_EQ(fileBytes(), m_before);
 
     // The same through the window: it closes normally whatever the file, and opens the name entry only
     // when the check went through.
     make(c);
-    step([&] { StatsForm->showModal(); });
-    EXPECT_FALSE(StatsForm->isVisible());
+    step([&] { fixtures::windows().StatsForm->showModal(); });
+    EXPECT_FALSE(fixtures::windows().StatsForm->isVisible());
     EXPECT_EQ(seenNames().value(1), c.nameEntry ? "KymppiFormi" : "");
 
     // F3: the list.
@@ -722,7 +769,7 @@ TEST_P(BadFile, ReportedWhereItMattersAndTheFileIsNeverLost)
 
     // The name entry stores 1500 points.
     make(c);
-    StatsForm->PisteLabel->setCaption(QStringLiteral("1500"));
+    fixtures::windows().StatsForm->PisteLabel->setCaption(QStringLiteral("1500"));
     bool stayedOpen = false;
     inside["KymppiFormi"] = [&](ui::Dialog &d) {
         auto &k = static_cast<TKymppiFormi &>(d);
@@ -735,7 +782,7 @@ TEST_P(BadFile, ReportedWhereItMattersAndTheFileIsNeverLost)
         }
         stayedOpen = k.isVisible();
     };
-    step([&] { KymppiFormi->showModal(); });
+    step([&] { fixtures::windows().KymppiFormi->showModal(); });
     // Left open after its error, the window is closed as by the close box and opens the list, which
     // reports the same file again when it cannot read it either.
     expectError(c.entryError, "entry", c.listError ? 1 : 0);
@@ -886,9 +933,9 @@ TEST_P(Hostile, AnsweredAtOnceInFinnishAndNothingIsTouched)
     w->Parhaathakkaajat1Click();
     EXPECT_EQ(errors, QStringList{read}) << "F3";
     errors.clear();
-    StatsForm->TarkistaTop10(1500);
+    fixtures::windows().StatsForm->TarkistaTop10(1500);
     EXPECT_EQ(errors, QStringList{read}) << "the check at the end of a game";
-    EXPECT_EQ(StatsForm->MadeTopTen, 0);
+    EXPECT_EQ(fixtures::windows().StatsForm->MadeTopTen, 0);
     errors.clear();
     const HiscoreFile file(kFile);
     try {
@@ -953,8 +1000,8 @@ TEST_F(RecordsTest, ALinkIsWrittenThroughOnlyWithinItsFolder)
     }
     QFile::remove(kFile);
     ASSERT_TRUE(QFile::link(far, kFile));
-    ParhaatForm->showModal();
-    EXPECT_EQ(ParhaatForm->NimiLabel[0]->caption(), "Aarne") << "read through the link";
+    fixtures::windows().ParhaatForm->showModal();
+    EXPECT_EQ(fixtures::windows().ParhaatForm->NimiLabel[0]->caption(), "Aarne") << "read through the link";
     enterResult(QStringLiteral("1500"), QStringLiteral("Kaukana"));
     ASSERT_EQ(errors.size(), 1);
     EXPECT_EQ(errors[0],
@@ -991,14 +1038,14 @@ TEST_P(Refusal, TheWholeMessageIsFinnishAndTheOldFileStays)
         GTEST_SKIP() << "file permissions cannot be made to bind here";
     putFile(listWithScores(kStored));
     c.make();
-    StatsForm->PisteLabel->setCaption(QStringLiteral("1500"));
+    fixtures::windows().StatsForm->PisteLabel->setCaption(QStringLiteral("1500"));
     inside["KymppiFormi"] = [&](ui::Dialog &d) {
         auto &k = static_cast<TKymppiFormi &>(d);
         k.Edit1->setText(QStringLiteral("Uusi"));
         c.store();
         k.closeModal();
     };
-    KymppiFormi->showModal();
+    fixtures::windows().KymppiFormi->showModal();
     ASSERT_FALSE(errors.isEmpty());
     EXPECT_EQ(errors[0], QString::fromUtf8(c.message));
     EXPECT_EQ(fileBytes(), listWithScores(kStored));
@@ -1006,17 +1053,19 @@ TEST_P(Refusal, TheWholeMessageIsFinnishAndTheOldFileStays)
 
 INSTANTIATE_TEST_SUITE_P(
     Records, Refusal,
-    testing::Values(
-        RefusalCase{"a full disk", [] {},
-                    [] {
-                        DiskFullAfter full(100);
-                        KymppiFormi->Button1->click();
-                    },
-                    "Tiedostoon HISCORES.DAT ei voi kirjoittaa: tiedosto kasvaisi suuremmaksi kuin on sallittu"},
-        RefusalCase{"a read-only folder", [] { ::chmod(".", 0555); }, [] { KymppiFormi->Button1->click(); },
-                    "Tiedostoon HISCORES.DAT ei voi kirjoittaa: kansioon ei ole kirjoitusoikeutta"},
-        RefusalCase{"a read-only file", [] { ::chmod(qPrintable(kFile), 0444); }, [] { KymppiFormi->Button1->click(); },
-                    "Tiedostoon HISCORES.DAT ei voi kirjoittaa: tiedostoon ei ole kirjoitusoikeutta"}));
+    testing::Values(RefusalCase{
+                        "a full disk", [] {},
+                        [] {
+                            DiskFullAfter full(100);
+                            fixtures::windows().KymppiFormi->Button1->click();
+                        },
+                        "Tiedostoon HISCORES.DAT ei voi kirjoittaa: tiedosto kasvaisi suuremmaksi kuin on sallittu"},
+                    RefusalCase{"a read-only folder", [] { ::chmod(".", 0555); },
+                                [] { fixtures::windows().KymppiFormi->Button1->click(); },
+                                "Tiedostoon HISCORES.DAT ei voi kirjoittaa: kansioon ei ole kirjoitusoikeutta"},
+                    RefusalCase{"a read-only file", [] { ::chmod(qPrintable(kFile), 0444); },
+                                [] { fixtures::windows().KymppiFormi->Button1->click(); },
+                                "Tiedostoon HISCORES.DAT ei voi kirjoittaa: tiedostoon ei ole kirjoitusoikeutta"}));
 
 // The names of the unfinished copies beside the file.
 QStringList unfinished()

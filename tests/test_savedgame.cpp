@@ -1,8 +1,9 @@
 // The kept game and the player's switches: quit and resume, damaged files, the end of a game, music and sounds off.
 #include "audio/mediaplayer.h"
 #include "core/gamestate.h"
+#include "core/goods.h"
 #include "core/settings.h"
-#include "shell/forms.h"
+#include "forest/places.h"
 #include "shell/peliformi.h"
 #include "shell/savedgame.h"
 #include "ui/dialog.h"
@@ -11,6 +12,7 @@
 #include "ui/label.h"
 #include "ui/menu.h"
 #include "ui/panel.h"
+#include "wildlife/animaltable.h"
 
 #include "gamefixture.h"
 
@@ -25,6 +27,7 @@
 #include <csignal>
 
 #include <functional>
+#include <map>
 
 namespace {
 
@@ -48,9 +51,7 @@ protected:
     // The program started again: fresh windows on the same folder and settings.
     void restart()
     {
-        shell::destroyWindows();
-        shell::createWindows();
-        w = PeliFormi;
+        restartProgram();
         seen.clear();
         w->show();
         ASSERT_TRUE(fixtures::waitUntil([&] { return clocksRunning(); }, 10000));
@@ -95,7 +96,7 @@ TEST_F(KeptGame, TheAnswerDecidesAndTheFileIsSpentEitherWay)
         answers = {QString::fromUtf8(c.answer)};
         // Behind the question stands the kept game, not the window's unfilled values.
         std::optional<shell::SavedGame> behind;
-        inside["KysymysFormi"] = [&](ui::Dialog &) { behind = shell::capture(*w); };
+        inside["KysymysFormi"] = [&](ui::Dialog &) { behind = w->keptGame(); };
         restart();
         const std::vector<fixtures::Seen> asked = seenNamed(QStringLiteral("KysymysFormi"));
         ASSERT_EQ(asked.size(), 1u);
@@ -111,7 +112,7 @@ TEST_F(KeptGame, TheAnswerDecidesAndTheFileIsSpentEitherWay)
         if (c.resumed) {
             EXPECT_TRUE(seenNamed(QStringLiteral("KuvaFormi")).empty()) << "no start picture for a game going on";
             EXPECT_EQ(state().daysLeft(), 99);
-            EXPECT_TRUE(shell::capture(*w) == *game);
+            EXPECT_TRUE(w->keptGame() == *game);
         } else {
             EXPECT_TRUE(newGameShown());
         }
@@ -122,12 +123,13 @@ TEST_F(KeptGame, AFileNotToBeTrustedEndsInAMessageAndANewGame)
 {
     const QByteArray good = quitMidGame();
     ASSERT_TRUE(shell::fromText(good));
-    const auto replaced = [&good](const char *from, const char *to) {
+    const auto replaced = [&good](const QByteArray &from, const QByteArray &to) {
         QByteArray b = good;
         const qsizetype at = b.indexOf(from);
-        EXPECT_GE(at, 0) << from;
-        return b.replace(at, qsizetype(qstrlen(from)), to);
+        EXPECT_GE(at, 0) << from.toStdString();
+        return b.replace(at, from.size(), to);
     };
+    const QByteArray version = "kaatola = " + QByteArray::number(shell::savedGameVersion()) + "\n";
     const auto write = [](const QByteArray &bytes) {
         QFile f(kFile);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -140,8 +142,9 @@ TEST_F(KeptGame, AFileNotToBeTrustedEndsInAMessageAndANewGame)
         {"cut short", [&] { write(good.left(good.size() / 2)); }},
         {"cut in a line", [&] { write(good.left(good.size() - 3)); }},
         {"empty", [&] { write({}); }},
-        {"another version", [&] { write(replaced("kaatola = 1\n", "kaatola = 2\n")); }},
-        {"no version", [&] { write(replaced("kaatola = 1\n", "")); }},
+        {"a version before the first", [&] { write(replaced(version, "kaatola = 0\n")); }},
+        {"a version of another form", [&] { write(replaced(version, "kaatola = 0" + version.mid(10))); }},
+        {"no version", [&] { write(replaced(version, "")); }},
         {"a key twice", [&] { write(good + "money = 0\n"); }},
         {"an unknown key", [&] { write(good + "gold = 5\n"); }},
         {"a line of no form", [&] { write(replaced("money = ", "money: ")); }},
@@ -200,6 +203,204 @@ TEST_F(KeptGame, AFileNotToBeTrustedEndsInAMessageAndANewGame)
     }
 }
 
+QByteArray keptBy(const char *version)
+{
+    QFile f(QStringLiteral(KAATOLA_KEPT_GAMES_DIR "/%1.SAV").arg(QLatin1String(version)));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << version;
+    return f.readAll();
+}
+
+void writeFile(const QByteArray &bytes)
+{
+    QFile f(kFile);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+// A game kept by the first release goes on in this build, whole, and is kept again in this build's form.
+TEST_F(KeptGame, AGameKeptByTheFirstReleaseGoesOn)
+{
+    const QByteArray kept = keptBy("1.0.0");
+    const std::optional<shell::SavedGame> game = shell::fromText(kept);
+    ASSERT_TRUE(game) << "the first release's file is read";
+    writeFile(kept);
+    answers = {QString::fromUtf8(fixtures::kYes)};
+    restart();
+    EXPECT_TRUE(seenNamed(QStringLiteral("KuvaFormi")).empty()) << "no start picture for a game going on";
+    EXPECT_TRUE(messages().isEmpty()) << qPrintable(messages().join('\n'));
+    EXPECT_EQ(state().daysLeft(), 96);
+    EXPECT_EQ(state().money(), 37);
+    EXPECT_EQ(state().CurrentTool, QStringLiteral("Peruskirves"));
+    EXPECT_EQ(w->items().AmmusLabel->caption(), QStringLiteral("18"));
+    EXPECT_TRUE(w->keptGame() == *game);
+    w->close();
+    QFile again(kFile);
+    ASSERT_TRUE(again.open(QIODevice::ReadOnly));
+    const std::optional<shell::SavedGame> rekept = shell::fromText(again.readAll());
+    ASSERT_TRUE(rekept);
+    EXPECT_TRUE(*rekept == *game);
+}
+
+// A later version's file is none of this build's business: said in its own words, left for that version
+// under a name of its own, and a new game begins.
+TEST_F(KeptGame, AGameKeptByALaterVersionIsKeptAside)
+{
+    const QString later = kFile + QLatin1String(shell::kLaterEnding);
+    const QByteArray good = keptBy("1.0.0");
+    const struct {
+        const char *name;
+        QByteArray bytes;
+    } cases[] = {
+        {"one version on",
+         QByteArray(good).replace("kaatola = 1\n",
+                                  "kaatola = " + QByteArray::number(shell::savedGameVersion() + 1) + "\n")},
+        {"keys of its own",
+         QByteArray(good).replace("kaatola = 1\n",
+                                  "kaatola = " + QByteArray::number(shell::savedGameVersion() + 5) + "\n")
+             + "weather = sade\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(later);
+        EXPECT_EQ(shell::readText(c.bytes).state, shell::FileState::Later);
+        writeFile(c.bytes);
+        ASSERT_NO_FATAL_FAILURE(restart());
+        EXPECT_EQ(messages(),
+                  QStringList{QStringLiteral("Keskeneräinen peli on tallennettu Kaatolan uudemmalla versiolla, eikä "
+                                             "tämä versio osaa jatkaa sitä. Se on tallessa nimellä "
+                                             "KAATOLA.SAV.uudempi, ja aloitetaan uusi peli.")});
+        EXPECT_TRUE(seenNamed(QStringLiteral("KysymysFormi")).empty());
+        EXPECT_TRUE(newGameShown());
+        EXPECT_FALSE(QFile::exists(kFile));
+        QFile aside(later);
+        ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
+        EXPECT_EQ(aside.readAll(), c.bytes) << "kept as it was";
+        EXPECT_FALSE(QFile::exists(kAside));
+    }
+}
+
+// The values at the edges the rules can reach are taken, and one past each is refused.
+TEST_F(KeptGame, TheEdgesAGameReachesAreTakenAndOnePastRefused)
+{
+    const std::optional<shell::SavedGame> base = shell::fromText(keptBy("1.0.0"));
+    ASSERT_TRUE(base);
+    using G = shell::SavedGame;
+    const wildlife::AnimalRow &hares = wildlife::kAnimals[0];
+    const int nights = core::GameState::nights(base->values);
+    const struct {
+        const char *name;
+        std::function<void(G &)> edge, past;
+    } cases[] = {
+        {"shells: the most the shop lets one have",
+         [](G &g) {
+             g.values.animalsShot = 0;
+             g.values.shells = core::mostShells();
+             g.values.shellsBought = core::mostShells() - 15;
+         },
+         [](G &g) {
+             g.values.animalsShot = 0;
+             g.values.shells = core::mostShells() + core::good(core::GoodRow::Shells).amount;
+             g.values.shellsBought = g.values.shells - 15;
+         }},
+        {"shells: every one shot", [](G &g) { g.values.shells = 0, g.values.animalsShot = 15 + g.values.shellsBought; },
+         [](G &g) { g.values.shells = 0, g.values.animalsShot = 16 + g.values.shellsBought; }},
+        {"the day's last tick", [](G &g) { g.hour = TPeliFormi::kDayTicks; },
+         [](G &g) { g.hour = TPeliFormi::kDayTicks + 1; }},
+        {"the day's first tick", [](G &g) { g.hour = 0; }, [](G &g) { g.hour = -1; }},
+        {"firewood at its lowest living value", [](G &g) { g.values.firewood = 1; },
+         [](G &g) { g.values.firewood = 0; }},
+        {"food at its lowest living value", [](G &g) { g.values.food = 1; }, [](G &g) { g.values.food = 0; }},
+        {"stores full", [](G &g) { g.values.firewood = g.values.food = 100; }, [](G &g) { g.values.firewood = 101; }},
+        {"the highest log price", [](G &g) { g.wildlife.logPrice = 160; }, [](G &g) { g.wildlife.logPrice = 161; }},
+        {"the lowest log price", [](G &g) { g.wildlife.logPrice = 141; }, [](G &g) { g.wildlife.logPrice = 140; }},
+        {"a full pile",
+         [](G &g) {
+             g.values.birchesFelled = 14;
+             g.forest.logs = 10;
+         },
+         [](G &g) {
+             g.values.birchesFelled = 15;
+             g.forest.logs = 11;
+         }},
+        {"every log sold at the highest price",
+         [](G &g) { g.values.totalEarned = 160 * (g.values.birchesFelled - g.forest.logs); },
+         [](G &g) { g.values.totalEarned = 160 * (g.values.birchesFelled - g.forest.logs) + 1; }},
+        {"all the money spent on fines", [](G &g) { g.values.finesPaid = g.values.totalEarned - g.values.money; },
+         [](G &g) { g.values.finesPaid = g.values.totalEarned - g.values.money + 1; }},
+        {"the last of the hares shot", [&](G &g) { g.wildlife.counts[0] = hares.startCount - g.values.animalsShot; },
+         [&](G &g) { g.wildlife.counts[0] = hares.startCount - g.values.animalsShot - 1; }},
+        {"hares grown by the most each night",
+         [&](G &g) { g.wildlife.counts[0] = hares.startCount + (hares.growthDraw - 1) * (nights + 1); },
+         [&](G &g) { g.wildlife.counts[0] = hares.startCount + (hares.growthDraw - 1) * (nights + 1) + 1; }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        G edge = *base, past = *base;
+        c.edge(edge);
+        c.past(past);
+        EXPECT_TRUE(shell::fromText(shell::toText(edge))) << "the edge is taken";
+        EXPECT_FALSE(shell::fromText(shell::toText(past))) << "one past it is refused";
+    }
+}
+
+// Every value of a kept game comes back as it was, each set to one no new game has.
+TEST_F(KeptGame, EveryValueComesBackWhole)
+{
+    w->show();
+    ASSERT_TRUE(fixtures::waitUntil([&] { return clocksRunning(); }, 10000));
+    const shell::SavedGame freshGame = w->keptGame();
+    const QByteArray fresh = shell::toText(freshGame);
+
+    std::optional<shell::SavedGame> read = shell::fromText(keptBy("1.0.0"));
+    ASSERT_TRUE(read);
+    shell::SavedGame g = *read;
+    g.values.otherTreesFelled = 9;
+    g.values.finesPaid = 30;
+    g.values.jailDays = 2;
+    // The day's price is drawn: one other than this new game's.
+    g.wildlife.logPrice = freshGame.wildlife.logPrice == 160 ? 159 : 160;
+    // One of each kind shot: below any new game's count.
+    for (std::size_t k = 0; k < wildlife::kAnimalKinds; ++k)
+        g.wildlife.counts[k] = wildlife::kAnimals[k].startCount - 1;
+    // Every place shows an animal, of each kind, at every frame but the first.
+    using K = wildlife::AnimalKind;
+    g.wildlife.shown = {{{K::Hare, 1}, {K::Moose, 2}, {K::Bear, 3}, {K::Hare, 3}, {K::Bear, 1}}};
+    // A felled birch's stump among the places.
+    for (auto &[number, rect] : g.forest.places)
+        if (rect.width() == forest::kEmptySize) {
+            const forest::PlaceBase *b = forest::placeBase(number);
+            rect =
+                QRect(b->left + forest::kKuusiWidth / 3, b->top + forest::kSeedlingHeight - forest::kFelledStumpHeight,
+                      forest::kStumpWidth, forest::kFelledStumpHeight);
+            break;
+        }
+    const QByteArray text = shell::toText(g);
+    ASSERT_TRUE(shell::fromText(text)) << text.toStdString();
+
+    // No value of it stands as a new game has it.
+    const auto values = [](const QByteArray &t) {
+        std::map<QString, QString> out;
+        for (const QString &l : QString::fromUtf8(t).split(QLatin1Char('\n')))
+            if (const qsizetype eq = l.indexOf(QStringLiteral(" = ")); eq > 0 && !l.startsWith(QLatin1String("place.")))
+                out[l.left(eq)] = l.mid(eq + 3);
+        return out;
+    };
+    const std::map<QString, QString> ours = values(text), new_ = values(fresh);
+    EXPECT_EQ(ours.size(), new_.size());
+    for (const auto &[key, value] : ours)
+        if (key != QLatin1String("kaatola"))
+            EXPECT_NE(value, new_.at(key)) << qPrintable(key) << " stands as a new game has it";
+
+    writeFile(text);
+    answers = {QString::fromUtf8(fixtures::kYes)};
+    restart();
+    EXPECT_TRUE(w->keptGame() == g);
+    EXPECT_EQ(shell::toText(w->keptGame()), text);
+    const auto *hareLabel = qobject_cast<ui::Label *>(w->item(QStringLiteral("JanisLabel")));
+    ASSERT_NE(hareLabel, nullptr);
+    EXPECT_EQ(hareLabel->caption(), QStringLiteral("11 jänistä"));
+}
+
 TEST_F(KeptGame, AnEarlierDamagedFileKeepsItsName)
 {
     for (const char *name : {"KAATOLA.SAV.vioittunut", "KAATOLA.SAV"}) {
@@ -251,7 +452,7 @@ TEST_P(EndSignal, KeepsTheDayAsTheCloseBoxDoes)
     ASSERT_TRUE(fixtures::waitUntil([&] { return clocksRunning(); }, 10000));
     w->UusiPaiva();
     w->PysaytaTimerit(); // the stores stay as they are while the signal is on its way
-    const QByteArray closeBoxWrites = shell::toText(shell::capture(*w));
+    const QByteArray closeBoxWrites = shell::toText(w->keptGame());
     {
         const ui::EndRequests requests(w);
         ASSERT_EQ(::raise(GetParam()), 0);
@@ -316,9 +517,7 @@ TEST_F(Switches, OffPlaysAndOpensNothingAndSurvivesARestart)
         EXPECT_EQ(s.value(QStringLiteral("music")).toBool(), false);
         EXPECT_EQ(s.value(QStringLiteral("sounds")).toBool(), false);
     }
-    shell::destroyWindows();
-    shell::createWindows();
-    w = PeliFormi;
+    restartProgram();
     showStarted();
     const shell::MainItems &it = w->items();
     EXPECT_FALSE(it.Musiikki1->isChecked());

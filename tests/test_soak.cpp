@@ -8,7 +8,6 @@
 #include "forest/places.h"
 #include "records/kymppiformi.h"
 #include "records/statsform.h"
-#include "shell/forms.h"
 #include "shell/peliformi.h"
 #include "shell/savedgame.h"
 #include "sprites/animimag.h"
@@ -122,7 +121,7 @@ protected:
             press(d, "Button1");
         } else if (name == "StatsForm" && over()) {
             // The result as shown, and whether the file as it stands lets it into the best ten.
-            ending.shownScore = StatsForm->PisteLabel->caption();
+            ending.shownScore = fixtures::windows().StatsForm->PisteLabel->caption();
             ending.qualifies = true;
             if (QFile::exists(QStringLiteral("HISCORES.DAT"))) {
                 const QList<QByteArray> lines = hiscoreLines();
@@ -196,7 +195,7 @@ protected:
         ASSERT_EQ(ending.entered, ending.qualifies) << "score " << qPrintable(ending.shownScore);
         if (ending.entered) {
             ++tally.nameEntries;
-            const int at = 4 * (KymppiFormi->InsertPosition - 1);
+            const int at = 4 * (fixtures::windows().KymppiFormi->InsertPosition - 1);
             EXPECT_EQ(lines[at], ending.stored);
             EXPECT_EQ(lines[at + 1], ending.shownScore.toLatin1());
         }
@@ -356,13 +355,10 @@ protected:
         const QStringList before = gameOnScreen();
         w->close();
         ASSERT_TRUE(QFile::exists(QString::fromLatin1(shell::kSavedGameFile)));
-        shell::destroyWindows();
-        shell::createWindows();
-        w = PeliFormi;
+        restartProgram();
         resuming = true;
         w->show();
-        const bool back = fixtures::waitUntil(
-            [&] { return w->items().Panel10->height() == TPeliFormi::kForestOpenHeight && clocksRunning(); }, 10000);
+        const bool back = fixtures::waitUntil([&] { return w->forestOpen() && clocksRunning(); }, 10000);
         resuming = false;
         ASSERT_TRUE(back);
         const QStringList after = gameOnScreen();

@@ -5,7 +5,7 @@
 #include "core/random.h"
 #include "core/tools.h"
 #include "forest/forest.h"
-#include "shell/forms.h"
+#include "info/ohjeformi.h"
 #include "shell/peliformi.h"
 #include "sprites/tranimag.h"
 #include "trade/kauppaformi.h"
@@ -85,9 +85,9 @@ struct ItemCase {
     const char *caption;
 };
 
-QWidget *shop() { return KauppaFormi; }
-QWidget *truck() { return RekkaFormi; }
-QWidget *protector() { return SuojelijaFormi; }
+QWidget *shop() { return fixtures::windows().KauppaFormi; }
+QWidget *truck() { return fixtures::windows().RekkaFormi; }
+QWidget *protector() { return fixtures::windows().SuojelijaFormi; }
 
 QString captionOf(QWidget *item)
 {
@@ -154,27 +154,27 @@ TEST_F(TradeTest, ItemsStandWhereTheWindowsPutThem)
 TEST_F(TradeTest, PicturesFontsAndColoursOfTheThreeWindows)
 {
     // Each goods button lights its picture under the pointer and shows the dimmed twin elsewhere.
-    for (auto *b : KauppaFormi->Panel2->findChildren<ui::PictureButton *>()) {
+    for (auto *b : fixtures::windows().KauppaFormi->Panel2->findChildren<ui::PictureButton *>()) {
         EXPECT_EQ(b->picture().size(), QSize(65, 65)) << b->objectName().toStdString();
         EXPECT_EQ(b->pictureElsewhere().size(), QSize(65, 65)) << b->objectName().toStdString();
         EXPECT_NE(b->picture().toImage(), b->pictureElsewhere().toImage()) << b->objectName().toStdString();
     }
-    EXPECT_EQ(KauppaFormi->Panel2->findChildren<ui::PictureButton *>().size(), 7);
-    EXPECT_EQ(KauppaFormi->Panel2->color(), ui::rgbColor(183, 183, 183));
-    EXPECT_EQ(KauppaFormi->Image1->picture().size(), QSize(119, 119));
-    EXPECT_TRUE(KauppaFormi->Label1->font().bold());
-    EXPECT_TRUE(KauppaFormi->Label1->isCentered());
+    EXPECT_EQ(fixtures::windows().KauppaFormi->Panel2->findChildren<ui::PictureButton *>().size(), 7);
+    EXPECT_EQ(fixtures::windows().KauppaFormi->Panel2->color(), ui::rgbColor(183, 183, 183));
+    EXPECT_EQ(fixtures::windows().KauppaFormi->Image1->picture().size(), QSize(119, 119));
+    EXPECT_TRUE(fixtures::windows().KauppaFormi->Label1->font().bold());
+    EXPECT_TRUE(fixtures::windows().KauppaFormi->Label1->isCentered());
 
-    for (TTranImage *t : {RekkaFormi->TranImage2, SuojelijaFormi->TranImage2}) {
+    for (TTranImage *t : {fixtures::windows().RekkaFormi->TranImage2, fixtures::windows().SuojelijaFormi->TranImage2}) {
         EXPECT_EQ(t->BitMap().size(), QSize(120, 120));
         EXPECT_EQ(t->TransparentColor(), ui::clSilver);
     }
-    for (ui::Label *l :
-         {RekkaFormi->Label1, RekkaFormi->MaksuLabel, SuojelijaFormi->Label2, SuojelijaFormi->SakkoLabel})
+    for (ui::Label *l : {fixtures::windows().RekkaFormi->Label1, fixtures::windows().RekkaFormi->MaksuLabel,
+                         fixtures::windows().SuojelijaFormi->Label2, fixtures::windows().SuojelijaFormi->SakkoLabel})
         EXPECT_EQ(l->font().pixelSize(), ui::timesFont(16).pixelSize()) << l->objectName().toStdString();
-    EXPECT_EQ(KauppaFormi->MitaOnLabel->font().pixelSize(), ui::timesFont(15).pixelSize());
-    EXPECT_TRUE(RekkaFormi->MaksuLabel->wordWrap());
-    EXPECT_TRUE(SuojelijaFormi->SakkoLabel->wordWrap());
+    EXPECT_EQ(fixtures::windows().KauppaFormi->MitaOnLabel->font().pixelSize(), ui::timesFont(15).pixelSize());
+    EXPECT_TRUE(fixtures::windows().RekkaFormi->MaksuLabel->wordWrap());
+    EXPECT_TRUE(fixtures::windows().SuojelijaFormi->SakkoLabel->wordWrap());
 }
 
 // ----- The shop ----------------------------------------------------------------------------------
@@ -218,12 +218,13 @@ TEST_P(Shop, PurchasesAskRefuseAndPayAsTheShopRules)
     QString summaryAfter;
     inside["KauppaFormi"] = [&](ui::Dialog &) {
         // Marked, to tell a rewrite from a line left alone.
-        KauppaFormi->MitaOnLabel->setCaption(QStringLiteral("-"));
-        auto *b = KauppaFormi->findChild<ui::PictureButton *>(QStringLiteral("ExplorerButton%1").arg(c.button));
+        fixtures::windows().KauppaFormi->MitaOnLabel->setCaption(QStringLiteral("-"));
+        auto *b = fixtures::windows().KauppaFormi->findChild<ui::PictureButton *>(
+            QStringLiteral("ExplorerButton%1").arg(c.button));
         ASSERT_NE(b, nullptr);
         QTest::mouseClick(b, Qt::LeftButton);
-        summaryAfter = KauppaFormi->MitaOnLabel->caption();
-        QTest::mouseClick(KauppaFormi->Button2, Qt::LeftButton);
+        summaryAfter = fixtures::windows().KauppaFormi->MitaOnLabel->caption();
+        QTest::mouseClick(fixtures::windows().KauppaFormi->Button2, Qt::LeftButton);
     };
     w->Button2Click();
 
@@ -248,7 +249,7 @@ TEST_P(Shop, PurchasesAskRefuseAndPayAsTheShopRules)
                       .arg(a.shells));
     else
         EXPECT_EQ(summaryAfter, "-") << "left alone after a refusal or \"Ei\"";
-    EXPECT_EQ(KauppaFormi->KauppaRahaLabel->caption(), QStringLiteral("Rahat: %1 mk").arg(a.money));
+    EXPECT_EQ(fixtures::windows().KauppaFormi->KauppaRahaLabel->caption(), QStringLiteral("Rahat: %1 mk").arg(a.money));
     EXPECT_EQ(clocksInWindows(), std::vector{Clocks::Stopped});
     EXPECT_TRUE(clocksRunning()) << "\"Poistu\" restarts the clocks";
     EXPECT_TRUE(errors.isEmpty());
@@ -425,7 +426,7 @@ TEST_F(TradeTest, TheGoodsAreReachedAndBoughtByKeyboard)
                            "? Viisi patruunaa maksaa maksaa 1 mk. Oletko varma?"}));
     EXPECT_EQ(state().shells(), 20);
     EXPECT_EQ(state().money(), 9);
-    EXPECT_FALSE(KauppaFormi->isVisible()) << "Enter on \"Poistu\" left the shop";
+    EXPECT_FALSE(fixtures::windows().KauppaFormi->isVisible()) << "Enter on \"Poistu\" left the shop";
     EXPECT_TRUE(clocksRunning());
 }
 
@@ -433,8 +434,8 @@ TEST_F(TradeTest, TheShopShowsWhatThePlayerHasWhenItOpens)
 {
     QString line, money;
     inside["KauppaFormi"] = [&](ui::Dialog &) {
-        line = KauppaFormi->MitaOnLabel->caption();
-        money = KauppaFormi->KauppaRahaLabel->caption();
+        line = fixtures::windows().KauppaFormi->MitaOnLabel->caption();
+        money = fixtures::windows().KauppaFormi->KauppaRahaLabel->caption();
     };
     w->Kauppa1Click();
     EXPECT_EQ(line, "Sinulla on Perussaha, 100% ruokaa, 100% polttopuita ja 15 ammusta.");
@@ -450,7 +451,7 @@ TEST_F(TradeTest, EveryToolCostsWhatItsHintSays)
         SCOPED_TRACE(t.button);
         QRegularExpressionMatch hint;
         inside["KauppaFormi"] = [&](ui::Dialog &) {
-            auto *b = KauppaFormi->findChild<ui::PictureButton *>(QString::fromLatin1(t.button));
+            auto *b = fixtures::windows().KauppaFormi->findChild<ui::PictureButton *>(QString::fromLatin1(t.button));
             ASSERT_NE(b, nullptr);
             hint = hintForm.match(b->hint());
             ASSERT_TRUE(hint.hasMatch()) << b->hint().toStdString();
@@ -458,7 +459,7 @@ TEST_F(TradeTest, EveryToolCostsWhatItsHintSays)
             state().setMoney(hint.captured(2).toInt());
             answers = {kYes};
             QTest::mouseClick(b, Qt::LeftButton);
-            QTest::mouseClick(KauppaFormi->Button2, Qt::LeftButton);
+            QTest::mouseClick(fixtures::windows().KauppaFormi->Button2, Qt::LeftButton);
         };
         seen.clear();
         w->Button2Click();
@@ -469,6 +470,74 @@ TEST_F(TradeTest, EveryToolCostsWhatItsHintSays)
         EXPECT_EQ(state().CurrentTool, hint.captured(1));
         EXPECT_EQ(state().money(), 0) << "charged more would be refused, less would leave money";
     }
+}
+
+// Whatever the goods' table says, what the shop, the truck and the help page show as a price is what is
+// charged, and a purchase gives what its hint names.
+TEST_F(TradeTest, EveryPriceShownIsThePriceCharged)
+{
+    const QRegularExpression priceIn(QStringLiteral("(\\d+) ?mk"));
+    const auto price = [&priceIn](const QString &text) {
+        const QRegularExpressionMatch m = priceIn.match(text);
+        EXPECT_TRUE(m.hasMatch()) << text.toStdString();
+        return m.hasMatch() ? m.captured(1).toInt() : -1;
+    };
+    struct StoreCase {
+        const char *button;
+        int (core::GameState::*read)() const;
+        void (core::GameState::*write)(int);
+    };
+    const StoreCase stores[] = {{"ExplorerButton10", &core::GameState::food, &core::GameState::setFood},
+                                {"ExplorerButton11", &core::GameState::firewood, &core::GameState::setFirewood},
+                                {"ExplorerButton9", &core::GameState::shells, &core::GameState::setShells}};
+    int firewoodCharged = -1;
+    for (const StoreCase &c : stores) {
+        SCOPED_TRACE(c.button);
+        QString hint;
+        inside["KauppaFormi"] = [&](ui::Dialog &) {
+            auto *b = fixtures::windows().KauppaFormi->findChild<ui::PictureButton *>(QString::fromLatin1(c.button));
+            ASSERT_NE(b, nullptr);
+            hint = b->hint();
+            (state().*c.write)(10);
+            state().setMoney(price(hint));
+            answers = {kYes};
+            QTest::mouseClick(b, Qt::LeftButton);
+            QTest::mouseClick(fixtures::windows().KauppaFormi->Button2, Qt::LeftButton);
+        };
+        seen.clear();
+        w->Kauppa1Click();
+        ASSERT_EQ(talk().size(), 1) << qPrintable(talk().join('\n'));
+        EXPECT_TRUE(talk()[0].startsWith(QLatin1String("? "))) << qPrintable(talk()[0]);
+        EXPECT_EQ(price(talk()[0]), price(hint)) << "the question names the hint's price";
+        EXPECT_EQ(state().money(), 0) << "charged more would be refused, less would leave money";
+        const QRegularExpressionMatch pieces = QRegularExpression(QStringLiteral("/(\\d+)kpl$")).match(hint);
+        if (pieces.hasMatch())
+            EXPECT_EQ((state().*c.read)(), 10 + pieces.captured(1).toInt()) << "the hint's pieces are given";
+        else
+            EXPECT_EQ((state().*c.read)(), 100) << "a refill fills the store";
+        if (std::string(c.button) == "ExplorerButton11")
+            firewoodCharged = price(hint);
+    }
+
+    // The truck's fee: a one-log pile pays less than the fee, so the player pays the difference.
+    state().LogPrice = 150;
+    state().setLogs(1);
+    state().setMoney(1000);
+    QString feeLine;
+    inside["RekkaFormi"] = [&](ui::Dialog &) {
+        feeLine = fixtures::windows().RekkaFormi->Label2->caption();
+        QTest::mouseClick(fixtures::windows().RekkaFormi->Button1, Qt::LeftButton);
+    };
+    w->Tilaarekka1Click();
+    const int feeCharged = 1000 - state().money() + 150;
+    EXPECT_EQ(price(feeLine), feeCharged);
+
+    // The help page names the same fee and the refill's price, and no price is left unfilled.
+    const QString help = TOhjeformi::pageText(QStringLiteral("kuinka_pelaat"));
+    EXPECT_TRUE(help.contains(QStringLiteral("käynnistä %1 mk").arg(feeCharged))) << qPrintable(help);
+    EXPECT_TRUE(help.contains(QStringLiteral("Varaston täyttö maksaa %1 mk.").arg(firewoodCharged)));
+    for (const char *page : {"esipuhe", "kuinka_pelaat", "strategia"})
+        EXPECT_FALSE(TOhjeformi::pageText(QString::fromLatin1(page)).contains(QLatin1Char('{'))) << page;
 }
 
 // A caption that does not read as a number stops a purchase before it has changed anything, and the
@@ -482,12 +551,12 @@ TEST_F(TradeTest, APurchaseThatCannotReadItsValuesChangesNothing)
         for (auto buy : {&TKauppaFormi::ExplorerButton10Click, &TKauppaFormi::ExplorerButton11Click,
                          &TKauppaFormi::ExplorerButton9Click, &TKauppaFormi::ExplorerButton5Click}) {
             answers = {kYes};
-            EXPECT_THROW((KauppaFormi->*buy)(), std::invalid_argument);
+            EXPECT_THROW((fixtures::windows().KauppaFormi->*buy)(), std::invalid_argument);
         }
         state().setMoney(500);
         w->items().AmmusLabel->setCaption(QStringLiteral("x"));
-        EXPECT_THROW(KauppaFormi->ExplorerButton9Click(), std::invalid_argument);
-        QTest::mouseClick(KauppaFormi->Button2, Qt::LeftButton);
+        EXPECT_THROW(fixtures::windows().KauppaFormi->ExplorerButton9Click(), std::invalid_argument);
+        QTest::mouseClick(fixtures::windows().KauppaFormi->Button2, Qt::LeftButton);
     };
     w->Kauppa1Click();
     EXPECT_EQ(state().food(), 10);
@@ -495,7 +564,7 @@ TEST_F(TradeTest, APurchaseThatCannotReadItsValuesChangesNothing)
     EXPECT_EQ(state().CurrentTool, "Perussaha");
     EXPECT_EQ(w->items().RahaPanel->caption(), "500 mk");
     EXPECT_EQ(w->items().AmmusLabel->caption(), "x");
-    EXPECT_FALSE(KauppaFormi->isVisible());
+    EXPECT_FALSE(fixtures::windows().KauppaFormi->isVisible());
     EXPECT_TRUE(clocksRunning());
 }
 
@@ -526,11 +595,11 @@ TEST_P(Truck, TheSaleTakesTheFeeAndTheWholePile)
     QString offer;
     int offerWidth = 0;
     inside["RekkaFormi"] = [&](ui::Dialog &) {
-        offer = RekkaFormi->MaksuLabel->caption();
-        offerWidth = RekkaFormi->MaksuLabel->width();
+        offer = fixtures::windows().RekkaFormi->MaksuLabel->caption();
+        offerWidth = fixtures::windows().RekkaFormi->MaksuLabel->width();
         w->items().KaadetutLabel->setWidth(5); // put back to 60 whatever the sale did
-        QTest::mouseClick(RekkaFormi->Button1, Qt::LeftButton);
-        EXPECT_FALSE(RekkaFormi->isVisible()) << "closes after the sale and after a refusal";
+        QTest::mouseClick(fixtures::windows().RekkaFormi->Button1, Qt::LeftButton);
+        EXPECT_FALSE(fixtures::windows().RekkaFormi->isVisible()) << "closes after the sale and after a refusal";
     };
     w->Button1Click();
     EXPECT_EQ(offer, QString::fromUtf8(c.offer));
@@ -578,7 +647,7 @@ TEST_F(TradeTest, TheTruckOpensWithTheAnswerThatCostsNothingFocusedUnlessTheSale
         EXPECT_EQ(seen[0].focus, c.focus) << c.logs << " logs";
         const bool sold = std::string(c.focus) == "Button1";
         EXPECT_EQ(state().money(), sold ? 1000 + c.logs * c.logPrice - 250 : 1000) << c.logs << " logs";
-        EXPECT_FALSE(RekkaFormi->isVisible());
+        EXPECT_FALSE(fixtures::windows().RekkaFormi->isVisible());
     }
 }
 
@@ -612,8 +681,8 @@ TEST_F(TradeTest, TheOfferNamesThePileInWords)
         state().setLogs(n);
         QString offer;
         inside["RekkaFormi"] = [&](ui::Dialog &) {
-            offer = RekkaFormi->MaksuLabel->caption();
-            QTest::mouseClick(RekkaFormi->Button2, Qt::LeftButton); // "Ei"
+            offer = fixtures::windows().RekkaFormi->MaksuLabel->caption();
+            QTest::mouseClick(fixtures::windows().RekkaFormi->Button2, Qt::LeftButton); // "Ei"
         };
         w->Tilaarekka1Click();
         // No pile is bigger than ten; one that were is paid as ten.
@@ -655,9 +724,9 @@ TEST_F(TradeTest, TheOffersSumAndItsUnitNeverPart)
             QStringList lines;
             QString offer;
             inside["RekkaFormi"] = [&](ui::Dialog &) {
-                lines = shownLines(RekkaFormi->MaksuLabel);
-                offer = RekkaFormi->MaksuLabel->caption();
-                QTest::mouseClick(RekkaFormi->Button2, Qt::LeftButton);
+                lines = shownLines(fixtures::windows().RekkaFormi->MaksuLabel);
+                offer = fixtures::windows().RekkaFormi->MaksuLabel->caption();
+                QTest::mouseClick(fixtures::windows().RekkaFormi->Button2, Qt::LeftButton);
             };
             w->Tilaarekka1Click();
             EXPECT_TRUE(offer.endsWith(QStringLiteral(" %1 mk.").arg(n * price))) << qPrintable(offer);
@@ -675,7 +744,9 @@ TEST_F(TradeTest, EveryShowingMakesANewOfferAndEarningsAddUp)
     for (int price : {141, 160}) {
         state().LogPrice = static_cast<qint16>(price);
         state().setLogs(4);
-        inside["RekkaFormi"] = [&](ui::Dialog &) { QTest::mouseClick(RekkaFormi->Button1, Qt::LeftButton); };
+        inside["RekkaFormi"] = [&](ui::Dialog &) {
+            QTest::mouseClick(fixtures::windows().RekkaFormi->Button1, Qt::LeftButton);
+        };
         w->Button1Click();
     }
     EXPECT_EQ(state().TotalEarned, 4 * 141 + 4 * 160);
@@ -693,19 +764,19 @@ TEST_F(TradeTest, ASaleThatCannotReadItsValuesChangesNothing)
     state().TotalEarned = 0;
     inside["RekkaFormi"] = [&](ui::Dialog &) {
         w->items().KaadetutLabel->setCaption(QStringLiteral("kolme"));
-        EXPECT_THROW(RekkaFormi->Button1Click(), std::invalid_argument);
+        EXPECT_THROW(fixtures::windows().RekkaFormi->Button1Click(), std::invalid_argument);
         EXPECT_EQ(w->items().RahaPanel->caption(), "40 mk");
         w->items().KaadetutLabel->setCaption(QStringLiteral("3"));
         w->items().RahaPanel->setCaption(QStringLiteral("neljäkymmentä mk"));
-        EXPECT_THROW(RekkaFormi->Button1Click(), std::invalid_argument);
-        EXPECT_TRUE(RekkaFormi->isVisible());
-        QTest::mouseClick(RekkaFormi->Button2, Qt::LeftButton);
+        EXPECT_THROW(fixtures::windows().RekkaFormi->Button1Click(), std::invalid_argument);
+        EXPECT_TRUE(fixtures::windows().RekkaFormi->isVisible());
+        QTest::mouseClick(fixtures::windows().RekkaFormi->Button2, Qt::LeftButton);
     };
     w->Button1Click();
     EXPECT_EQ(w->items().KaadetutLabel->caption(), "3");
     EXPECT_EQ(w->items().RahaPanel->caption(), "neljäkymmentä mk");
     EXPECT_EQ(state().TotalEarned, 0);
-    EXPECT_FALSE(RekkaFormi->isVisible());
+    EXPECT_FALSE(fixtures::windows().RekkaFormi->isVisible());
     EXPECT_TRUE(clocksRunning());
 }
 
@@ -732,19 +803,19 @@ TEST_P(Verdict, AppliedAsTheWindowShows)
     core::Random::instance().script(draws);
     QString shown;
     inside["SuojelijaFormi"] = [&](ui::Dialog &) {
-        shown = SuojelijaFormi->SakkoLabel->caption();
+        shown = fixtures::windows().SuojelijaFormi->SakkoLabel->caption();
         EXPECT_EQ(w->items().RahaPanel->caption(), QStringLiteral("%1 mk").arg(c.moneyAfter)) << "before he is read";
-        QTest::mouseClick(SuojelijaFormi->Button1, Qt::LeftButton);
+        QTest::mouseClick(fixtures::windows().SuojelijaFormi->Button1, Qt::LeftButton);
     };
     // Shown the way a shot shows him: with the clocks stopped.
     w->PysaytaTimerit();
-    SuojelijaFormi->showModal();
+    fixtures::windows().SuojelijaFormi->showModal();
     EXPECT_EQ(shown, QString::fromUtf8(c.verdict));
     EXPECT_EQ(core::Random::instance().scriptedLeft(), 1u);
     EXPECT_EQ(w->items().RahaPanel->caption(), QStringLiteral("%1 mk").arg(c.moneyAfter));
     EXPECT_EQ(state().daysLeftText(), QString::number(c.daysAfter));
     EXPECT_EQ(w->items().DaysLeftLabel->width(), 90);
-    EXPECT_EQ(SuojelijaFormi->SakkoLabel->width(), 200);
+    EXPECT_EQ(fixtures::windows().SuojelijaFormi->SakkoLabel->width(), 200);
     EXPECT_EQ(state().FinesPaid, c.fines);
     EXPECT_EQ(state().JailDays, c.jail);
     EXPECT_TRUE(clocksRunning()) << "\"Okei, okei!\" restarts the clocks";
@@ -768,7 +839,7 @@ TEST_F(TradeTest, JailNeverTakesTheLastDays)
         for (int draw = 0; draw < 5; ++draw) {
             state().setDaysLeft(days);
             core::Random::instance().script({0, draw});
-            SuojelijaFormi->showModal();
+            fixtures::windows().SuojelijaFormi->showModal();
             const int left = state().daysLeft();
             if (days <= 10)
                 EXPECT_EQ(left, days) << "warned only";
@@ -789,12 +860,12 @@ TEST_F(TradeTest, TheThreeWindowsRestartTheClocksHoweverTheyClose)
     const Way ways[] = {
         {"shop, close box", "KauppaFormi", [this] { w->Kauppa1Click(); }, nullptr},
         {"truck, Ei", "RekkaFormi", [this] { w->Tilaarekka1Click(); },
-         [](ui::Dialog &) { QTest::mouseClick(RekkaFormi->Button2, Qt::LeftButton); }},
+         [](ui::Dialog &) { QTest::mouseClick(fixtures::windows().RekkaFormi->Button2, Qt::LeftButton); }},
         {"truck, close box", "RekkaFormi", [this] { w->Tilaarekka1Click(); }, nullptr},
         {"protector, close box", "SuojelijaFormi",
          [this] {
              w->PysaytaTimerit();
-             SuojelijaFormi->showModal();
+             fixtures::windows().SuojelijaFormi->showModal();
          },
          nullptr},
     };

@@ -9,9 +9,7 @@
 #include "core/picturestore.h"
 #include "core/random.h"
 #include "forest/forest.h"
-#include "forest/keycursor.h"
 #include "forest/places.h"
-#include "shell/forms.h"
 #include "shell/peliformi.h"
 #include "sprites/animimag.h"
 #include "sprites/tranimag.h"
@@ -20,6 +18,7 @@
 #include "ui/cursors.h"
 #include "ui/dialog.h"
 #include "ui/gauge.h"
+#include "ui/keycursor.h"
 #include "ui/label.h"
 #include "ui/panel.h"
 #include "ui/timer.h"
@@ -55,9 +54,9 @@ protected:
             a->SetPicture(QImage());
         }
         core::GameState &s = w->state();
-        s.HareCount = 12;
-        s.MooseCount = 4;
-        s.BearCount = 10;
+        w->wildlife().count(wildlife::AnimalKind::Hare) = 12;
+        w->wildlife().count(wildlife::AnimalKind::Moose) = 4;
+        w->wildlife().count(wildlife::AnimalKind::Bear) = 10;
         s.setFood(50);
         s.setShells(15);
         s.AnimalsShot = 0;
@@ -87,9 +86,9 @@ protected:
     const QImage &strip(AnimalKind k) const
     {
         switch (k) {
-        case AnimalKind::Hare: return w->items().JanisSource->picture();
-        case AnimalKind::Moose: return w->items().HirviSource->picture();
-        case AnimalKind::Bear: return w->items().KarhuSource->picture();
+        case AnimalKind::Hare: return w->items().strip(wildlife::AnimalKind::Hare)->picture();
+        case AnimalKind::Moose: return w->items().strip(wildlife::AnimalKind::Moose)->picture();
+        case AnimalKind::Bear: return w->items().strip(wildlife::AnimalKind::Bear)->picture();
         case AnimalKind::None: break;
         }
         return w->items().TyhjaAnim->picture();
@@ -131,14 +130,14 @@ TEST_F(WildlifeTest, LabelsTakeTheSingularAtOneAndStayAsTheyWereBelowZero)
     };
     core::GameState &s = w->state();
     for (const Case &c : cases) {
-        s.HareCount = c.h;
-        s.MooseCount = c.m;
-        s.BearCount = c.b;
+        w->wildlife().count(wildlife::AnimalKind::Hare) = c.h;
+        w->wildlife().count(wildlife::AnimalKind::Moose) = c.m;
+        w->wildlife().count(wildlife::AnimalKind::Bear) = c.b;
         w->wildlife().PaivitaElainLabelit();
         SCOPED_TRACE(testing::Message() << c.h << "/" << c.m << "/" << c.b);
-        EXPECT_EQ(w->items().JanisLabel->caption(), QString::fromUtf8(c.janis));
-        EXPECT_EQ(w->items().HirviLabel->caption(), QString::fromUtf8(c.hirvi));
-        EXPECT_EQ(w->items().KarhuLabel->caption(), QString::fromUtf8(c.karhu));
+        EXPECT_EQ(w->items().countLabel(wildlife::AnimalKind::Hare)->caption(), QString::fromUtf8(c.janis));
+        EXPECT_EQ(w->items().countLabel(wildlife::AnimalKind::Moose)->caption(), QString::fromUtf8(c.hirvi));
+        EXPECT_EQ(w->items().countLabel(wildlife::AnimalKind::Bear)->caption(), QString::fromUtf8(c.karhu));
     }
 }
 
@@ -155,16 +154,16 @@ TEST_F(WildlifeTest, TheDaysRandomValuesArePriceThenGrowthOfHaresMooseAndBears)
     };
     core::GameState &s = w->state();
     for (const Case &c : cases) {
-        s.HareCount = 12;
-        s.MooseCount = 4;
-        s.BearCount = 10;
+        w->wildlife().count(wildlife::AnimalKind::Hare) = 12;
+        w->wildlife().count(wildlife::AnimalKind::Moose) = 4;
+        w->wildlife().count(wildlife::AnimalKind::Bear) = 10;
         core::Random::instance().script(c.draws); // a draw beyond 0 … n − 1 would throw: the ranges are checked too
         w->wildlife().RandomUudetArvot();
         EXPECT_EQ(core::Random::instance().scriptedLeft(), 0u);
         EXPECT_EQ(s.LogPrice, c.price);
-        EXPECT_EQ(s.HareCount, c.hares);
-        EXPECT_EQ(s.MooseCount, c.moose);
-        EXPECT_EQ(s.BearCount, c.bears);
+        EXPECT_EQ(w->wildlife().count(wildlife::AnimalKind::Hare), c.hares);
+        EXPECT_EQ(w->wildlife().count(wildlife::AnimalKind::Moose), c.moose);
+        EXPECT_EQ(w->wildlife().count(wildlife::AnimalKind::Bear), c.bears);
     }
     core::Random::instance().script({0, 5});
     EXPECT_THROW(w->wildlife().RandomUudetArvot(), std::out_of_range) << "hares grow by at most 4";
@@ -186,9 +185,9 @@ TEST_P(Placement, EachPlaceTakesItsOwnDrawInTheBands)
 {
     const PlacementCase c = GetParam();
     core::GameState &s = w->state();
-    s.HareCount = c.h;
-    s.MooseCount = c.m;
-    s.BearCount = c.b;
+    w->wildlife().count(wildlife::AnimalKind::Hare) = c.h;
+    w->wildlife().count(wildlife::AnimalKind::Moose) = c.m;
+    w->wildlife().count(wildlife::AnimalKind::Bear) = c.b;
     for (int i = 0; i < 5; ++i)
         showAnimal(i, B); // the last tick's animals go first
     core::Random::instance().script({c.draws.begin(), c.draws.end()});
@@ -231,10 +230,10 @@ TEST_F(WildlifeTest, NewGameGrowsAndShowsTheCountsNewDayEndsWithTheRaid)
     EXPECT_EQ(core::Random::instance().scriptedLeft(), 0u);
     core::GameState &s = w->state();
     EXPECT_EQ(s.LogPrice, 155);
-    EXPECT_EQ(s.HareCount, 16);
-    EXPECT_EQ(w->items().JanisLabel->caption(), QString::fromUtf8("16 jänistä"));
-    EXPECT_EQ(w->items().HirviLabel->caption(), QString::fromUtf8("6 hirveä"));
-    EXPECT_EQ(w->items().KarhuLabel->caption(), QString::fromUtf8("11 karhua"));
+    EXPECT_EQ(w->wildlife().count(wildlife::AnimalKind::Hare), 16);
+    EXPECT_EQ(w->items().countLabel(wildlife::AnimalKind::Hare)->caption(), QString::fromUtf8("16 jänistä"));
+    EXPECT_EQ(w->items().countLabel(wildlife::AnimalKind::Moose)->caption(), QString::fromUtf8("6 hirveä"));
+    EXPECT_EQ(w->items().countLabel(wildlife::AnimalKind::Bear)->caption(), QString::fromUtf8("11 karhua"));
     EXPECT_TRUE(w->items().ElainTimer->isEnabled());
     EXPECT_EQ(w->items().ElainTimer->interval(), 5000);
     for (TAnimImage *a : w->items().AnimalAnim) {
@@ -265,9 +264,9 @@ TEST_F(WildlifeTest, TheMorningLabelsShowTheNightsGrowth)
     EXPECT_EQ(core::Random::instance().scriptedLeft(), 0u);
     EXPECT_EQ(messages(), QStringList({QString::fromUtf8("Uusi päivä alkaa!")}));
     EXPECT_EQ(w->state().LogPrice, 153);
-    EXPECT_EQ(w->items().JanisLabel->caption(), QString::fromUtf8("15 jänistä"));
-    EXPECT_EQ(w->items().HirviLabel->caption(), QString::fromUtf8("5 hirveä"));
-    EXPECT_EQ(w->items().KarhuLabel->caption(), QString::fromUtf8("11 karhua"));
+    EXPECT_EQ(w->items().countLabel(wildlife::AnimalKind::Hare)->caption(), QString::fromUtf8("15 jänistä"));
+    EXPECT_EQ(w->items().countLabel(wildlife::AnimalKind::Moose)->caption(), QString::fromUtf8("5 hirveä"));
+    EXPECT_EQ(w->items().countLabel(wildlife::AnimalKind::Bear)->caption(), QString::fromUtf8("11 karhua"));
 }
 
 // ---- Night raids ----
@@ -287,9 +286,9 @@ TEST_P(Raid, OutcomeAtItsThreshold)
     const RaidCase c = GetParam();
     fillWithTrees();
     core::GameState &s = w->state();
-    s.HareCount = c.hares;
-    s.MooseCount = c.moose;
-    s.BearCount = c.bears;
+    w->wildlife().count(wildlife::AnimalKind::Hare) = c.hares;
+    w->wildlife().count(wildlife::AnimalKind::Moose) = c.moose;
+    w->wildlife().count(wildlife::AnimalKind::Bear) = c.bears;
     s.setFood(c.food);
     int stumpsAtMessage = -1;
     inside["MessageFormi"] = [&](ui::Dialog &) { stumpsAtMessage = int(ruined().size()); };
@@ -400,9 +399,9 @@ TEST_F(WildlifeTest, PointingAtAnAnimalNamesItAndClearsOverTreeAfterTheBox)
         const char *name;
         const QImage *bar;
     };
-    const Case cases[] = {{H, "Jänis", &w->items().BarJanis->picture()},
-                          {M, "Hirvi", &w->items().BarHirvi->picture()},
-                          {B, "Karhu", &w->items().BarKarhu->picture()}};
+    const Case cases[] = {{H, "Jänis", &w->items().infoPicture(wildlife::AnimalKind::Hare)->picture()},
+                          {M, "Hirvi", &w->items().infoPicture(wildlife::AnimalKind::Moose)->picture()},
+                          {B, "Karhu", &w->items().infoPicture(wildlife::AnimalKind::Bear)->picture()}};
     for (int i = 0; i < 3; ++i) {
         const Case &c = cases[i];
         showAnimal(i + 1, c.kind);
@@ -449,12 +448,15 @@ TEST_P(Shot, MeatShellCountLabelsAndTheEmptyPlace)
 
     EXPECT_EQ(core::Random::instance().scriptedLeft(), 0u);
     EXPECT_EQ(s.food(), c.foodAfter);
-    EXPECT_EQ(s.HareCount, c.kind == H ? 11 : 12);
-    EXPECT_EQ(s.MooseCount, c.kind == M ? 3 : 4);
-    EXPECT_EQ(s.BearCount, c.kind == B ? 9 : 10);
-    EXPECT_EQ(w->items().JanisLabel->caption(), QString::fromUtf8(c.kind == H ? "11 jänistä" : "12 jänistä"));
-    EXPECT_EQ(w->items().HirviLabel->caption(), QString::fromUtf8(c.kind == M ? "3 hirveä" : "4 hirveä"));
-    EXPECT_EQ(w->items().KarhuLabel->caption(), QString::fromUtf8(c.kind == B ? "9 karhua" : "10 karhua"));
+    EXPECT_EQ(w->wildlife().count(wildlife::AnimalKind::Hare), c.kind == H ? 11 : 12);
+    EXPECT_EQ(w->wildlife().count(wildlife::AnimalKind::Moose), c.kind == M ? 3 : 4);
+    EXPECT_EQ(w->wildlife().count(wildlife::AnimalKind::Bear), c.kind == B ? 9 : 10);
+    EXPECT_EQ(w->items().countLabel(wildlife::AnimalKind::Hare)->caption(),
+              QString::fromUtf8(c.kind == H ? "11 jänistä" : "12 jänistä"));
+    EXPECT_EQ(w->items().countLabel(wildlife::AnimalKind::Moose)->caption(),
+              QString::fromUtf8(c.kind == M ? "3 hirveä" : "4 hirveä"));
+    EXPECT_EQ(w->items().countLabel(wildlife::AnimalKind::Bear)->caption(),
+              QString::fromUtf8(c.kind == B ? "9 karhua" : "10 karhua"));
     EXPECT_EQ(w->items().AmmusLabel->caption(), "14");
     EXPECT_EQ(w->items().AmmusLabel->width(), 73);
     EXPECT_EQ(s.AnimalsShot, 1);
@@ -493,7 +495,7 @@ TEST_F(WildlifeTest, NoShotWithoutShellsNorWithTheOtherButtons)
 
     EXPECT_FALSE(shotgun->isPlaying());
     EXPECT_EQ(shown(2), M);
-    EXPECT_EQ(w->state().MooseCount, 4);
+    EXPECT_EQ(w->wildlife().count(wildlife::AnimalKind::Moose), 4);
     EXPECT_EQ(w->state().food(), 50);
     EXPECT_EQ(w->state().AnimalsShot, 0);
     EXPECT_EQ(w->items().AmmusLabel->caption(), "15");
@@ -503,22 +505,22 @@ TEST_F(WildlifeTest, NoShotWithoutShellsNorWithTheOtherButtons)
     core::Random::instance().script({0});
     clickAt(on(2));
     EXPECT_TRUE(shotgun->isPlaying()) << "the shotgun sounds";
-    EXPECT_EQ(w->state().MooseCount, 3);
+    EXPECT_EQ(w->wildlife().count(wildlife::AnimalKind::Moose), 3);
 }
 
 TEST_F(WildlifeTest, TheLastHareShownTwiceTakesTheCountBelowZero)
 {
     ASSERT_TRUE(exposed);
-    w->state().HareCount = 1;
+    w->wildlife().count(wildlife::AnimalKind::Hare) = 1;
     showAnimal(0, H);
     showAnimal(4, H);
     core::Random::instance().script({0, 0});
     shoot(0);
-    EXPECT_EQ(w->state().HareCount, 0);
-    EXPECT_EQ(w->items().JanisLabel->caption(), QString::fromUtf8("0 jänistä"));
+    EXPECT_EQ(w->wildlife().count(wildlife::AnimalKind::Hare), 0);
+    EXPECT_EQ(w->items().countLabel(wildlife::AnimalKind::Hare)->caption(), QString::fromUtf8("0 jänistä"));
     shoot(4);
-    EXPECT_EQ(w->state().HareCount, -1);
-    EXPECT_EQ(w->items().JanisLabel->caption(), QString::fromUtf8("0 jänistä"));
+    EXPECT_EQ(w->wildlife().count(wildlife::AnimalKind::Hare), -1);
+    EXPECT_EQ(w->items().countLabel(wildlife::AnimalKind::Hare)->caption(), QString::fromUtf8("0 jänistä"));
     EXPECT_EQ(w->state().food(), 80);
     EXPECT_EQ(w->items().AmmusLabel->caption(), "13");
 }
@@ -561,20 +563,20 @@ TEST_F(WildlifeTest, SpaceShootsAsAClickDoesAndTheCursorLeavesForTheNearestAnima
     };
     const auto outcome = [this] {
         const core::GameState &s = w->state();
-        return Outcome{s.HareCount,
-                       s.MooseCount,
-                       s.BearCount,
+        return Outcome{w->wildlife().count(wildlife::AnimalKind::Hare),
+                       w->wildlife().count(wildlife::AnimalKind::Moose),
+                       w->wildlife().count(wildlife::AnimalKind::Bear),
                        s.food(),
                        s.shells(),
                        s.AnimalsShot,
-                       w->items().JanisLabel->caption(),
+                       w->items().countLabel(wildlife::AnimalKind::Hare)->caption(),
                        w->items().AmmusLabel->caption(),
                        sprite(3)->isHidden()};
     };
     QWidget *panel = w->items().Panel10;
     std::array<Outcome, 2> got;
     for (int way = 0; way < 2; ++way) { // the mouse, then Space
-        w->state().HareCount = 12;
+        w->wildlife().count(wildlife::AnimalKind::Hare) = 12;
         w->state().setFood(70);
         w->state().setShells(15);
         w->state().AnimalsShot = 0;
@@ -621,7 +623,7 @@ TEST_F(WildlifeTest, NoKeyReachesTheForestAtNight)
     for (Qt::Key k : {Qt::Key_Right, Qt::Key_Space, Qt::Key_Right, Qt::Key_Return})
         QTest::keyClick(panel, k);
     EXPECT_FALSE(w->keyCursor().isShown());
-    EXPECT_EQ(w->state().MooseCount, 4);
+    EXPECT_EQ(w->wildlife().count(wildlife::AnimalKind::Moose), 4);
     EXPECT_EQ(w->state().shells(), 15);
     w->IsoKuvaEsiin();
     QTest::keyClick(panel, Qt::Key_Right);

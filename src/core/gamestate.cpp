@@ -1,11 +1,15 @@
 // Reading and writing the game's values in their items.
 #include "core/gamestate.h"
+
+#include "core/goods.h"
+#include "core/keptgame.h"
 #include "core/tools.h"
 
 #include "ui/gauge.h"
 #include "ui/label.h"
 #include "ui/panel.h"
 
+#include <climits>
 #include <stdexcept>
 
 namespace core {
@@ -86,6 +90,114 @@ void GameState::resetCounters()
 {
     OtherTreesFelled = BirchesFelled = AnimalsShot = 0;
     TotalEarned = FinesPaid = JailDays = 0;
+    ShellsBought = 0;
 }
+
+// --- The kept game's part of the values ---
+
+namespace {
+
+using Field = kept::Field<GameState::Kept>;
+const Field kKeptFields[] = {
+    {"money", &GameState::Kept::money, 0, INT_MAX},
+    {"daysLeft", &GameState::Kept::daysLeft, 0, kNewGame.daysLeft},
+    {"shells", &GameState::Kept::shells, 0, mostShells()},
+    // A store that reaches 0 ends the game at once.
+    {"firewood", &GameState::Kept::firewood, 1, good(GoodRow::Firewood).amount},
+    {"food", &GameState::Kept::food, 1, good(GoodRow::Food).amount},
+    {"otherTreesFelled", &GameState::Kept::otherTreesFelled, 0, INT_MAX},
+    {"birchesFelled", &GameState::Kept::birchesFelled, 0, INT_MAX},
+    {"animalsShot", &GameState::Kept::animalsShot, 0, INT_MAX},
+    {"totalEarned", &GameState::Kept::totalEarned, 0, INT_MAX},
+    {"finesPaid", &GameState::Kept::finesPaid, 0, INT_MAX},
+    {"jailDays", &GameState::Kept::jailDays, 0, kNewGame.daysLeft},
+    // Until version 2 every shell beyond the first ones came from the shop.
+    {"shellsBought", &GameState::Kept::shellsBought, 0, INT_MAX, 2, 0,
+     [](const GameState::Kept &k) { return k.shells + k.animalsShot - kNewGame.shells; }},
+};
+const char *const kToolKey = "tool";
+
+const Tool *toolNamed(const QString &name)
+{
+    for (const Tool &t : kTools)
+        if (name == QString::fromUtf8(t.name))
+            return &t;
+    return nullptr;
+}
+
+} // namespace
+
+GameState::Kept GameState::kept() const
+{
+    Kept k;
+    k.money = money();
+    k.daysLeft = daysLeft();
+    k.shells = shells();
+    k.firewood = firewood();
+    k.food = food();
+    k.tool = CurrentTool;
+    k.otherTreesFelled = OtherTreesFelled;
+    k.birchesFelled = BirchesFelled;
+    k.animalsShot = AnimalsShot;
+    k.totalEarned = TotalEarned;
+    k.finesPaid = FinesPaid;
+    k.jailDays = JailDays;
+    k.shellsBought = ShellsBought;
+    return k;
+}
+
+void GameState::restore(const Kept &k)
+{
+    setMoney(k.money);
+    setShells(k.shells);
+    setDaysLeft(k.daysLeft);
+    setFirewood(k.firewood);
+    setFood(k.food);
+    CurrentTool = k.tool;
+    OtherTreesFelled = k.otherTreesFelled;
+    BirchesFelled = k.birchesFelled;
+    AnimalsShot = k.animalsShot;
+    TotalEarned = k.totalEarned;
+    FinesPaid = k.finesPaid;
+    JailDays = k.jailDays;
+    ShellsBought = k.shellsBought;
+}
+
+void GameState::write(kept::Out &out, const Kept &k)
+{
+    kept::writeFields(out, k, kKeptFields);
+    out.line(QLatin1String(kToolKey), k.tool);
+}
+
+std::optional<GameState::Kept> GameState::read(kept::In &in)
+{
+    Kept k;
+    if (!kept::readFields(in, k, kKeptFields))
+        return std::nullopt;
+    const std::optional<QString> tool = in.take(QLatin1String(kToolKey));
+    if (!tool || !toolNamed(*tool))
+        return std::nullopt;
+    k.tool = *tool;
+    return k;
+}
+
+int GameState::nights(const Kept &k) { return kNewGame.daysLeft - k.daysLeft - k.jailDays; }
+
+bool GameState::holds(const Kept &k)
+{
+    if (nights(k) < 0)
+        return false;
+    // Money comes only from the truck; the fines are paid out of it, and a tool other than the first
+    // was bought with it.
+    if (qint64(k.money) + k.finesPaid > k.totalEarned)
+        return false;
+    const Tool *t = toolNamed(k.tool);
+    if (!t || (t != &tool(ToolRow::Perussaha) && t->price > k.totalEarned))
+        return false;
+    // Every shell was either there at the start or bought, and every shot took one.
+    return qint64(k.shells) + k.animalsShot == qint64(kNewGame.shells) + k.shellsBought;
+}
+
+int GameState::keptVersion() { return kept::versionOf(kKeptFields); }
 
 } // namespace core

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <optional>
+
 namespace ui {
 class Gauge;
 class Label;
@@ -11,6 +13,11 @@ class Panel;
 } // namespace ui
 
 namespace core {
+
+namespace kept {
+class In;
+class Out;
+} // namespace kept
 
 // The main window's items whose captions, progress and sizes are the game's values.
 struct StateItems {
@@ -97,13 +104,31 @@ public:
     // The six statistics counters back to 0, as a new game does.
     void resetCounters();
 
+    // What a kept game holds of the values here (the log pile is the forest's, the log price and the
+    // animals the wildlife's, the hour the main window's).
+    struct Kept {
+        int money = 0, daysLeft = 0, shells = 0, firewood = 0, food = 0;
+        QString tool;
+        int otherTreesFelled = 0, birchesFelled = 0, animalsShot = 0, totalEarned = 0, finesPaid = 0, jailDays = 0;
+        int shellsBought = 0;
+        bool operator==(const Kept &) const = default;
+    };
+    Kept kept() const;
+    void restore(const Kept &k);
+    static void write(kept::Out &out, const Kept &k);
+    // Nothing when a value is missing or one no game has.
+    static std::optional<Kept> read(kept::In &in);
+    // What the rules of money, tools and shells tie together.
+    static bool holds(const Kept &k);
+    // The nights a kept game has passed: a night passes a day; the protector's jail passes days without one.
+    static int nights(const Kept &k);
+    // The newest file version the fields here need.
+    static int keptVersion();
+
     // Program-wide variables; at program start all are zero or empty.
     QString CurrentTool;
     quint8 OverTree = 0;
     qint16 LogPrice = 0;
-    qint16 HareCount = 0;
-    qint16 MooseCount = 0;
-    qint16 BearCount = 0;
     // 32 bits, so the sums of a long game never wrap.
     qint32 OtherTreesFelled = 0;
     qint32 BirchesFelled = 0;
@@ -111,6 +136,8 @@ public:
     qint32 TotalEarned = 0;
     qint32 FinesPaid = 0;
     qint32 JailDays = 0;
+    // The shells the shop has sold in this game, for the kept game's count of them.
+    qint32 ShellsBought = 0;
     QString HiscoreFileName;
     QString DialogAnswer;
 

@@ -19,7 +19,6 @@ namespace {
 
 constexpr int kFullGauge = 100;
 constexpr int kFallsBelow = 7;
-constexpr int kMaxLogs = 10;
 
 // Lifts a place of height 30 to 50 by its height above a seedling's, so that the lower edges of all
 // pictures lie on one line, 25 pixels below the places' base tops.
@@ -85,16 +84,16 @@ void Forest::bindHandlers()
         m_items.tukkiImage->OnMouseMove = [this](QWidget *, Qt::KeyboardModifiers, int, int) { TukkiImageMouseMove(); };
 }
 
-std::vector<KeyTarget> Forest::keyTargets()
+std::vector<ui::KeyTarget> Forest::keyTargets()
 {
-    std::vector<KeyTarget> out;
+    std::vector<ui::KeyTarget> out;
     if (!m_items.itemList)
         return out;
     for (QObject *o : *m_items.itemList) {
         auto *p = qobject_cast<TTranImage *>(o);
         if (!p || !placeNumber(p->objectName()))
             continue;
-        KeyTarget t;
+        ui::KeyTarget t;
         t.item = p;
         t.present = [p] { return holdsTree(*p) || isStump(*p); };
         t.standing = [p] { return holdsTree(*p); };
@@ -108,7 +107,7 @@ std::vector<KeyTarget> Forest::keyTargets()
     return out;
 }
 
-void Forest::joinKeyCursor(KeyCursor &cursor)
+void Forest::joinKeyCursor(ui::KeyCursor &cursor)
 {
     cursor.addTargets(keyTargets());
     cursor.setOpenGround([this] { Image1MouseMove(); });

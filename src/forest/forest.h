@@ -1,8 +1,9 @@
 // The forest: planting, nightly growth, felling, the log pile and the information box, on the main window's items.
 #pragma once
 
-#include "forest/keycursor.h"
+#include "core/gamestate.h"
 #include "forest/places.h"
+#include "ui/keycursor.h"
 
 #include <QImage>
 #include <QList>
@@ -12,6 +13,7 @@
 
 #include <array>
 #include <map>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -23,11 +25,17 @@ class Label;
 class Panel;
 } // namespace ui
 namespace core {
-class GameState;
 class Sound;
+namespace kept {
+class In;
+class Out;
+} // namespace kept
 } // namespace core
 
 namespace forest {
+
+// The most logs the pile holds: a birch felled on a full pile gives none.
+inline constexpr int kMaxLogs = 10;
 
 // The main window's items the forest works on. The places themselves are found in the item list.
 struct Items {
@@ -83,20 +91,31 @@ public:
     void TaloImageMouseMove();
     void TukkiImageMouseMove();
 
-    // A kept game's places (forestsave.cpp): each place's number and geometry, by number; its size tells
-    // what it holds, and its picture follows from that.
+    // A kept game's forest (forestsave.cpp): the log pile, and each place's number and geometry, by
+    // number; a place's size tells what it holds, and its picture follows from that.
     using PlaceGeometry = std::pair<int, QRect>;
-    std::vector<PlaceGeometry> placeGeometries() const;
+    struct Kept {
+        int logs = 0;
+        std::vector<PlaceGeometry> places;
+        bool operator==(const Kept &) const = default;
+    };
+    Kept kept() const;
+    void restore(const Kept &k);
+    static void write(core::kept::Out &out, const Kept &k);
+    static std::optional<Kept> read(core::kept::In &in);
+    // What the felling ties to the values: the pile and the trees felled, and every place as the rules
+    // can leave it.
+    static bool holds(const Kept &k, const core::GameState::Kept &values);
+    static int keptVersion();
     // Whether the rules can leave the place so; firstDay: no night has passed yet.
     static bool mayStand(const PlaceGeometry &place, bool firstDay);
-    void restorePlaces(const std::vector<PlaceGeometry> &places);
 
     // The places for the keyboard's cursor, in stacking order: it stops where a tree or a stump stands,
     // points as the pointer does and strikes as a left click does.
-    std::vector<KeyTarget> keyTargets();
+    std::vector<ui::KeyTarget> keyTargets();
     // The cursor on the forest: its places as targets, and the open ground between them crossed on the
     // way from one to the next, as a pointer crosses it.
-    void joinKeyCursor(KeyCursor &cursor);
+    void joinKeyCursor(ui::KeyCursor &cursor);
 
     // The place of a number, nullptr for a number without a place.
     TTranImage *place(int number) const;

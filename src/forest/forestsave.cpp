@@ -1,7 +1,13 @@
-// The forest of a kept game: the places as they stand, which of them the rules can produce, and putting them back.
+// The forest of a kept game: the pile and the places as they stand, which of them the rules can produce, and
+// putting them back.
 #include "forest/forest.h"
 
+#include "core/keptgame.h"
 #include "sprites/tranimag.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
 
 namespace forest {
 
@@ -16,16 +22,97 @@ bool treeHeight(int h) { return h >= kSeedlingHeight && h <= kBigHeight && h % k
 
 bool treeWidth(int w) { return w >= kMantyWidth && w <= kKuusiWidth; }
 
+const core::kept::Field<Forest::Kept> kKeptFields[] = {{"logs", &Forest::Kept::logs, 0, kMaxLogs}};
+const char *const kPlaceKey = "place.";
+
+// What a place holds, by its width, in the words of the forest.
+struct Holds {
+    int width;
+    const char *word;
+};
+constexpr Holds kHolds[] = {{kEmptySize, "tyhjä"},  {kStumpWidth, "kanto"},   {kKuusiWidth, "kuusi"},
+                            {kKoivuWidth, "koivu"}, {kKatajaWidth, "kataja"}, {kMantyWidth, "mänty"}};
+
+const char *holdsWord(int width)
+{
+    for (const Holds &h : kHolds)
+        if (h.width == width)
+            return h.word;
+    return "?";
+}
+
+std::optional<Forest::PlaceGeometry> placeFrom(int number, const QString &text)
+{
+    static const QRegularExpression form(
+        QStringLiteral("^(\\S+) ([0-9]{1,3})x([0-9]{1,3}) (-?[0-9]{1,4}),(-?[0-9]{1,4})$"));
+    const QRegularExpressionMatch m = form.match(text);
+    if (!m.hasMatch())
+        return std::nullopt;
+    const QRect g(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+    if (m.captured(1) != QString::fromUtf8(holdsWord(g.width())))
+        return std::nullopt;
+    return Forest::PlaceGeometry{number, g};
+}
+
 } // namespace
 
-std::vector<Forest::PlaceGeometry> Forest::placeGeometries() const
+Forest::Kept Forest::kept() const
 {
-    std::vector<PlaceGeometry> out;
-    out.reserve(m_places.size());
+    Kept k;
+    k.logs = m_state.logs();
+    k.places.reserve(m_places.size());
     for (const auto &[number, p] : m_places)
-        out.emplace_back(number, p->geometry());
-    return out;
+        k.places.emplace_back(number, p->geometry());
+    return k;
 }
+
+void Forest::write(core::kept::Out &out, const Kept &k)
+{
+    core::kept::writeFields(out, k, kKeptFields);
+    for (const auto &[number, g] : k.places)
+        out.line(QLatin1String(kPlaceKey) + QString::number(number),
+                 QStringLiteral("%1 %2x%3 %4,%5")
+                     .arg(QString::fromUtf8(holdsWord(g.width())))
+                     .arg(g.width())
+                     .arg(g.height())
+                     .arg(g.x())
+                     .arg(g.y()));
+}
+
+std::optional<Forest::Kept> Forest::read(core::kept::In &in)
+{
+    Kept k;
+    if (!core::kept::readFields(in, k, kKeptFields))
+        return std::nullopt;
+    std::vector<PlaceBase> byNumber(kPlaces.begin(), kPlaces.end());
+    std::sort(byNumber.begin(), byNumber.end(),
+              [](const PlaceBase &a, const PlaceBase &b) { return a.number < b.number; });
+    for (const PlaceBase &b : byNumber) {
+        const std::optional<QString> v = in.take(QLatin1String(kPlaceKey) + QString::number(b.number));
+        const auto place = v ? placeFrom(b.number, *v) : std::nullopt;
+        if (!place)
+            return std::nullopt;
+        k.places.push_back(*place);
+    }
+    return k;
+}
+
+bool Forest::holds(const Kept &k, const core::GameState::Kept &values)
+{
+    const int nights = core::GameState::nights(values);
+    // Each log is a birch felled; a place fells at most one tree a day, as a stump turns empty only at night.
+    if (values.birchesFelled < k.logs
+        || qint64(values.birchesFelled) + values.otherTreesFelled > qint64(kPlaces.size()) * (nights + 1))
+        return false;
+    if (k.places.size() != kPlaces.size())
+        return false;
+    for (const PlaceGeometry &p : k.places)
+        if (!mayStand(p, nights == 0))
+            return false;
+    return true;
+}
+
+int Forest::keptVersion() { return core::kept::versionOf(kKeptFields); }
 
 bool Forest::mayStand(const PlaceGeometry &place, bool firstDay)
 {
@@ -53,9 +140,11 @@ bool Forest::mayStand(const PlaceGeometry &place, bool firstDay)
     return false;
 }
 
-void Forest::restorePlaces(const std::vector<PlaceGeometry> &places)
+void Forest::restore(const Kept &k)
 {
-    for (const auto &[number, g] : places) {
+    m_state.setLogs(k.logs);
+    UpdateKaadetutKuva();
+    for (const auto &[number, g] : k.places) {
         TTranImage *p = place(number);
         if (!p)
             continue;

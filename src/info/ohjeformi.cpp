@@ -2,6 +2,7 @@
 #include "info/ohjeformi.h"
 
 #include "core/dialogs.h"
+#include "core/goods.h"
 #include "ui/buttons.h"
 #include "ui/fonts.h"
 #include "ui/notebook.h"
@@ -65,6 +66,9 @@ QString TOhjeformi::pageText(const QString &name)
     // A final line break would leave an empty line under the last one.
     while (text.endsWith(QLatin1Char('\n')))
         text.chop(1);
+    // A price stands in the page as its good's "{key}".
+    for (const core::Good &g : core::kGoods)
+        text.replace(QLatin1Char('{') + QLatin1String(g.key) + QLatin1Char('}'), QString::number(g.price));
     return text;
 }
 

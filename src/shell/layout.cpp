@@ -15,6 +15,8 @@
 #include "ui/menu.h"
 #include "ui/panel.h"
 #include "ui/timer.h"
+#include "wildlife/animaltable.h"
+#include "wildlife/wildlife.h"
 
 #include <QHash>
 
@@ -53,7 +55,7 @@ void bindItem(MainItems &items, QObject *item)
 
 struct ItemRow {
     const char *name;
-    Bind bind;
+    Bind bind; // nullptr: bound by the caller
     Kind kind;
     const char *parent; // nullptr: the window's client area
     int x, y, w, h;
@@ -63,6 +65,9 @@ struct ItemRow {
     unsigned flags;
     int progress; // gauges
 };
+
+// The height of the "Eläimet" box, where the animals' counts stand.
+constexpr int kCountRoom = 81;
 
 // Positions 53 to 82 of the item list: the side panel, the left status strip and the forest up to the log pile.
 const ItemRow kUpperItems[] = {
@@ -79,10 +84,16 @@ const ItemRow kUpperItems[] = {
     {ITEM(Button2), Kind::Button, "Panel2", 8, 48, 105, 33, kNone, Bevel::None, "&Kauppa", 0, 0},
     {ITEM(Panel3), Kind::Panel, nullptr, 664, 376, 121, 121, ui::clSilver, Bevel::Raised, "", 0, 0},
     {ITEM(Label1), Kind::Label, "Panel3", 8, 8, 105, 17, kNone, Bevel::None, "Eläimet", Centred | Bold, 0},
-    {ITEM(Panel8), Kind::Panel, "Panel3", 8, 32, 105, 81, ui::clGray, Bevel::Lowered, "", 0, 0},
-    {ITEM(JanisLabel), Kind::Label, "Panel8", 8, 8, 0, 17, kNone, Bevel::None, "", TextSized, 0},
-    {ITEM(HirviLabel), Kind::Label, "Panel8", 8, 32, 0, 17, kNone, Bevel::None, "", TextSized, 0},
-    {ITEM(KarhuLabel), Kind::Label, "Panel8", 8, 56, 0, 17, kNone, Bevel::None, "", TextSized, 0},
+    {ITEM(Panel8), Kind::Panel, "Panel3", 8, 32, 105, kCountRoom, ui::clGray, Bevel::Lowered, "", 0, 0},
+};
+
+// Then a count label for each kind of the animal table, down the "Eläimet" box (Panel8), then the rest
+// of the upper items.
+constexpr int kCountLeft = 8, kCountTop = 8, kCountStep = 24, kCountHeight = 17;
+static_assert(kCountTop + kCountStep * int(wildlife::kAnimalKinds - 1) + kCountHeight <= kCountRoom,
+              "the animal box holds a count label for each kind of the table");
+
+const ItemRow kStripItems[] = {
     {ITEM(Panel4), Kind::Panel, nullptr, 8, 504, 473, 43, ui::clSilver, Bevel::Raised, "", 0, 0},
     {ITEM(PolttopuuGauge), Kind::Gauge, "Panel4", 8, 18, 177, 20, kNone, Bevel::None, "", 0, 0},
     {ITEM(RuokaGauge), Kind::Gauge, "Panel4", 192, 18, 177, 20, kNone, Bevel::None, "", 0, 0},
@@ -99,10 +110,11 @@ const ItemRow kUpperItems[] = {
 };
 
 // The animal sprites, between the other places and place 55.
-struct AnimalRow {
+struct SpritePlace {
     int x, y;
 };
-constexpr std::array<AnimalRow, 5> kAnimals{{{576, 16}, {224, 304}, {208, 8}, {112, 432}, {408, 432}}};
+constexpr std::array<SpritePlace, wildlife::kAnimalPlaces> kSprites{
+    {{576, 16}, {224, 304}, {208, 8}, {112, 432}, {408, 432}}};
 
 // Positions 181 to 186: the right status strip with the pie clock.
 const ItemRow kLowerItems[] = {
@@ -115,26 +127,45 @@ const ItemRow kLowerItems[] = {
 };
 #undef ITEM
 
-// Positions 0 to 52: the hidden picture stores, in creation order; a family is its name and 1 … count.
+// Positions 0 to 52: the hidden picture stores, in creation order; a family is its name and 1 … count,
+// a kinds row one store for each kind of the animal table, named by the row's field.
 struct StoreRow {
     const char *name;
     int count; // 0: one store
     core::PictureStore *MainItems::*one;
     QList<core::PictureStore *> MainItems::*family;
+    const char *wildlife::AnimalRow::*kindName;
+    std::array<core::PictureStore *, wildlife::kAnimalKinds> MainItems::*kinds;
+    bool firstKindLast; // the stills and the strips were made from the second kind on, the first last
 };
 // clang-format off
-#define STORE(member) {#member, 0, &MainItems::member, nullptr}
-#define FAMILY(member, count) {#member, count, nullptr, &MainItems::member}
+#define STORE(member) {#member, 0, &MainItems::member, nullptr, nullptr, nullptr, false}
+#define FAMILY(member, count) {#member, count, nullptr, &MainItems::member, nullptr, nullptr, false}
+#define KINDS(field, member, firstLast) {nullptr, 0, nullptr, nullptr, &wildlife::AnimalRow::field, &MainItems::member, firstLast}
 // clang-format on
 const StoreRow kStores[] = {
-    FAMILY(TukkiKuva, 10),  FAMILY(KuusiSource, 6), STORE(TyhjaImage), FAMILY(KoivuSource, 6), FAMILY(KatajaSource, 6),
-    FAMILY(MantySource, 6), STORE(HirviKuva),       STORE(KarhuKuva),  STORE(JanisKuva),       STORE(HirviSource),
-    STORE(KarhuSource),     STORE(JanisSource),     STORE(TyhjaAnim),  STORE(KantoKuva),       STORE(BarKoivu),
-    STORE(BarKuusi),        STORE(BarKataja),       STORE(BarKanto),   STORE(BarJanis),        STORE(BarHirvi),
-    STORE(BarKarhu),        STORE(BarManty),        STORE(BarMokki),   STORE(BarTukit),
+    FAMILY(TukkiKuva, 10),
+    FAMILY(KuusiSource, 6),
+    STORE(TyhjaImage),
+    FAMILY(KoivuSource, 6),
+    FAMILY(KatajaSource, 6),
+    FAMILY(MantySource, 6),
+    KINDS(still, AnimalStill, true),
+    KINDS(strip, AnimalStrip, true),
+    STORE(TyhjaAnim),
+    STORE(KantoKuva),
+    STORE(BarKoivu),
+    STORE(BarKuusi),
+    STORE(BarKataja),
+    STORE(BarKanto),
+    KINDS(infoPicture, AnimalInfo, false),
+    STORE(BarManty),
+    STORE(BarMokki),
+    STORE(BarTukit),
 };
 #undef STORE
 #undef FAMILY
+#undef KINDS
 
 // The two empty stores hold no picture by design.
 bool holdsPicture(const QString &name)
@@ -165,6 +196,13 @@ void TPeliFormi::buildStores()
         return store;
     };
     for (const StoreRow &r : kStores) {
+        if (r.kinds) {
+            for (std::size_t i = 0; i < wildlife::kAnimalKinds; ++i) {
+                const std::size_t k = r.firstKindLast ? (i + 1) % wildlife::kAnimalKinds : i;
+                (items.*r.kinds)[k] = make(QString::fromLatin1(wildlife::kAnimals[k].*r.kindName));
+            }
+            continue;
+        }
         const QString name = QString::fromLatin1(r.name);
         if (r.count == 0)
             items.*r.one = make(name);
@@ -244,11 +282,31 @@ void TPeliFormi::buildLayout()
         if (r.flags & Hidden)
             w->hide();
         widgets.insert(name, w);
-        r.bind(items, w);
+        if (r.bind)
+            r.bind(items, w);
         add(w);
+        return w;
     };
 
     for (const ItemRow &r : kUpperItems)
+        build(r);
+    for (std::size_t k = 0; k < wildlife::kAnimalKinds; ++k) {
+        const ItemRow r{wildlife::kAnimals[k].label,
+                        nullptr,
+                        Kind::Label,
+                        "Panel8",
+                        kCountLeft,
+                        kCountTop + kCountStep * int(k),
+                        0,
+                        kCountHeight,
+                        kNone,
+                        Bevel::None,
+                        "",
+                        TextSized,
+                        0};
+        AnimalLabel[k] = static_cast<ui::Label *>(build(r));
+    }
+    for (const ItemRow &r : kStripItems)
         build(r);
 
     QWidget *forestPanel = Panel10;
@@ -263,13 +321,13 @@ void TPeliFormi::buildLayout()
     };
     for (std::size_t i = 0; i < forest::kAnimalsBeforePlace; ++i)
         makePlace(forest::kPlaces[i]);
-    for (std::size_t i = 0; i < kAnimals.size(); ++i) {
+    for (std::size_t i = 0; i < kSprites.size(); ++i) {
         auto *a = new TAnimImage(forestPanel);
         a->setObjectName(QStringLiteral("AnimalAnim%1").arg(i + 1));
         a->SetAutoSize(true);
         a->SetImageCount(4);
         a->SetInterval(150);
-        a->move(kAnimals[i].x, kAnimals[i].y);
+        a->move(kSprites[i].x, kSprites[i].y);
         a->hide();
         AnimalAnim.append(a);
         add(a);

@@ -11,7 +11,6 @@
 #include "info/ohjeformi.h"
 #include "records/parhaatform.h"
 #include "records/statsform.h"
-#include "shell/forms.h"
 #include "sprites/animimag.h"
 #include "trade/kauppaformi.h"
 #include "trade/rekkaformi.h"

@@ -1,7 +1,11 @@
 // The main window's items by name: what the layout tables build and the rules and their tests work on.
 #pragma once
 
+#include "wildlife/animaltable.h"
+
 #include <QList>
+
+#include <array>
 
 class QAction;
 class QWidget;
@@ -37,13 +41,13 @@ struct MainItems {
     QList<core::PictureStore *> TukkiKuva;                                           // TukkiKuva1 … TukkiKuva10
     QList<core::PictureStore *> KuusiSource, KoivuSource, KatajaSource, MantySource; // Source1 … Source6
     core::PictureStore *TyhjaImage = nullptr;
-    core::PictureStore *HirviKuva = nullptr, *KarhuKuva = nullptr, *JanisKuva = nullptr;
-    core::PictureStore *HirviSource = nullptr, *KarhuSource = nullptr, *JanisSource = nullptr;
+    // Each kind's pictures, in the animal table's order: one frame (HirviKuva …), the four walking
+    // frames (JanisSource …), the information box's (BarJanis …).
+    std::array<core::PictureStore *, wildlife::kAnimalKinds> AnimalStill{}, AnimalStrip{}, AnimalInfo{};
     core::PictureStore *TyhjaAnim = nullptr;
     core::PictureStore *KantoKuva = nullptr;
     core::PictureStore *BarKoivu = nullptr, *BarKuusi = nullptr, *BarKataja = nullptr, *BarKanto = nullptr,
-                       *BarJanis = nullptr, *BarHirvi = nullptr, *BarKarhu = nullptr, *BarManty = nullptr,
-                       *BarMokki = nullptr, *BarTukit = nullptr;
+                       *BarManty = nullptr, *BarMokki = nullptr, *BarTukit = nullptr;
 
     // The side panel: money, the information box, the logo, the truck and shop buttons, the animals.
     ui::Panel *Panel1 = nullptr;
@@ -60,9 +64,8 @@ struct MainItems {
     ui::Panel *Panel3 = nullptr;
     ui::Label *Label1 = nullptr;
     ui::Panel *Panel8 = nullptr;
-    ui::Label *JanisLabel = nullptr;
-    ui::Label *HirviLabel = nullptr;
-    ui::Label *KarhuLabel = nullptr;
+    // Each kind's count, in the table's order: JanisLabel …
+    std::array<ui::Label *, wildlife::kAnimalKinds> AnimalLabel{};
 
     // The left status strip: firewood, food, shells.
     ui::Panel *Panel4 = nullptr;
@@ -119,6 +122,12 @@ struct MainItems {
     ui::Timer *KulutusTimer = nullptr;
     ui::Timer *ElainTimer = nullptr;
     ui::Timer *LintuTimer = nullptr;
+
+    // A kind's items.
+    ui::Label *countLabel(wildlife::AnimalKind k) const { return AnimalLabel[wildlife::rowOf(k)]; }
+    core::PictureStore *still(wildlife::AnimalKind k) const { return AnimalStill[wildlife::rowOf(k)]; }
+    core::PictureStore *strip(wildlife::AnimalKind k) const { return AnimalStrip[wildlife::rowOf(k)]; }
+    core::PictureStore *infoPicture(wildlife::AnimalKind k) const { return AnimalInfo[wildlife::rowOf(k)]; }
 };
 
 } // namespace shell

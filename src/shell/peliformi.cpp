@@ -5,13 +5,12 @@
 #include "core/dialogs.h"
 #include "core/picturestore.h"
 #include "forest/forest.h"
-#include "forest/keycursor.h"
-#include "shell/forms.h"
 #include "sprites/animimag.h"
 #include "ui/buttons.h"
 #include "ui/colors.h"
 #include "ui/dialog.h"
 #include "ui/fonts.h"
+#include "ui/keycursor.h"
 #include "ui/label.h"
 #include "ui/menu.h"
 #include "ui/panel.h"
@@ -65,9 +64,11 @@ TPeliFormi::TPeliFormi(QWidget *parent)
     joinKeyCursor();
 }
 
-TPeliFormi::~TPeliFormi() = default;
+TPeliFormi::~TPeliFormi() { destroyWindows(); }
 
 void TPeliFormi::add(QObject *item) { MainItemList.append(item); }
+
+bool TPeliFormi::forestOpen() const { return Panel10->height() == kForestOpenHeight; }
 
 QObject *TPeliFormi::item(const QString &name) const
 {
@@ -89,7 +90,7 @@ core::Clocks TPeliFormi::clocks()
 core::Talk TPeliFormi::talk()
 {
     core::Talk t;
-    t.Kysy = [](const QString &q) {
+    t.Kysy = [this](const QString &q) {
         if (KysymysFormi)
             KysymysFormi->Kysy(q);
     };
@@ -168,18 +169,16 @@ void TPeliFormi::joinWildlife()
         items.animalAnim[i] = AnimalAnim.at(qsizetype(i));
 
     wildlife::Pictures pictures;
-    // Each kind's label and pictures are the items its row names.
+    // Each kind's label and pictures, built by walking the animal table.
     for (std::size_t k = 0; k < wildlife::kAnimalKinds; ++k) {
-        const wildlife::AnimalRow &row = wildlife::kAnimals[k];
-        items.labels[k] = qobject_cast<ui::Label *>(item(QString::fromLatin1(row.label)));
-        pictures.strips[k] = static_cast<core::PictureStore *>(item(QString::fromLatin1(row.strip)))->picture();
-        pictures.infoPictures[k] =
-            static_cast<core::PictureStore *>(item(QString::fromLatin1(row.infoPicture)))->picture();
+        items.labels[k] = AnimalLabel[k];
+        pictures.strips[k] = AnimalStrip[k]->picture();
+        pictures.infoPictures[k] = AnimalInfo[k]->picture();
     }
     pictures.tyhjaAnim = TyhjaAnim->picture();
     pictures.kanto = KantoKuva->picture();
 
-    // The protector's window is created after this one: createWindows hands it over.
+    // The protector's window is made after the subsystems: createWindows hands it over.
     m_wildlife = std::make_unique<wildlife::Wildlife>(items, pictures, m_state, *m_sound, clocks(), talk(), *m_forest);
     m_wildlife->bindHandlers();
 }
@@ -187,9 +186,8 @@ void TPeliFormi::joinWildlife()
 void TPeliFormi::joinKeyCursor()
 {
     // The keys act on the forest only while it is open and no window lies above the main window.
-    m_keyCursor = new forest::KeyCursor(Panel10, [this] {
-        return Panel10->height() == kForestOpenHeight && !QApplication::activeModalWidget()
-            && !QApplication::activePopupWidget();
+    m_keyCursor = new ui::KeyCursor(Panel10, [this] {
+        return forestOpen() && !QApplication::activeModalWidget() && !QApplication::activePopupWidget();
     });
     m_forest->joinKeyCursor(*m_keyCursor);
     m_keyCursor->addTargets(m_wildlife->keyTargets());

@@ -5,7 +5,9 @@
 #include "core/dialogs.h"
 #include "core/gamestate.h"
 #include "core/sound.h"
+#include "shell/day.h"
 #include "shell/mainitems.h"
+#include "shell/windows.h"
 
 #include <QList>
 #include <QMainWindow>
@@ -17,10 +19,10 @@
 namespace ui {
 class Dialog;
 class Image;
+class KeyCursor;
 } // namespace ui
 namespace forest {
 class Forest;
-class KeyCursor;
 } // namespace forest
 namespace wildlife {
 class Wildlife;
@@ -29,10 +31,11 @@ namespace shell {
 struct SavedGame;
 }
 
-// The main window: it owns the subsystems, wires the items' events to their rules and runs the course
-// of a game (start, days, end) with its clocks and commands. Its items are its own members, as a
-// designed window's are (layout.cpp builds them); others reach them through items().
-class TPeliFormi : public QMainWindow, private shell::MainItems {
+// The main window: it owns the subsystems and the other windows, wires the items' events to their rules
+// and runs the course of a game (start, days, end) with its clocks and commands. Its items and windows
+// are its own members, as a designed window's are (layout.cpp builds the items, windows.cpp the
+// windows); others reach them through items() and windows().
+class TPeliFormi : public QMainWindow, private shell::MainItems, private shell::Windows {
     Q_OBJECT
 public:
     static constexpr int kClientWidth = 792;
@@ -41,9 +44,8 @@ public:
     static constexpr int kWindowHeight = kClientHeight + 19;
     static constexpr int kItemCount = 212;
     static constexpr int kForestOpenHeight = 473;
-    // A day is kDayTicks ticks of the day clock, one every kDayTickMs: about half a minute.
-    static constexpr int kDayTicks = 60;
-    static constexpr int kDayTickMs = 500;
+    static constexpr int kDayTicks = shell::kDayTicks;
+    static constexpr int kDayTickMs = shell::kDayTickMs;
     static constexpr int kUpkeepTickMs = 1000;
     static constexpr int kAnimalTickMs = 5000;
     static constexpr int kBirdTickMs = 5000;
@@ -60,13 +62,21 @@ public:
     core::Talk talk();
     forest::Forest &forest() { return *m_forest; }
     wildlife::Wildlife &wildlife() { return *m_wildlife; }
-    forest::KeyCursor &keyCursor() { return *m_keyCursor; }
+    ui::KeyCursor &keyCursor() { return *m_keyCursor; }
     // The items by name, for the tests of the rules.
     const shell::MainItems &items() const { return *this; }
+    // Makes the other windows, once, and hands the subsystems the ones they open. Until then a
+    // question, a message or a command window opens nothing.
+    void createWindows();
+    const shell::Windows &windows() const { return *this; }
     // The items in creation order (212), walked by position by the planting, placement and raid.
     QList<QObject *> MainItemList;
     // An item of the list by name, nullptr when there is none.
     QObject *item(const QString &name) const;
+
+    // The forest stands fully open: a day in progress, neither the night nor a step of its opening or
+    // closing.
+    bool forestOpen() const;
 
     // Start-up (the first showing): pictures, sounds, the best-ten file name, a new game. Runs once.
     void FormShow();
@@ -108,12 +118,14 @@ public:
     void Musiikki1Click();
     void Aanet1Click();
 
-    // The kept game (savedgame.cpp). keepGame writes a day in progress to KAATOLA.SAV, as a close does;
+    // The kept game (keepgame.cpp). keepGame writes a day in progress to KAATOLA.SAV, as a close does;
     // resumeKeptGame offers a kept game at start-up and tells whether it went on with it; forgetGame, at
     // the end of a game, removes the file so a finished game never comes back.
     void keepGame();
     bool resumeKeptGame();
     void forgetGame();
+    // The game as it stands, each subsystem's part as it keeps it.
+    shell::SavedGame keptGame();
     // The start-up's question about a kept game: what each answer does.
     static inline const QString kResumeQuestion = QStringLiteral(
         "Jatketaanko keskeneräistä peliä?\n\nKyllä jatkaa siitä, mihin jäit. Ei hylkää sen lopullisesti ja "
@@ -124,6 +136,8 @@ protected:
     void closeEvent(QCloseEvent *e) override;
 
 private:
+    // Frees the other windows, last first, before the subsystems they were handed.
+    void destroyWindows();
     // The items, in creation order (layout.cpp), then their events and the subsystems on them.
     void buildStores();
     void buildLayout();
@@ -158,7 +172,7 @@ private:
     std::unique_ptr<core::Sound> m_sound;
     std::unique_ptr<forest::Forest> m_forest;
     std::unique_ptr<wildlife::Wildlife> m_wildlife;
-    forest::KeyCursor *m_keyCursor = nullptr; // owned by the forest panel
+    ui::KeyCursor *m_keyCursor = nullptr; // owned by the forest panel
     bool m_started = false;
     // A game has started and not yet ended: what a quit keeps.
     bool m_gameOn = false;

@@ -2,6 +2,7 @@
 #include "trade/kauppaformi.h"
 
 #include "core/gamestate.h"
+#include "core/goods.h"
 #include "core/picturestore.h"
 #include "ui/buttons.h"
 #include "ui/colors.h"
@@ -15,13 +16,6 @@
 namespace {
 
 using Bevel = ui::Panel::Bevel;
-
-constexpr int kRefillPrice = 50;
-constexpr int kShellPrice = 1;
-constexpr int kShellsBought = 5;
-// A refill is refused from this fill on, shells from this count on.
-constexpr int kPlentyStore = 90;
-constexpr int kPlentyShells = 96;
 
 ui::Panel *panel(QWidget *parent, const char *name, int x, int y, int w, int h, ui::TColor color, Bevel bevel)
 {
@@ -79,9 +73,10 @@ TKauppaFormi::TKauppaFormi(core::GameState &state, const core::Talk &talk, const
     ExplorerButton4 = toolGoods(Panel2, core::ToolRow::Peruskirves);
     ExplorerButton8 = toolGoods(Panel2, core::ToolRow::IsoSaha);
     ExplorerButton5 = toolGoods(Panel2, core::ToolRow::IsoKirves);
-    ExplorerButton10 = goods(Panel2, 10, 16, 79, QStringLiteral("Ruokavaraston täyttö -  50 mk"));
-    ExplorerButton11 = goods(Panel2, 11, 96, 80, QStringLiteral("Polttopuuvaraston täyttö - 50 mk"));
-    ExplorerButton9 = goods(Panel2, 9, 176, 79, QStringLiteral("Haulikon ammukset - 1mk/5kpl"));
+    const auto hint = [](core::GoodRow row) { return core::goodsText(core::good(row), core::good(row).hint); };
+    ExplorerButton10 = goods(Panel2, 10, 16, 79, hint(core::GoodRow::Food));
+    ExplorerButton11 = goods(Panel2, 11, 96, 80, hint(core::GoodRow::Firewood));
+    ExplorerButton9 = goods(Panel2, 9, 176, 79, hint(core::GoodRow::Shells));
     ExplorerButton7->setOnClick([this] { ExplorerButton7Click(); });
     ExplorerButton4->setOnClick([this] { ExplorerButton4Click(); });
     ExplorerButton8->setOnClick([this] { ExplorerButton8Click(); });
@@ -181,59 +176,58 @@ void TKauppaFormi::ExplorerButton4Click() { buyTool(core::ToolRow::Peruskirves);
 void TKauppaFormi::ExplorerButton8Click() { buyTool(core::ToolRow::IsoSaha); }
 void TKauppaFormi::ExplorerButton5Click() { buyTool(core::ToolRow::IsoKirves); }
 
-void TKauppaFormi::taytaVarasto(int (core::GameState::*read)() const, void (core::GameState::*write)(int),
-                                const QString &plenty, const QString &question)
+void TKauppaFormi::taytaVarasto(core::GoodRow row, int (core::GameState::*read)() const,
+                                void (core::GameState::*write)(int))
 {
+    const core::Good &g = core::good(row);
     m_state.DialogAnswer = core::kYes;
-    if ((m_state.*read)() >= kPlentyStore) {
-        say(plenty);
+    if ((m_state.*read)() >= g.limit) {
+        say(QString::fromUtf8(g.plenty));
         return;
     }
-    ask(question);
+    ask(core::goodsText(g, g.question));
     if (!answeredYes())
         return;
     const int money = m_state.money();
-    if (money < kRefillPrice) {
+    if (money < g.price) {
         say(QStringLiteral("Rahat ei riitä!"));
         return;
     }
-    (m_state.*write)(100);
-    m_state.setMoney(money - kRefillPrice);
+    (m_state.*write)(g.amount);
+    m_state.setMoney(money - g.price);
     UpdateMitaOnLabel();
 }
 
 void TKauppaFormi::ExplorerButton10Click()
 {
-    taytaVarasto(&core::GameState::food, &core::GameState::setFood, QStringLiteral("Sinulla on riittävästi ruokaa!"),
-                 QStringLiteral("Ruokavaraston täyttö maksaa 50 mk. Oletko varma?"));
+    taytaVarasto(core::GoodRow::Food, &core::GameState::food, &core::GameState::setFood);
 }
 
 void TKauppaFormi::ExplorerButton11Click()
 {
-    taytaVarasto(&core::GameState::firewood, &core::GameState::setFirewood,
-                 QStringLiteral("Sinulla on riittävästi polttopuita!"),
-                 QStringLiteral("Polttopuuvaraston täyttö maksaa 50 mk. Oletko varma?"));
+    taytaVarasto(core::GoodRow::Firewood, &core::GameState::firewood, &core::GameState::setFirewood);
 }
 
 void TKauppaFormi::ExplorerButton9Click()
 {
+    const core::Good &g = core::good(core::GoodRow::Shells);
     m_state.DialogAnswer = core::kYes;
     const int shells = m_state.shells();
-    if (shells >= kPlentyShells) {
-        say(QStringLiteral("Sinulla on riittävästi ammuksia!"));
+    if (shells >= g.limit) {
+        say(QString::fromUtf8(g.plenty));
         return;
     }
-    // The shop's own wording, the doubled word included.
-    ask(QStringLiteral("Viisi patruunaa maksaa maksaa 1 mk. Oletko varma?"));
+    ask(core::goodsText(g, g.question));
     if (!answeredYes())
         return;
     const int money = m_state.money();
-    if (money < kShellPrice) {
+    if (money < g.price) {
         say(QStringLiteral("Rahat ei riitä!"));
         return;
     }
-    m_state.setShells(shells + kShellsBought);
-    m_state.setMoney(money - kShellPrice);
+    m_state.setShells(shells + g.amount);
+    m_state.ShellsBought += g.amount;
+    m_state.setMoney(money - g.price);
     UpdateMitaOnLabel();
 }
 

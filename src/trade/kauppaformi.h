@@ -3,6 +3,7 @@
 
 #include "core/clocks.h"
 #include "core/dialogs.h"
+#include "core/goods.h"
 #include "core/tools.h"
 #include "ui/dialog.h"
 
@@ -67,9 +68,8 @@ public:
 private:
     // A tool of the table for the price its hint shows.
     void buyTool(core::ToolRow row);
-    // A store refill: food or firewood to 100 for 50 mk.
-    void taytaVarasto(int (core::GameState::*read)() const, void (core::GameState::*write)(int), const QString &plenty,
-                      const QString &question);
+    // A store refill, food or firewood, as its row of the goods says.
+    void taytaVarasto(core::GoodRow row, int (core::GameState::*read)() const, void (core::GameState::*write)(int));
     void ask(const QString &question);
     void say(const QString &message);
     bool answeredYes() const;

@@ -32,9 +32,10 @@ TRekkaFormi::TRekkaFormi(core::GameState &state, const core::Talk &talk, const c
     core::setUpWindow(this, QStringLiteral("Kaatola - Rekkamies"), 360, 182, ui::clGray);
 
     // The driver and his words on a lowered panel, the answers below it.
-    const trade::PortraitPanel panel =
-        trade::buildPortraitPanel(this, QStringLiteral("RekkaMies"), QStringLiteral("Haluatko tilata rekan?"),
-                                  QStringLiteral("Se maksaa 250 mk."), QStringLiteral("MaksuLabel"));
+    const trade::PortraitPanel panel = trade::buildPortraitPanel(
+        this, QStringLiteral("RekkaMies"), QStringLiteral("Haluatko tilata rekan?"),
+        core::goodsText(core::good(core::GoodRow::TruckFee), core::good(core::GoodRow::TruckFee).hint),
+        QStringLiteral("MaksuLabel"));
     Panel1 = panel.panel;
     TranImage2 = panel.portrait;
     Label1 = panel.line1;

@@ -3,6 +3,7 @@
 
 #include "core/clocks.h"
 #include "core/dialogs.h"
+#include "core/goods.h"
 #include "ui/dialog.h"
 
 #include <QString>
@@ -24,7 +25,7 @@ class TRekkaFormi : public ui::Dialog {
     Q_OBJECT
 public:
     // What the truck charges for every visit, loaded or not.
-    static constexpr int kFee = 250;
+    static constexpr int kFee = core::good(core::GoodRow::TruckFee).price;
     static constexpr int kMaksuWidth = 200;
 
     // updateKaadetutKuva redraws the log pile of the main window after a sale.

@@ -36,6 +36,10 @@ struct AnimalRow {
     const char *infoName;                    // in the information box
     const char *label;                       // the item that shows the count
     const char *strip, *still, *infoPicture; // four walking frames, one frame, the information box's picture
+    // Its count's key in a kept game, and the file version that came in with the kind: an earlier file
+    // starts the kind at its starting count.
+    const char *keptCount;
+    int keptSince;
 };
 
 // In the order of AnimalKind. The night's growth draws down the rows; so do the placement bands, where a
@@ -55,7 +59,9 @@ inline constexpr std::array<AnimalRow, 3> kAnimals{{
      "JanisLabel",
      "JanisSource",
      "JanisKuva",
-     "BarJanis"},
+     "BarJanis",
+     "hares",
+     1},
     {AnimalKind::Moose,
      30,
      4,
@@ -68,7 +74,9 @@ inline constexpr std::array<AnimalRow, 3> kAnimals{{
      "HirviLabel",
      "HirviSource",
      "HirviKuva",
-     "BarHirvi"},
+     "BarHirvi",
+     "moose",
+     1},
     {AnimalKind::Bear,
      31,
      10,
@@ -81,7 +89,9 @@ inline constexpr std::array<AnimalRow, 3> kAnimals{{
      "KarhuLabel",
      "KarhuSource",
      "KarhuKuva",
-     "BarKarhu"},
+     "BarKarhu",
+     "bears",
+     1},
 }};
 
 inline constexpr std::size_t kAnimalKinds = kAnimals.size();

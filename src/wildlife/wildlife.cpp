@@ -5,12 +5,12 @@
 #include "core/random.h"
 #include "core/sound.h"
 #include "forest/forest.h"
-#include "forest/keycursor.h"
 #include "forest/places.h"
 #include "sprites/animimag.h"
 #include "sprites/tranimag.h"
 #include "ui/cursors.h"
 #include "ui/dialog.h"
+#include "ui/keycursor.h"
 #include "ui/label.h"
 
 namespace wildlife {
@@ -20,11 +20,6 @@ namespace {
 constexpr int kPlacementDraw = 200;
 constexpr int kShotsPerVisit = 5; // one shot in five brings the protector
 constexpr int kFullFood = 100;
-
-// Where the game state keeps each kind's count, in the table's order.
-constexpr qint16 core::GameState::*kCounts[] = {&core::GameState::HareCount, &core::GameState::MooseCount,
-                                                &core::GameState::BearCount};
-static_assert(std::size(kCounts) == kAnimalKinds, "a count for each kind of the table");
 
 // One label of the "Eläimet" box: the plural form, and the singular for exactly one.
 void writeCountLabel(ui::Label *label, int count, const AnimalRow &kind)
@@ -57,7 +52,7 @@ Wildlife::Wildlife(const Items &items, const Pictures &pictures, core::GameState
     , m_protector(protector)
 {}
 
-qint16 &Wildlife::count(std::size_t kind) { return m_state.*kCounts[kind]; }
+qint16 &Wildlife::count(std::size_t kind) { return m_counts[kind]; }
 
 void Wildlife::bindHandlers()
 {
@@ -73,13 +68,13 @@ void Wildlife::bindHandlers()
     }
 }
 
-std::vector<forest::KeyTarget> Wildlife::keyTargets()
+std::vector<ui::KeyTarget> Wildlife::keyTargets()
 {
-    std::vector<forest::KeyTarget> out;
+    std::vector<ui::KeyTarget> out;
     for (TAnimImage *a : m_items.animalAnim) {
         if (!a)
             continue;
-        forest::KeyTarget t;
+        ui::KeyTarget t;
         t.item = a;
         t.point = [this, a] { HiiriElaimenPaalla(a); };
         t.strike = [this, a] { AmmuElainta(a); };
@@ -108,7 +103,7 @@ void Wildlife::RandomUudetArvot()
 {
     core::Random &rnd = core::Random::instance();
     rnd.randomize();
-    m_state.LogPrice = static_cast<qint16>(160 - rnd.random(20));
+    m_state.LogPrice = static_cast<qint16>(kHighestLogPrice - rnd.random(kLogPriceDraw));
     for (std::size_t k = 0; k < kAnimalKinds; ++k)
         count(k) = static_cast<qint16>(count(k) + rnd.random(kAnimals[k].growthDraw));
 }

@@ -3,6 +3,8 @@
 
 #include "core/clocks.h"
 #include "core/dialogs.h"
+#include "core/gamestate.h"
+#include "forest/forest.h"
 #include "wildlife/animaltable.h"
 
 #include <QImage>
@@ -12,6 +14,7 @@
 #include <QString>
 
 #include <array>
+#include <optional>
 #include <vector>
 
 class TAnimImage;
@@ -21,17 +24,22 @@ class Dialog;
 class Label;
 } // namespace ui
 namespace core {
-class GameState;
 class Sound;
+namespace kept {
+class In;
+class Out;
+} // namespace kept
 } // namespace core
-namespace forest {
-class Forest;
+namespace ui {
 struct KeyTarget;
-} // namespace forest
+} // namespace ui
 
 namespace wildlife {
 
 inline constexpr int kAnimalPlaces = 5;
+// The truck's price of a log, drawn each day: the highest less random(kLogPriceDraw).
+inline constexpr int kHighestLogPrice = 160;
+inline constexpr int kLogPriceDraw = 20;
 inline constexpr const char *kSpritePrefix = "AnimalAnim";
 
 AnimalKind kindOf(const QWidget &sprite);
@@ -79,9 +87,13 @@ public:
 
     // The five places for the keyboard's cursor: it stops on an animal that is shown, points as the
     // pointer does, shoots as a left click does, and leaves a place whose animal has gone.
-    std::vector<forest::KeyTarget> keyTargets();
+    std::vector<ui::KeyTarget> keyTargets();
 
     const Pictures &pictures() const { return m_pictures; }
+
+    // A kind's count: how many live, as the nights grow them and the shots take them. At program start
+    // all are zero.
+    qint16 &count(AnimalKind kind) { return count(rowOf(kind)); }
 
     // A kept game's five places (wildlifesave.cpp): the kind each shows and its frame; None is hidden.
     struct Shown {
@@ -89,10 +101,26 @@ public:
         int frame = 0;
         bool operator==(const Shown &) const = default;
     };
-    std::array<Shown, kAnimalPlaces> shown() const;
-    void restoreShown(const std::array<Shown, kAnimalPlaces> &places);
+    // A kept game's wildlife: the day's log price, the counts by kind and the five places.
+    struct Kept {
+        int logPrice = 0;
+        std::array<int, kAnimalKinds> counts{};
+        std::array<Shown, kAnimalPlaces> shown{};
+        bool operator==(const Kept &) const = default;
+    };
+    Kept kept();
+    // The counts, their labels and the places as kept.
+    void restore(const Kept &k);
+    static void write(core::kept::Out &out, const Kept &k);
+    static std::optional<Kept> read(core::kept::In &in);
+    // What the draws tie to the values: the truck's earnings at the day's prices, and each count grown
+    // by its draws and fallen only by shots.
+    static bool holds(const Kept &k, const core::GameState::Kept &values, const forest::Forest::Kept &forest);
+    static int keptVersion();
 
 private:
+    std::array<Shown, kAnimalPlaces> shown() const;
+    void restoreShown(const std::array<Shown, kAnimalPlaces> &places);
     // The count of the table's row `kind` in the game state.
     qint16 &count(std::size_t kind);
     void emptyPlaces();
@@ -106,6 +134,7 @@ private:
     core::Talk m_talk;
     forest::Forest &m_forest;
     QPointer<ui::Dialog> m_protector;
+    std::array<qint16, kAnimalKinds> m_counts{};
 };
 
 } // namespace wildlife

@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
-# The folders' layers hold: the include graph has no upward arrow, and with a library's own include
-# folders its headers compile while a header of a folder above it (or beside it, unlinked) is not found.
-# Usage: layers_test.sh CXX FOLDER=INCLUDE_DIRS... (the include folders joined by ':')
+# The folders' layers hold: what the compiler opened and every include line run downwards only, and with
+# a library's own include folders its headers compile while a header of a folder above it (or beside it,
+# unlinked) is not found.
+# Usage: layers_test.sh CXX SOURCE_DIR BUILD_DIR NINJA (the build's layer-folders.txt holds each folder's
+# include folders)
 set -uo pipefail
 here=$(dirname "$0")
-cxx=$1; shift
+cxx=$1 src=$2 build=$3 ninja=$4
 status=0
 
-bash "$here/../../scripts/include_graph.sh" || status=1
+bash "$here/../../scripts/include_graph.sh" "$build" "$ninja" || status=1
 
 declare -A dirs
-for arg in "$@"; do dirs[${arg%%=*}]=${arg#*=}; done
+while IFS= read -r arg; do [ -n "$arg" ] && dirs[${arg%%=*}]=${arg#*=}; done <"$build/layer-folders.txt"
 
 # try FOLDER HEADER: 0 when HEADER compiles with FOLDER's include folders, 1 when it is not found.
 try() {
@@ -41,6 +43,10 @@ expect forest wildlife/wildlife.h refused
 expect wildlife forest/places.h found
 expect wildlife trade/kauppaformi.h refused
 expect trade records/hiscorefile.h refused
-expect records shell/forms.h refused
+expect records shell/peliformi.h refused
 expect shell wildlife/wildlife.h found
+# The plain-data tables are their owners': core sees none of the others'.
+expect core core/tools.h found
+expect core wildlife/animaltable.h refused
+expect core forest/placetable.h refused
 exit $status

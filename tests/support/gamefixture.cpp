@@ -7,7 +7,6 @@
 #include "core/random.h"
 #include "forest/forest.h"
 #include "forest/places.h"
-#include "shell/forms.h"
 #include "shell/peliformi.h"
 #include "sprites/animimag.h"
 #include "sprites/tranimag.h"
@@ -18,6 +17,7 @@
 #include "ui/menu.h"
 #include "ui/panel.h"
 #include "ui/timer.h"
+#include "wildlife/wildlife.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -38,15 +38,36 @@ void GameFixture::SetUp()
     TPeliFormi::forestStepMs = 0;
     ui::Application::setReporter([this](const QString &t) { errors.append(t); });
     ui::Dialog::setResponder([this](ui::Dialog &d) { respond(d); });
-    shell::createWindows();
-    w = PeliFormi;
+    startProgram();
+}
+
+namespace {
+
+TPeliFormi *current = nullptr;
+
+} // namespace
+
+const shell::Windows &windows() { return current->windows(); }
+
+void GameFixture::startProgram()
+{
+    w = new TPeliFormi;
+    w->createWindows();
+    current = w;
+}
+
+void GameFixture::restartProgram()
+{
+    delete w;
+    startProgram();
 }
 
 void GameFixture::TearDown()
 {
     inside.clear(); // the actions may hold references into the test that has ended
-    shell::destroyWindows();
+    delete w;
     w = nullptr;
+    current = nullptr;
     ui::Dialog::setResponder(nullptr);
     ui::Application::setReporter(nullptr);
     core::Random::instance().clearScript();
@@ -128,7 +149,7 @@ void GameFixture::showStarted()
 {
     w->show();
     exposed = QTest::qWaitForWindowExposed(w);
-    started = waitUntil([this] { return w->items().Panel10->height() == TPeliFormi::kForestOpenHeight; }, 5000);
+    started = waitUntil([this] { return w->forestOpen(); }, 5000);
     w->PysaytaTimerit();
     for (TTranImage *p : w->items().PuuKuvat)
         forest::makeEmpty(*p, QImage());
@@ -176,22 +197,19 @@ QStringList GameFixture::gameOnScreen()
     QStringList out;
     const auto add = [&out](const QString &name, const QString &value) { out << name + QStringLiteral(": ") + value; };
     add(QStringLiteral("RahaPanel"), it.RahaPanel->caption());
-    for (const ui::Label *l :
-         {it.DaysLeftLabel, it.KaadetutLabel, it.AmmusLabel, it.JanisLabel, it.HirviLabel, it.KarhuLabel})
+    for (const ui::Label *l : {it.DaysLeftLabel, it.KaadetutLabel, it.AmmusLabel})
+        add(l->objectName(), l->caption() + QLatin1Char(' ') + rectText(l));
+    for (const ui::Label *l : it.AnimalLabel)
         add(l->objectName(), l->caption() + QLatin1Char(' ') + rectText(l));
     for (const ui::Gauge *g : {it.PolttopuuGauge, it.RuokaGauge, it.Gauge4})
         add(g->objectName(), QString::number(g->progress()));
     add(QStringLiteral("CurrentTool"), s.CurrentTool);
-    const std::pair<const char *, qint64> values[] = {{"LogPrice", s.LogPrice},
-                                                      {"HareCount", s.HareCount},
-                                                      {"MooseCount", s.MooseCount},
-                                                      {"BearCount", s.BearCount},
-                                                      {"OtherTreesFelled", s.OtherTreesFelled},
-                                                      {"BirchesFelled", s.BirchesFelled},
-                                                      {"AnimalsShot", s.AnimalsShot},
-                                                      {"TotalEarned", s.TotalEarned},
-                                                      {"FinesPaid", s.FinesPaid},
-                                                      {"JailDays", s.JailDays}};
+    for (const wildlife::AnimalRow &a : wildlife::kAnimals)
+        add(QString::fromLatin1(a.keptCount), QString::number(w->wildlife().count(a.kind)));
+    const std::pair<const char *, qint64> values[] = {
+        {"LogPrice", s.LogPrice},           {"ShellsBought", s.ShellsBought}, {"OtherTreesFelled", s.OtherTreesFelled},
+        {"BirchesFelled", s.BirchesFelled}, {"AnimalsShot", s.AnimalsShot},   {"TotalEarned", s.TotalEarned},
+        {"FinesPaid", s.FinesPaid},         {"JailDays", s.JailDays}};
     for (const auto &[name, value] : values)
         add(QString::fromLatin1(name), QString::number(value));
     for (const TTranImage *p : it.PuuKuvat)

@@ -1,7 +1,9 @@
-// The game fixture: the twelve windows round each test, every modal window the player meets recorded and answered.
+// The game fixture: the main window and its windows round each test, every modal window the player meets recorded and answered.
 #pragma once
 
 #include "fixtures.h"
+
+#include "shell/windows.h"
 
 #include <QString>
 #include <QStringList>
@@ -41,8 +43,16 @@ struct Seen {
     int animalsShown;  // animal sprites on show with a picture
 };
 
+// The other windows of the main window the test plays in.
+const shell::Windows &windows();
+
 class GameFixture : public testing::Test {
 protected:
+    // A new main window with its windows, as the program makes them; restartProgram first frees the one
+    // there is: the program started again on the same folder and settings.
+    void startProgram();
+    void restartProgram();
+
     void SetUp() override;
     void TearDown() override;
 

@@ -1,5 +1,5 @@
 // The forest's keyboard cursor: choosing the next thing by direction, the frame, and when the keys may act.
-#include "forest/keycursor.h"
+#include "ui/keycursor.h"
 
 #include "ui/devicepixels.h"
 
@@ -13,7 +13,7 @@
 #include <cstdlib>
 #include <limits>
 
-namespace forest {
+namespace ui {
 
 namespace {
 
@@ -357,4 +357,4 @@ bool KeyCursor::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
-} // namespace forest
+} // namespace ui

@@ -11,7 +11,7 @@
 #include <span>
 #include <vector>
 
-namespace forest {
+namespace ui {
 
 enum class Direction { Left, Right, Up, Down };
 
@@ -86,4 +86,4 @@ private:
     QPoint m_pointerAtShow; // where the pointer stood when the keys took over: a move is a move away from it
 };
 
-} // namespace forest
+} // namespace ui

@@ -69,7 +69,7 @@ struct Target {
     int mode = -1;
 };
 
-Target writeTarget(const QString &path)
+Target writeTarget(const QString &path, Links links)
 {
     const QByteArray name = native(path);
     struct stat st {};
@@ -80,7 +80,7 @@ Target writeTarget(const QString &path)
     }
     if (S_ISREG(st.st_mode))
         return {path, int(st.st_mode & 07777)};
-    if (!S_ISLNK(st.st_mode))
+    if (!S_ISLNK(st.st_mode) || links == Links::Refuse)
         throw FileError(notRegular(st.st_mode, false));
     if (::stat(name.constData(), &st) != 0)
         throw FileError(openFailure(name, errno, Doing::Writing));
@@ -134,7 +134,12 @@ int createUnfinished(const QString &folder, const QString &fileName, QByteArray 
         const int fd =
             ::open(name->constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode < 0 ? 0666 : mode);
         if (fd >= 0) {
-            ::flock(fd, LOCK_EX);
+            // Never waited for: a lock already on a copy this new means another game is removing it as
+            // left over, and a name of its own is the way on.
+            if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+                ::close(fd);
+                continue;
+            }
             if (mode >= 0)
                 ::fchmod(fd, mode_t(mode)); // the old file's permissions, whatever the umask
             return fd;
@@ -209,9 +214,9 @@ QString readFailure(const QIODevice &device, int savedErrno)
 
 QString unfinishedPrefix(const QString &fileName) { return fileName + QStringLiteral(".kesken-"); }
 
-void replace(const QString &path, const QByteArray &bytes)
+void replace(const QString &path, const QByteArray &bytes, Links links)
 {
-    const Target target = writeTarget(path);
+    const Target target = writeTarget(path, links);
     const QFileInfo info(target.path);
     const QString folder = info.absolutePath();
     const QString fileName = info.fileName();

@@ -36,10 +36,11 @@ QString readFailure(const QIODevice &device, int savedErrno);
 
 // Replaces the file with `bytes`. The new contents go to a copy beside it that takes the file's place
 // only when complete and on disk, so a failure or a kill leaves the old file whole; copies left by a
-// killed store are removed first. Written are only a regular file or a missing one; a link only when
-// its target is a regular file in the link's own folder, and then the target is replaced and the link
-// stays. An existing file without write permission stays as it is. Throws FileError.
-void replace(const QString &path, const QByteArray &bytes);
+// killed store are removed first. Written are only a regular file or a missing one; a link, when
+// followed, only when its target is a regular file in the link's own folder, and then the target is
+// replaced and the link stays; a refused link stays as it is. An existing file without write
+// permission stays as it is. Nothing here waits on a lock. Throws FileError.
+void replace(const QString &path, const QByteArray &bytes, Links links = Links::Follow);
 
 // The start of the names of the unfinished copies beside `fileName` (its own name, no folder).
 QString unfinishedPrefix(const QString &fileName);

@@ -12,11 +12,18 @@ class QIODevice;
 namespace files {
 
 // A file operation that failed. reason() is the Finnish reason without the file's name, for the
-// caller's own sentence: "levy on täynnä".
+// caller's own sentence: "levy on täynnä". cause() tells a file that may be whole but could not be
+// read or written (no permission, a read error, a full disk) from something under the name that is no
+// file of its kind (not a regular file, a link not followed, larger than any of its kind).
 class FileError : public std::runtime_error {
 public:
-    explicit FileError(const QString &reason);
+    enum class Cause { System, NotAFile };
+    explicit FileError(const QString &reason, Cause cause = Cause::System);
     QString reason() const { return QString::fromUtf8(what()); }
+    Cause cause() const { return m_cause; }
+
+private:
+    Cause m_cause;
 };
 
 // Whether anything stands under the name: a folder, a pipe, a link whose target is missing.
@@ -44,5 +51,13 @@ void replace(const QString &path, const QByteArray &bytes, Links links = Links::
 
 // The start of the names of the unfinished copies beside `fileName` (its own name, no folder).
 QString unfinishedPrefix(const QString &fileName);
+
+// Moves what stands under `path` out of the way, to `path + ending`, else `ending2` … `ending<count>`:
+// an earlier copy keeps its name and this one takes the first free one, so the names are taken in
+// order. When all are taken, the copy moved aside longest ago gives up its name to this one. Only the
+// name is moved, never a link's target, and nothing is ever moved over a folder or over a name that
+// comes free meanwhile. Returns the name it now has; throws FileError when it could not be moved, and
+// it then stands where it was.
+QString moveAside(const QString &path, const QString &ending, int count);
 
 } // namespace files

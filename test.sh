@@ -8,7 +8,10 @@ cd "$(dirname "$0")"
 kaatola_install_packages "${KAATOLA_PACKAGES[@]}" "${KAATOLA_TEST_PACKAGES[@]}"
 kaatola_build
 export QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy
-(cd build && ctest --output-on-failure -j"$(nproc)")
+# Every run on a session bus of its own: without one, Qt's first bus connection (the accessibility
+# bridge, the menu bar) forks a helper to look for one, and under the sanitizers that child can hang.
+session=(dbus-run-session --)
+(cd build && "${session[@]}" ctest --output-on-failure -j"$(nproc)")
 
 if [ "${KAATOLA_SANITIZE_RUN:-1}" != 0 ]; then
     echo "== The unit tests and the soak under the sanitizers"
@@ -18,5 +21,5 @@ if [ "${KAATOLA_SANITIZE_RUN:-1}" != 0 ]; then
     # The end-to-end players, the desktop, the install, the package and the layer check exercise nothing the
     # sanitizers watch.
     cd build-asan
-    ctest --output-on-failure -j"$(nproc)" -E '^(e2e_.*|desktop|install|package|layers)$'
+    "${session[@]}" ctest --output-on-failure -j"$(nproc)" -E '^(e2e_.*|desktop|install|package|layers)$'
 fi

@@ -7,9 +7,10 @@ KAATOLA_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev libsdl2-mixer-de
                   fonts-liberation qt6-translations-l10n libgtest-dev libbenchmark-dev)
 # What the tests check the real program with: a private X server, a window manager, input events and
 # screen grabs for the end-to-end player; the desktop entry and metainfo validators for the install;
-# dpkg-shlibdeps and file for cpack, lintian and man for the Debian package.
+# dpkg-shlibdeps and file for cpack, lintian and man for the Debian package; a session bus of the run's
+# own (dbus-run-session).
 KAATOLA_TEST_PACKAGES=(python3 xvfb x11-utils xdotool imagemagick openbox desktop-file-utils appstream
-                       dpkg-dev file lintian man-db)
+                       dpkg-dev file lintian man-db dbus-daemon)
 
 # kaatola_install_packages [package…]: the given packages, or the game's own, where missing.
 kaatola_install_packages() {

@@ -1,6 +1,8 @@
 // The command line: the help and the version are answered, and anything else refused, before a window is made.
 #include "commandline.h"
 
+#include "files/reasons.h"
+
 #include <buildconfig.h>
 
 #include <QCommandLineOption>
@@ -8,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cerrno>
 #include <cstdio>
 
 namespace commandline {
@@ -43,15 +46,54 @@ const char *const kLicence =
     "Lisenssi GPLv3+: GNU GPL, versio 3 tai uudempi <https://www.gnu.org/licenses/gpl-3.0.html>.\n"
     "Tämä on vapaa ohjelma: sitä saa muuttaa ja levittää. Takuuta ei ole, siinä määrin kuin laki sallii.\n";
 
-void say(std::FILE *to, const QString &text)
+// Exit code of an answer that could not be written, as the usual tools have it.
+constexpr int kWriteError = 1;
+
+// Whether the whole text reached the stream; errno tells why not.
+bool say(std::FILE *to, const QString &text)
 {
-    std::fputs(qPrintable(text), to);
-    std::fflush(to);
+    errno = 0;
+    const bool written = std::fputs(qPrintable(text), to) >= 0;
+    return std::fflush(to) == 0 && written && !std::ferror(to);
+}
+
+// The answer on standard output, or when it cannot be written there (a full disk, a closed output)
+// the reason on standard error and a failed exit: a script must not take a lost answer for one given.
+int answer(const QString &text)
+{
+    if (say(stdout, text))
+        return 0;
+    const int error = errno;
+    say(stderr,
+        QStringLiteral("kaatola: vakiotulosteeseen ei voi kirjoittaa: %1\n")
+            .arg(files::reason(error, files::Doing::Writing)));
+    return kWriteError;
+}
+
+// The text with what a terminal would act on shown instead as escapes: control characters as \x1b,
+// invisible format characters (direction overrides and the like) as \u202e, and a backslash doubled,
+// so that what is echoed back from a command line can neither move the cursor nor hide itself.
+QString visible(const QString &text)
+{
+    QString out;
+    for (const char32_t c : text.toUcs4()) {
+        const auto category = QChar::category(c);
+        if (c == U'\\')
+            out += QStringLiteral("\\\\");
+        else if (category == QChar::Other_Control)
+            out += QStringLiteral("\\x%1").arg(uint(c), 2, 16, QChar(u'0'));
+        else if (category == QChar::Other_Format || category == QChar::Separator_Line
+                 || category == QChar::Separator_Paragraph || category == QChar::Other_Surrogate)
+            out += QStringLiteral("\\u%1").arg(uint(c), 4, 16, QChar(u'0'));
+        else
+            out += QString::fromUcs4(&c, 1);
+    }
+    return out;
 }
 
 int refuse(const QString &what)
 {
-    say(stderr, QStringLiteral("kaatola: %1\nOhje: kaatola --help\n").arg(what));
+    say(stderr, QStringLiteral("kaatola: %1\nOhje: kaatola --help\n").arg(visible(what)));
     return kUsageError;
 }
 
@@ -99,14 +141,11 @@ std::optional<int> handle(int argc, char **argv)
             return refuse(QStringLiteral("ylimääräinen tyhjä argumentti"));
         return refuse(QStringLiteral("ylimääräinen argumentti %1").arg(extra));
     }
-    if (parser.isSet(help)) {
-        say(stdout, QString::fromUtf8(kHelp));
-        return 0;
-    }
-    if (parser.isSet(version)) {
-        say(stdout, QStringLiteral("Kaatola %1\n").arg(QStringLiteral(KAATOLA_VERSION)) + QString::fromUtf8(kLicence));
-        return 0;
-    }
+    if (parser.isSet(help))
+        return answer(QString::fromUtf8(kHelp));
+    if (parser.isSet(version))
+        return answer(QStringLiteral("Kaatola %1\n").arg(QStringLiteral(KAATOLA_VERSION))
+                      + QString::fromUtf8(kLicence));
     return std::nullopt;
 }
 

@@ -44,6 +44,8 @@ constexpr Row kRows[] = {
     {EINVAL, "järjestelmä ei hyväksynyt pyyntöä", nullptr, nullptr},
     {ESTALE, "verkkolevyn tiedosto ei ole enää saatavilla", nullptr, nullptr},
     {EINTR, "toiminto keskeytyi", nullptr, nullptr},
+    {EPIPE, "putken lukija on sulkenut sen", nullptr, nullptr},
+    {EBADF, "tiedosto ei ole auki", nullptr, nullptr},
 };
 
 } // namespace
@@ -96,6 +98,7 @@ QString notRegular(mode_t mode, bool throughLink)
         {S_ISFIFO(mode), "se on nimetty putki", "se on linkki nimettyyn putkeen"},
         {S_ISCHR(mode) || S_ISBLK(mode), "se on laite", "se on linkki laitteeseen"},
         {S_ISSOCK(mode), "se on pistoke", "se on linkki pistokkeeseen"},
+        {S_ISLNK(mode), "se on linkki", "se on linkki"}, // a link not followed
     };
     for (const Kind &k : kinds)
         if (k.is)
@@ -109,5 +112,7 @@ QString danglingLink() { return QStringLiteral("se on linkki, jonka kohdetta ei 
 QString tooLarge() { return QStringLiteral("tiedosto on liian suuri"); }
 
 QString linkOutOfFolder() { return QStringLiteral("se on linkki toisessa kansiossa olevaan tiedostoon"); }
+
+QString noHomeFolder() { return QStringLiteral("kotikansiota ei löydy"); }
 
 } // namespace files

@@ -21,12 +21,15 @@ QString reason(int errnoValue, Doing doing);
 QString reason(QFileDevice::FileError error);
 
 // Why what stands under a name is no regular file, from its st_mode: "se on nimetty putki". When it
-// was reached through a link the reason says so: "se on linkki laitteeseen".
+// was reached through a link the reason says so: "se on linkki laitteeseen"; a link not followed is
+// "se on linkki".
 QString notRegular(mode_t mode, bool throughLink);
 // A link whose target is missing, and one that leads out of its own folder.
 QString danglingLink();
 // A file larger than any the game writes or reads of its kind.
 QString tooLarge();
 QString linkOutOfFolder();
+// No home folder is known to keep the player's own files in.
+QString noHomeFolder();
 
 } // namespace files

@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 
 namespace files {
 
@@ -54,12 +55,15 @@ bool isLink(const QByteArray &path)
     return ::lstat(path.constData(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
+// What stands under a name when it is no file of the kind asked for.
+FileError notAFile(const QString &why) { return FileError(why, FileError::Cause::NotAFile); }
+
 // The reason for a failed open: a missing target of a link reads as such, not as a missing file.
-QString openFailure(const QByteArray &path, int error, Doing doing)
+FileError openFailure(const QByteArray &path, int error, Doing doing)
 {
     if (error == ENOENT && isLink(path))
-        return danglingLink();
-    return reason(error, doing);
+        return notAFile(danglingLink());
+    return FileError(reason(error, doing));
 }
 
 // Where a write goes: the name itself, or the regular file its link points at in the same folder.
@@ -69,7 +73,7 @@ struct Target {
     int mode = -1;
 };
 
-Target writeTarget(const QString &path)
+Target writeTarget(const QString &path, Links links)
 {
     const QByteArray name = native(path);
     struct stat st {};
@@ -80,17 +84,17 @@ Target writeTarget(const QString &path)
     }
     if (S_ISREG(st.st_mode))
         return {path, int(st.st_mode & 07777)};
-    if (!S_ISLNK(st.st_mode))
-        throw FileError(notRegular(st.st_mode, false));
+    if (!S_ISLNK(st.st_mode) || links == Links::Refuse)
+        throw notAFile(notRegular(st.st_mode, false));
     if (::stat(name.constData(), &st) != 0)
-        throw FileError(openFailure(name, errno, Doing::Writing));
+        throw openFailure(name, errno, Doing::Writing);
     if (!S_ISREG(st.st_mode))
-        throw FileError(notRegular(st.st_mode, true));
+        throw notAFile(notRegular(st.st_mode, true));
     // Followed only within its folder: a link placed there must not let a store replace a file anywhere.
     const QFileInfo link(path);
     const QString target = link.canonicalFilePath();
     if (target.isEmpty() || QFileInfo(target).absolutePath() != QFileInfo(link.absolutePath()).canonicalFilePath())
-        throw FileError(linkOutOfFolder());
+        throw notAFile(linkOutOfFolder());
     return {target, int(st.st_mode & 07777)};
 }
 
@@ -134,7 +138,12 @@ int createUnfinished(const QString &folder, const QString &fileName, QByteArray 
         const int fd =
             ::open(name->constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode < 0 ? 0666 : mode);
         if (fd >= 0) {
-            ::flock(fd, LOCK_EX);
+            // Never waited for: a lock already on a copy this new means another game is removing it as
+            // left over, and a name of its own is the way on.
+            if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+                ::close(fd);
+                continue;
+            }
             if (mode >= 0)
                 ::fchmod(fd, mode_t(mode)); // the old file's permissions, whatever the umask
             return fd;
@@ -147,8 +156,9 @@ int createUnfinished(const QString &folder, const QString &fileName, QByteArray 
 
 } // namespace
 
-FileError::FileError(const QString &reason)
+FileError::FileError(const QString &reason, Cause cause)
     : std::runtime_error(reason.toStdString())
+    , m_cause(cause)
 {}
 
 bool present(const QString &path)
@@ -164,14 +174,14 @@ void openForReading(QFile &file, const QString &path, Links links)
     const int noFollow = links == Links::Refuse ? O_NOFOLLOW : 0;
     Fd fd(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | noFollow));
     if (fd.get() < 0 && noFollow && errno == ELOOP && isLink(name))
-        throw FileError(notRegular(S_IFLNK, false));
+        throw notAFile(notRegular(S_IFLNK, false));
     if (fd.get() < 0)
-        throw FileError(openFailure(name, errno, Doing::Reading));
+        throw openFailure(name, errno, Doing::Reading);
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0)
         throw FileError(reason(errno, Doing::Reading));
     if (!S_ISREG(st.st_mode))
-        throw FileError(notRegular(st.st_mode, isLink(name)));
+        throw notAFile(notRegular(st.st_mode, isLink(name)));
     ::fcntl(fd.get(), F_SETFL, ::fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK);
     file.setFileName(path);
     if (!file.open(fd.get(), QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
@@ -187,7 +197,7 @@ QByteArray readAll(const QString &path, Links links, qint64 limit)
     char buffer[65536];
     for (;;) {
         if (limit >= 0 && (file.size() > limit || data.size() > limit))
-            throw FileError(tooLarge());
+            throw notAFile(tooLarge());
         errno = 0;
         const qint64 n = file.read(buffer, sizeof buffer);
         if (n < 0)
@@ -209,9 +219,9 @@ QString readFailure(const QIODevice &device, int savedErrno)
 
 QString unfinishedPrefix(const QString &fileName) { return fileName + QStringLiteral(".kesken-"); }
 
-void replace(const QString &path, const QByteArray &bytes)
+void replace(const QString &path, const QByteArray &bytes, Links links)
 {
-    const Target target = writeTarget(path);
+    const Target target = writeTarget(path, links);
     const QFileInfo info(target.path);
     const QString folder = info.absolutePath();
     const QString fileName = info.fileName();
@@ -242,6 +252,49 @@ void replace(const QString &path, const QByteArray &bytes)
     const Fd dir(::open(native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.get() >= 0)
         ::fsync(dir.get());
+}
+
+QString moveAside(const QString &path, const QString &ending, int count)
+{
+    const QByteArray from = native(path);
+    struct stat st {};
+    if (::lstat(from.constData(), &st) != 0)
+        throw FileError(reason(errno, Doing::Reading));
+    // The oldest copy is the one whose name changed longest ago: a rename sets the change time.
+    QString oldest;
+    struct timespec oldestTime {};
+    for (int n = 1; n <= count; ++n) {
+        const QString aside = path + ending + (n > 1 ? QString::number(n) : QString());
+        const QByteArray to = native(aside);
+        if (::lstat(to.constData(), &st) != 0) {
+            if (errno != ENOENT)
+                continue;
+            // Not over a name that another program takes between the look and the move.
+            if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+                return aside;
+            if (errno == EEXIST)
+                continue;
+            if (errno != EINVAL && errno != ENOSYS)
+                throw FileError(reason(errno, Doing::Writing));
+            if (::rename(from.constData(), to.constData()) == 0) // a file system without that guard
+                return aside;
+            throw FileError(reason(errno, Doing::Writing));
+        }
+        if (S_ISDIR(st.st_mode))
+            continue;
+        const bool older = oldest.isEmpty() || st.st_ctim.tv_sec < oldestTime.tv_sec
+            || (st.st_ctim.tv_sec == oldestTime.tv_sec && st.st_ctim.tv_nsec < oldestTime.tv_nsec);
+        if (older) {
+            oldest = aside;
+            oldestTime = st.st_ctim;
+        }
+    }
+    if (oldest.isEmpty())
+        throw FileError(reason(EEXIST, Doing::Writing));
+    // Takes the oldest copy's place in one step: its name never stands empty.
+    if (::rename(from.constData(), native(oldest).constData()) != 0)
+        throw FileError(reason(errno, Doing::Writing));
+    return oldest;
 }
 
 } // namespace files

@@ -19,8 +19,9 @@ void TPeliFormi::bindSwitches()
 void TPeliFormi::Musiikki1Click()
 {
     const bool on = Musiikki1->isChecked();
-    core::Settings::setMusic(on);
     m_sound->setMusicOn(on);
+    if (const std::optional<QString> problem = core::Settings::setMusic(on))
+        say(*problem);
     // During a day the music starts at once, as the day clock would start it.
     if (on && m_gameOn)
         m_sound->checkMusic();
@@ -29,6 +30,7 @@ void TPeliFormi::Musiikki1Click()
 void TPeliFormi::Aanet1Click()
 {
     const bool on = Aanet1->isChecked();
-    core::Settings::setSounds(on);
     m_sound->setSoundsOn(on);
+    if (const std::optional<QString> problem = core::Settings::setSounds(on))
+        say(*problem);
 }

@@ -4,6 +4,8 @@
 #include "dialog.h"
 #include "fonts.h"
 
+#include "files/userfolders.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QLibraryInfo>
@@ -85,7 +87,7 @@ void holdMessage(QtMsgType type, const QMessageLogContext &context, const QStrin
 
 bool waylandSocketThere()
 {
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    const QString runtime = files::runtimeFolder(); // a relative XDG_RUNTIME_DIR names no folder
     return !runtime.isEmpty() && QFileInfo::exists(QDir(runtime).filePath(QStringLiteral("wayland-0")));
 }
 

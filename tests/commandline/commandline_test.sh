@@ -50,6 +50,46 @@ rc=$?
 [ "$rc" = 2 ] || fail "an empty argument: exit code $rc, not 2"
 grep -Eq '^kaatola: ylimääräinen tyhjä argumentti$' "$tmp/err" || fail "an empty argument: $(cat "$tmp/err")"
 
+# What is echoed back is shown, not acted on: a terminal's control characters, invisible format
+# characters and the backslash as escapes. argument | the line on standard error
+echoed=(
+    $'--x\e[2J\e]0;title\a|kaatola: tuntematon valitsin --x\\x1b[2J\\x1b]0;title\\x07'
+    $'peli\r.dat|kaatola: ylimääräinen argumentti peli\\x0d.dat'
+    $'a\u202eb\u2028c|kaatola: ylimääräinen argumentti a\\u202eb\\u2028c'
+    $'\u009b31m|kaatola: ylimääräinen argumentti \\x9b31m'
+    'a\b|kaatola: ylimääräinen argumentti a\\b'
+    'pöllö|kaatola: ylimääräinen argumentti pöllö'
+)
+for c in "${echoed[@]}"; do
+    arg=${c%%|*} want=${c#*|}
+    (cd "$tmp" && exec env -u DISPLAY -u WAYLAND_DISPLAY "$program" "$arg" >"$tmp/out" 2>"$tmp/err")
+    rc=$?
+    [ "$rc" = 2 ] || fail "$(printf %q "$arg"): exit code $rc, not 2"
+    [ "$(head -1 "$tmp/err")" = "$want" ] || fail "$(printf %q "$arg"): said '$(head -1 "$tmp/err" | od -c | head -3)', not '$want'"
+    LC_ALL=C grep -q $'[\x01-\x09\x0b-\x1f\x7f]' "$tmp/err" && fail "$(printf %q "$arg"): a control character reached the terminal"
+done
+
+# An answer that cannot be written is no answer: a failed exit and the reason on standard error.
+# how standard output is redirected | the reason
+unwritten=(
+    '>/dev/full|levy on täynnä'
+    '>&-|tiedosto ei ole auki'
+)
+for c in "${unwritten[@]}"; do
+    redirect=${c%%|*} reason=${c#*|}
+    for option in --help --version; do
+        eval "\"\$program\" $option $redirect 2>\"\$tmp/err\""
+        rc=$?
+        [ "$rc" = 1 ] || fail "$option $redirect: exit code $rc, not 1"
+        [ "$(cat "$tmp/err")" = "kaatola: vakiotulosteeseen ei voi kirjoittaa: $reason" ] ||
+            fail "$option $redirect: said '$(cat "$tmp/err")'"
+    done
+done
+# A refusal whose message is lost still refuses.
+"$program" --bogus 2>/dev/full
+rc=$?
+[ "$rc" = 2 ] || fail "--bogus 2>/dev/full: exit code $rc, not 2"
+
 # The help names every option it takes and every file of the player's.
 "$program" --help >"$tmp/help"
 for want in '-h, --help' '-v, --version' 'HISCORES.DAT' 'KAATOLA.SAV' 'kaatola.conf' '~/.local/share/kaatola' \

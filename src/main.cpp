@@ -1,7 +1,5 @@
 // Start-up: the application title, the twelve windows in order, the event loop.
-#include "audio/mediaplayer.h"
 #include "commandline.h"
-#include "core/settings.h"
 #include "core/sound.h"
 #include "shell/forms.h"
 #include "shell/peliformi.h"
@@ -33,17 +31,12 @@ int main(int argc, char **argv)
     // The player's settings file is ~/.config/kaatola/kaatola.conf.
     QCoreApplication::setOrganizationName(QStringLiteral("kaatola"));
     QCoreApplication::setApplicationName(QStringLiteral("kaatola"));
-    // The soundfont loads beside the windows being built, not between them and the start picture;
-    // switched off, it is not loaded at all.
-    const bool music = core::Settings::music(), sounds = core::Settings::sounds();
-    if (music)
-        audio::MediaPlayer::preloadMusic();
     // At a scale that would make the window larger than the screen, the next smaller one that fits.
     const auto application =
         ui::Application::create(argc, argv, QSize(TPeliFormi::kClientWidth, TPeliFormi::kWindowHeight));
-    // The sound device and the sounds too; they need the application to find their files.
-    if (sounds)
-        core::Sound::preloadSounds();
+    // The sound device and the sounds load beside the windows being built, then the soundfont, as
+    // the settings have them; they need the application to find their files.
+    core::Sound::preloadAudio();
     // Qt splits large paints and image conversions across a thread for every core; the game's
     // largest picture fills a fraction of the screen, and each of those threads holds memory.
     QThreadPool::globalInstance()->setMaxThreadCount(2);

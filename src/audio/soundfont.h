@@ -22,4 +22,8 @@ SoundFontPlaces soundFontPlaces();
 QStringList soundFontCandidates(const SoundFontPlaces &places);
 QStringList soundFontCandidates();
 
+// For tests: the soundfont is opened only after this pause, as from a disk that takes its time
+// (0, the default: at once). Set before the music is first wanted; it applies to one loading.
+void setSoundFontOpenPause(int ms);
+
 } // namespace audio

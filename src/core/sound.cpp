@@ -2,6 +2,7 @@
 #include "core/sound.h"
 
 #include "audio/mediaplayer.h"
+#include "core/settings.h"
 
 namespace core {
 
@@ -17,6 +18,14 @@ void Sound::preloadSounds()
     for (const char *f : kWaveFiles)
         waves << QString::fromLatin1(f);
     audio::MediaPlayer::preloadSounds(waves);
+}
+
+void Sound::preloadAudio()
+{
+    if (Settings::music())
+        audio::MediaPlayer::preloadMusic();
+    if (Settings::sounds())
+        preloadSounds();
 }
 
 bool Sound::openSounds()

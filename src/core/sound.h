@@ -29,6 +29,10 @@ public:
     // Starts opening the sound device and loading the five sounds on a thread of its own while the
     // windows are built; openSounds then finds them ready and reports any failure as it would have.
     static void preloadSounds();
+    // Start-up, as the player's settings have it: the sounds as above when they are on; the music's
+    // soundfont, when the music is on, once the sound device is open. Music off, or no device, loads
+    // no soundfont and no synthesiser at all.
+    static void preloadAudio();
 
     // Start-up: the five wave players in order as one group; the first failure skips the rest and is
     // reported once. Returns whether all five opened.

@@ -145,6 +145,9 @@ private:
     void passTheNight();
     void stepForest(int height, int top);
     void loadPicture(ui::Image *into, const QString &fileName);
+    // The start, death or end picture in the picture window: read into its holder now and let go of
+    // when the window closes. Only a file start-up found there is read; once unreadable, it shows empty.
+    void showPicture(ui::Image *holder, const char *fileName, const QString &caption, const QString &hint = {});
     void bindSwitches();
     void resumeGame(const shell::SavedGame &game);
 
@@ -154,6 +157,8 @@ private:
     std::unique_ptr<wildlife::Wildlife> m_wildlife;
     forest::KeyCursor *m_keyCursor = nullptr; // owned by the forest panel
     bool m_started = false;
+    // The start, death and end pictures whose files start-up found there, to be read when shown.
+    QStringList m_picturesThere;
     // A game has started and not yet ended: what a quit keeps.
     bool m_gameOn = false;
 };

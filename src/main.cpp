@@ -44,7 +44,8 @@ int main(int argc, char **argv)
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/art/KaatolaIcon.png")));
     // Lets the desktop match the running game with its menu entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.kaatola.Kaatola"));
-    shell::createWindows();
+    // The windows start-up does not open are made once the start picture is on the screen.
+    shell::createWindows(shell::Later::AfterStartUp);
     PeliFormi->show();
     const int result = application->exec();
     shell::destroyWindows();

@@ -30,14 +30,26 @@ TOhjeformi *Ohjeformi = nullptr;
 
 namespace shell {
 
-void createWindows()
+void createWindows(Later later)
 {
     PeliFormi = new TPeliFormi;
+    // What start-up opens before the day: the question of a kept game, a message, the start picture.
+    KysymysFormi = new TKysymysFormi(PeliFormi->state().DialogAnswer, PeliFormi);
+    MessageFormi = new TMessageFormi(PeliFormi);
+    KuvaFormi = new TKuvaFormi(PeliFormi);
+    if (later == Later::Now)
+        createLaterWindows();
+    else
+        PeliFormi->whenStartUpShown(createLaterWindows);
+}
+
+void createLaterWindows()
+{
+    if (AboutBox)
+        return;
     const core::Clocks clocks = PeliFormi->clocks();
     AboutBox = new TAboutBox(clocks, PeliFormi);
     KauppaFormi = new TKauppaFormi(PeliFormi->state(), PeliFormi->talk(), clocks, PeliFormi);
-    KysymysFormi = new TKysymysFormi(PeliFormi->state().DialogAnswer, PeliFormi);
-    MessageFormi = new TMessageFormi(PeliFormi);
     RekkaFormi = new TRekkaFormi(
         PeliFormi->state(), PeliFormi->talk(), clocks, [w = PeliFormi] { w->forest().UpdateKaadetutKuva(); },
         PeliFormi);
@@ -53,7 +65,6 @@ void createWindows()
         PeliFormi);
     ParhaatForm = new TParhaatForm(PeliFormi->state(), clocks, PeliFormi);
     KymppiFormi = new TKymppiFormi(PeliFormi->state(), *StatsForm, ParhaatForm, PeliFormi);
-    KuvaFormi = new TKuvaFormi(PeliFormi);
     Ohjeformi = new TOhjeformi(clocks, PeliFormi);
 }
 

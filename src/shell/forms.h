@@ -30,7 +30,13 @@ extern TOhjeformi *Ohjeformi;
 namespace shell {
 
 // Creates the twelve windows once, main window first; each builds its items with their starting values.
-void createWindows();
+// Later::AfterStartUp makes the eight that start-up never opens (the shop, the truck, the protector,
+// the status, the best ten, the name entry, help and about) only once the start picture, or the day
+// of a kept game, is on the screen: they are not in its way.
+enum class Later { Now, AfterStartUp };
+void createWindows(Later later = Later::Now);
+// The eight later windows, once.
+void createLaterWindows();
 // Frees them all (last first) and clears the references.
 void destroyWindows();
 

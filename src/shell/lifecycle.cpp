@@ -17,6 +17,7 @@
 #include "trade/rekkaformi.h"
 #include "ui/application.h"
 #include "ui/buttons.h"
+#include "ui/dialog.h"
 #include "ui/gauge.h"
 #include "ui/image.h"
 #include "ui/label.h"
@@ -29,6 +30,7 @@
 #include <QWindow>
 
 #include <exception>
+#include <utility>
 
 const QStringList &TPeliFormi::morningMessages()
 {
@@ -103,8 +105,16 @@ const char *const kEnd = "LOPPU.BMP";
 
 void TPeliFormi::preloadPictures() { ui::Image::preload({QString::fromLatin1(kBack), QString::fromLatin1(kStart)}); }
 
+void TPeliFormi::startUpShown()
+{
+    if (const std::function<void()> then = std::exchange(m_afterStartUp, {}))
+        then();
+}
+
 void TPeliFormi::FormShow()
 {
+    if (m_afterStartUp && KuvaFormi)
+        ui::afterNextPaint(KuvaFormi->Image1, [this] { startUpShown(); });
     loadPicture(Image1, QString::fromLatin1(kBack));
     // A picture file that is not there is told of at start-up, whenever its picture is read.
     for (const char *file : {kDeath, kStart, kEnd}) {
@@ -120,6 +130,7 @@ void TPeliFormi::FormShow()
     m_state.HiscoreFileName = QStringLiteral("HISCORES.DAT");
     if (!resumeKeptGame())
         UusiPeli();
+    startUpShown();
 }
 
 // --- The clocks ---

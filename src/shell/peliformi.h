@@ -70,6 +70,9 @@ public:
 
     // Start-up (the first showing): pictures, sounds, the best-ten file name, a new game. Runs once.
     void FormShow();
+    // Runs `then` once start-up has put the start picture on the screen, or at its end when it showed
+    // none (a kept game resumed): for what start-up itself does not need.
+    void whenStartUpShown(std::function<void()> then) { m_afterStartUp = std::move(then); }
     // Starts reading the start-up's pictures ahead, while the windows are being built.
     static void preloadPictures();
 
@@ -157,6 +160,8 @@ private:
     std::unique_ptr<wildlife::Wildlife> m_wildlife;
     forest::KeyCursor *m_keyCursor = nullptr; // owned by the forest panel
     bool m_started = false;
+    std::function<void()> m_afterStartUp;
+    void startUpShown();
     // The start, death and end pictures whose files start-up found there, to be read when shown.
     QStringList m_picturesThere;
     // A game has started and not yet ended: what a quit keeps.

@@ -777,6 +777,35 @@ TEST_F(FreshAudio, TheStartPictureShowsWhileTheSoundfontLoads)
         });
 }
 
+// Minimised, the window draws nothing: the animals' and the smoke's frame clocks rest while the
+// rules' clocks go on, and all run again when it is back.
+TEST_F(ShellTest, NoFrameClockRunsWhileMinimised)
+{
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    startGame();
+    w->items().AnimalAnim[0]->show();
+    auto frameClocks = [&] {
+        std::vector<const TAnimImage *> sprites(w->items().AnimalAnim.begin(), w->items().AnimalAnim.end());
+        sprites.push_back(w->items().SavuAnim);
+        int running = 0;
+        for (const TAnimImage *a : sprites)
+            running += a->FrameTimer() && a->FrameTimer()->isEnabled();
+        return running;
+    };
+    ASSERT_GE(frameClocks(), 2) << "the smoke and a shown animal step their frames";
+
+    w->showMinimized();
+    EXPECT_TRUE(fixtures::waitUntil([&] { return frameClocks() == 0; }, 2000)) << frameClocks() << " still run";
+    EXPECT_EQ(clocks(), Clocks::Running) << "the day, upkeep, animals and birds go on";
+    // A clock switched on while out of sight rests too.
+    w->items().AnimalAnim[1]->show();
+    EXPECT_EQ(frameClocks(), 0);
+
+    w->showNormal();
+    EXPECT_TRUE(fixtures::waitUntil([&] { return frameClocks() >= 3; }, 2000)) << frameClocks() << " run";
+}
+
 TEST_F(ShellTest, MissingFilesAreReportedOnceEachAndTheGameGoesOn)
 {
     // Nothing beside the program: four pictures, the sounds and the music are missing.

@@ -15,6 +15,7 @@
 #include "ui/label.h"
 #include "ui/menu.h"
 #include "ui/panel.h"
+#include "ui/sight.h"
 #include "ui/timer.h"
 #include "wildlife/wildlife.h"
 
@@ -51,6 +52,12 @@ TPeliFormi::TPeliFormi(QWidget *parent)
     buildMenu();
     buildTimers();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+    // Out of sight (minimised or covered) the animals and the smoke rest; the day goes on.
+    m_sight = new ui::Sight(this, [this](bool inSight) {
+        for (TAnimImage *a : AnimalAnim)
+            a->SetInSight(inSight);
+        SavuAnim->SetInSight(inSight);
+    });
 
     m_state.bind({RahaPanel, DaysLeftLabel, KaadetutLabel, AmmusLabel, PolttopuuGauge, RuokaGauge, Gauge4, HippoGauge,
                   Panel10, InfoPanel});

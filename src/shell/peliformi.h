@@ -17,6 +17,7 @@
 namespace ui {
 class Dialog;
 class Image;
+class Sight;
 } // namespace ui
 namespace forest {
 class Forest;
@@ -159,6 +160,7 @@ private:
     std::unique_ptr<forest::Forest> m_forest;
     std::unique_ptr<wildlife::Wildlife> m_wildlife;
     forest::KeyCursor *m_keyCursor = nullptr; // owned by the forest panel
+    ui::Sight *m_sight = nullptr;             // owned by the window
     bool m_started = false;
     std::function<void()> m_afterStartUp;
     void startUpShown();

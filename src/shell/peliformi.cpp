@@ -72,7 +72,11 @@ TPeliFormi::TPeliFormi(QWidget *parent)
     joinKeyCursor();
 }
 
-TPeliFormi::~TPeliFormi() = default;
+TPeliFormi::~TPeliFormi()
+{
+    delete m_sight; // before the sprites it tells, and before the window it watches is taken down
+    m_sight = nullptr;
+}
 
 void TPeliFormi::add(QObject *item) { MainItemList.append(item); }
 

@@ -36,6 +36,9 @@ Sight::Sight(QWidget *window, std::function<void(bool)> changed)
 
 Sight::~Sight()
 {
+    m_window->removeEventFilter(this);
+    if (m_watched)
+        m_watched->removeEventFilter(this);
     if (QCoreApplication::instance())
         QCoreApplication::instance()->removeNativeEventFilter(this);
 }

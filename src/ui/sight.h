@@ -3,11 +3,12 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QObject>
+#include <QPointer>
+#include <QWindow>
 
 #include <functional>
 
 class QWidget;
-class QWindow;
 
 namespace ui {
 
@@ -32,8 +33,8 @@ private:
 
     QWidget *m_window;
     std::function<void(bool)> m_changed;
-    QWindow *m_watched = nullptr;
-    unsigned m_xWindow = 0; // the X11 window whose visibility is asked for
+    QPointer<QWindow> m_watched; // the window system's window goes before the widget
+    unsigned m_xWindow = 0;      // the X11 window whose visibility is asked for
     bool m_covered = false;
     bool m_inSight = false;
 };

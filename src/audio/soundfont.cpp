@@ -1,4 +1,4 @@
-// Which soundfont the music is played with: the player's, the build's, FluidSynth's default, the usual places.
+// Which soundfont the music is played with: the player's, the build's, the packaged one, FluidSynth's default, the usual places.
 #include "audio/soundfont.h"
 
 #include "audio/music.h"
@@ -85,6 +85,7 @@ SoundFontPlaces soundFontPlaces()
             QStringLiteral("/usr/share/soundfonts/FluidR3_GM.sf2"),
             QStringLiteral("/usr/share/soundfonts/freepats-general-midi.sf2"),
         },
+        QStringLiteral("/usr/share/sounds/sf2/TimGM6mb.sf2"),
     };
 }
 
@@ -104,6 +105,7 @@ QStringList soundFontCandidates(const SoundFontPlaces &places)
     };
     consider(places.chosen);
     consider(places.built);
+    consider(places.packaged);
     consider(places.fluidDefault);
     for (const QString &path : places.usual)
         consider(path);

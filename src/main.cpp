@@ -15,11 +15,13 @@ int main(int argc, char **argv)
 {
     // Large blocks (pictures being read, image conversions, big repaints) straight from the system and
     // back to it when freed: by default the allocator raises that limit after the first such block is
-    // freed and keeps the later ones, several megabytes of a program this size. Threads share one
-    // pool beside the main one instead of a pool each.
+    // freed and keeps the later ones, several megabytes of a program this size. The few threads keep
+    // a pool each: with fewer pools than threads the allocator may give a loading thread the main
+    // thread's pool, and the two then wait for each other hundreds of times while the windows are
+    // built (some 20 ms before the start picture, in about half the starts).
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     mallopt(M_TRIM_THRESHOLD, 128 * 1024);
-    mallopt(M_ARENA_MAX, 2);
+    mallopt(M_ARENA_MAX, 8);
     ui::Application::setTitle(QStringLiteral("Kaatola"));
     // --help and --version answer here, without a display; any other argument is refused.
     if (const std::optional<int> answered = commandline::handle(argc, argv))

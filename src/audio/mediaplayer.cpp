@@ -113,6 +113,8 @@ void MediaPlayer::preloadMusic()
     Music::instance().want();
 }
 
+void MediaPlayer::deferMusicLoading(bool on) { Music::instance().setDeferred(on); }
+
 MediaPlayer::MusicState MediaPlayer::musicState()
 {
     switch (Music::instance().state()) {

@@ -35,6 +35,9 @@ public:
     // wait for it: a piece played before it is there starts the moment it is. Loaded once for the
     // whole program; without a device, or with the music never wanted, nothing of it is loaded.
     static void preloadMusic();
+    // While deferred, a soundfont about to load waits (a piece asked for waits with it): start-up
+    // defers it until its first picture is on the screen.
+    static void deferMusicLoading(bool on);
     // Whether a synthesiser with its soundfont is in memory: none made, being loaded, there, or failed.
     enum class MusicState { None, Loading, Loaded, Failed };
     static MusicState musicState();

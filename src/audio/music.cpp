@@ -66,15 +66,33 @@ void Music::deviceOpened()
     if (!m_wanted || m_loadStarted)
         return;
     m_loadStarted = true;
-    // Found here, so that a machine without any soundfont says so at once, as a failure to open.
-    const QStringList fonts = soundFontCandidates();
-    if (fonts.isEmpty()) {
+    // Whether there is any, told here, so that a machine without a soundfont says so at once, as a
+    // failure to open; FluidSynth is asked for its default only when no other place has one. The
+    // loading thread finds them all again.
+    if (soundFontCandidates(soundFontPlaces(false)).isEmpty() && soundFontCandidates().isEmpty()) {
         m_loadError = QStringLiteral("No SoundFont found");
         m_state = State::Failed;
         return;
     }
     m_state = State::Loading;
-    m_loader = std::thread([this, fonts] { load(fonts); });
+    if (!m_deferred)
+        startLoader();
+}
+
+void Music::startLoader()
+{
+    if (m_loaderStarted)
+        return;
+    m_loaderStarted = true;
+    m_loader = std::thread([this] { load(); });
+}
+
+void Music::setDeferred(bool on)
+{
+    std::lock_guard<std::mutex> l(m_loadLock);
+    m_deferred = on;
+    if (!on && m_state == State::Loading)
+        startLoader();
 }
 
 QString Music::failure()
@@ -216,7 +234,7 @@ void Music::keepInstruments(const QByteArray &midi)
     }
 }
 
-void Music::load(const QStringList &fonts)
+void Music::load()
 {
     // Beside the window being built and shown, never in its way: the loading thread yields its core
     // to every other thread of the program.
@@ -238,6 +256,7 @@ void Music::load(const QStringList &fonts)
             return QStringLiteral("FluidSynth failed to start");
         addSoundFontReader(m_settings, m_synth);
         // The first candidate that loads wins.
+        const QStringList fonts = soundFontCandidates();
         for (const QString &font : fonts) {
             const int id = fluid_synth_sfload(m_synth, QFile::encodeName(font).constData(), 1);
             m_font = id == FLUID_FAILED ? nullptr : fluid_synth_get_sfont_by_id(m_synth, id);

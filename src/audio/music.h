@@ -33,6 +33,8 @@ public:
     void want();
     // The device has opened: the soundfont starts loading, once, if the music is wanted.
     void deviceOpened();
+    // While deferred, the soundfont waits to start loading (the music still counts as loading).
+    void setDeferred(bool on);
     // What went wrong loading the soundfont; empty while it loads and once it is there. Never waits.
     QString failure();
 
@@ -61,7 +63,7 @@ public:
 
 private:
     void keepInstruments(const QByteArray &midi);
-    void load(const QStringList &fonts);
+    void load();
     // With m_control held.
     bool startNow(const QByteArray &midi);
     void haltNow();
@@ -69,7 +71,10 @@ private:
     std::mutex m_loadLock;
     bool m_wanted = false;
     bool m_loadStarted = false;
+    bool m_deferred = false;
+    bool m_loaderStarted = false;
     std::thread m_loader;
+    void startLoader(); // with m_loadLock held
     QString m_loadError;
     std::atomic<State> m_state{State::None};
 

@@ -69,12 +69,12 @@ void detail::addSoundFontReader(fluid_settings_t *settings, fluid_synth_t *synth
     fluid_synth_add_sfloader(synth, loader); // tried before the loader FluidSynth made itself
 }
 
-SoundFontPlaces soundFontPlaces()
+SoundFontPlaces soundFontPlaces(bool askFluidSynth)
 {
     return {
         qEnvironmentVariable("KAATOLA_SOUNDFONT"),
         QStringLiteral(KAATOLA_SOUNDFONT_DEFAULT),
-        fluidSynthDefault(),
+        askFluidSynth ? fluidSynthDefault() : QString(),
         {
             // Debian and Ubuntu: the system's chosen General MIDI soundfont, then the packaged ones.
             QStringLiteral("/usr/share/sounds/sf2/default-GM.sf2"),

@@ -17,8 +17,9 @@ struct SoundFontPlaces {
     QString packaged;     // the one the game's package depends on (TimGM6mb)
 };
 
-// The places on this system, as this program was built.
-SoundFontPlaces soundFontPlaces();
+// The places on this system, as this program was built. Asking FluidSynth for its default makes
+// its settings, a few milliseconds of work: without askFluidSynth that place stays empty.
+SoundFontPlaces soundFontPlaces(bool askFluidSynth = true);
 
 // The soundfonts worth trying, best first: every place that is a file, each file once (a link and
 // the file it leads to are one). The music takes the first of them that loads.

@@ -22,11 +22,15 @@ void Sound::preloadSounds()
 
 void Sound::preloadAudio()
 {
+    // Loading it beside the windows being built would slow them down, low as its priority is.
+    audio::MediaPlayer::deferMusicLoading(true);
     if (Settings::music())
         audio::MediaPlayer::preloadMusic();
     if (Settings::sounds())
         preloadSounds();
 }
+
+void Sound::startUpShown() { audio::MediaPlayer::deferMusicLoading(false); }
 
 bool Sound::openSounds()
 {

@@ -107,13 +107,14 @@ void TPeliFormi::preloadPictures() { ui::Image::preload({QString::fromLatin1(kBa
 
 void TPeliFormi::startUpShown()
 {
+    core::Sound::startUpShown();
     if (const std::function<void()> then = std::exchange(m_afterStartUp, {}))
         then();
 }
 
 void TPeliFormi::FormShow()
 {
-    if (m_afterStartUp && KuvaFormi)
+    if (KuvaFormi)
         ui::afterNextPaint(KuvaFormi->Image1, [this] { startUpShown(); });
     loadPicture(Image1, QString::fromLatin1(kBack));
     // A picture file that is not there is told of at start-up, whenever its picture is read.

@@ -35,12 +35,18 @@ void copyFolder(const fs::path &from, const fs::path &to);
 
 struct StartFigures {
     Figures startGame, startAnchor, startRatio;
+    Figures otherGame, otherAnchor, otherRatio; // both on the other soundfont
 };
 
 struct DayFigures {
-    Figures cpuGame, cpuAnchor, cpuGameQuiet, cpuAnchorQuiet, wakeGame, wakeAnchor, memGame, memAnchor;
-    Figures cpuRatio, memRatio, cpuQuietRatio, anonGame, anonAnchor, fileGame, fileAnchor;
-    Figures soundGame, soundAnchor, soundRatio, restGame, restAnchor; // the with-music CPU split by thread
+    // with music: CPU (drawing anchor), memory (bare anchor), wake-ups
+    Figures cpuGame, cpuAnchor, cpuRatio, soundGame, soundAnchor, soundRatio, restGame, restAnchor;
+    Figures madeGame, madeAnchor, madeRatio, anonGame, anonAnchor, fileGame, fileAnchor, peakGame, peakAnchor;
+    Figures wakeGame, wakeAnchor, wakeCovered;
+    // without a sound device (drawing anchor)
+    Figures cpuGameQuiet, cpuAnchorQuiet, cpuQuietRatio, madeGameQuiet, madeAnchorQuiet, madeQuietOver;
+    // the game on the other soundfont, against the game on the benchmark's own
+    Figures cpuOther, soundOther, madeOther, peakOther, cpuOtherRatio, soundOtherRatio, madeOtherRatio;
 };
 
 struct LoopTally {

@@ -18,17 +18,24 @@ void Run::day(RunResult &r, bool withMemory)
     sleepUntil(a.atMs + m_opt.cpuS * 1e3);
     const auto b = alive(sample(m_child.pid));
     const double s = (b.atMs - a.atMs) / 1e3;
-    r.cpuPercent = double(b.cpuTicks - a.cpuTicks) / double(sysconf(_SC_CLK_TCK)) / s * 100;
-    r.soundCpuPercent = double(b.soundTicks - a.soundTicks) / double(sysconf(_SC_CLK_TCK)) / s * 100;
+    // The scheduler's own nanoseconds, not the 10 ms ticks of utime and stime.
+    r.cpuPercent = double(b.runNs - a.runNs) / 1e9 / s * 100;
+    r.soundCpuPercent = double(b.soundNs - a.soundNs) / 1e9 / s * 100;
     r.wakeupsPerS = double(b.mainSwitches - a.mainSwitches) / s;
+    const auto made = [this] {
+        const std::string status = readText("/proc/" + std::to_string(m_child.pid) + "/status");
+        return double(procField(status, "RssAnon") + procField(status, "RssShmem")) / 1024;
+    };
+    r.madeEndMiB = made();
     if (withMemory) {
         sleepUntil(m_dayMs + m_opt.memoryS * 1e3);
         const long long kb = peakKb(m_child.pid);
         const std::string status = readText("/proc/" + std::to_string(m_child.pid) + "/status");
         alive(sample(m_child.pid));
         r.peakMiB = double(kb) / 1024;
+        r.madeMiB = double(procField(status, "RssAnon") + procField(status, "RssShmem")) / 1024;
         r.anonMiB = double(procField(status, "RssAnon")) / 1024;
-        r.fileMiB = double(procField(status, "RssFile") + procField(status, "RssShmem")) / 1024;
+        r.fileMiB = double(procField(status, "RssFile")) / 1024;
     }
 }
 
@@ -36,76 +43,80 @@ DayFigures dayPhase(Bench &b)
 {
     DayFigures f;
     const Options &opt = b.opt;
-    const Picture &picture = b.picture;
-    const fs::path &logs = b.logs;
-    const Subject &gameS = b.gameS;
-    const Subject &anchorS = b.anchorS;
-    const Subject &drawS = b.drawS;
-    auto report = [&b](const char *what, int i, const RunResult &r) { b.report(what, i, r); };
-    Figures &cpuGame = f.cpuGame;
-    Figures &cpuAnchor = f.cpuAnchor;
-    Figures &cpuGameQuiet = f.cpuGameQuiet;
-    Figures &cpuAnchorQuiet = f.cpuAnchorQuiet;
-    Figures &wakeGame = f.wakeGame;
-    Figures &wakeAnchor = f.wakeAnchor;
-    Figures &memGame = f.memGame;
-    Figures &memAnchor = f.memAnchor;
-    Figures &cpuRatio = f.cpuRatio;
-    Figures &memRatio = f.memRatio;
-    Figures &cpuQuietRatio = f.cpuQuietRatio;
-    Figures &anonGame = f.anonGame;
-    Figures &anonAnchor = f.anonAnchor;
-    Figures &fileGame = f.fileGame;
-    Figures &fileAnchor = f.fileAnchor;
-    Figures &soundGame = f.soundGame;
-    Figures &soundAnchor = f.soundAnchor;
-    Figures &soundRatio = f.soundRatio;
-    Figures &restGame = f.restGame;
-    Figures &restAnchor = f.restAnchor;
-    // 2–4. A day with music and one without a sound device, game and anchor side by side, each
-    //      on its own X server.
+    const bool other = !opt.otherSoundFont.empty();
     std::printf("a day: %d runs; CPU and wake-ups over %.0f s from %.0f s after the start picture closed, "
-                "peak memory at %.0f s\n",
-                opt.runs, opt.cpuS, opt.warmupS, opt.memoryS);
+                "memory at %.0f s%s\n",
+                opt.runs, opt.cpuS, opt.warmupS, opt.memoryS,
+                other ? ("; the game also on " + opt.otherSoundFont).c_str() : "");
     for (int i = 0; opt.doDay && i < opt.runs; ++i) {
-        RunResult g, a, gq, aq, bare;
-        auto dayRun = [&](const Subject &s, Audio audio, RunResult &out, const std::string &tag, bool memory) {
-            return [&opt, &picture, &logs, sp = &s, op = &out, audio, tag, memory] {
+        RunResult g, a, gq, aq, bare, covered, otherFont;
+        struct Way {
+            bool memory = false, cover = false;
+            std::string soundFont; // empty: the options' own
+        };
+        auto dayRun = [&](const Subject &s, Audio audio, RunResult &out, const std::string &tag, Way way) {
+            return [&b, sp = &s, op = &out, audio, tag, way] {
                 *op = guarded([&](RunResult &r) {
-                    Run run(opt, *sp, audio, logs, tag);
-                    run.start(picture);
+                    Run run(b.opt, *sp, audio, b.logs, tag);
+                    if (!way.soundFont.empty())
+                        run.useSoundFont(way.soundFont);
+                    run.start(b.picture);
                     run.beginDay();
-                    run.day(r, memory);
+                    if (way.cover)
+                        run.cover();
+                    run.day(r, way.memory);
                 });
             };
         };
         const std::string n = std::to_string(i + 1);
-        together({dayRun(gameS, Audio::Music, g, "day-game-" + n, true),
-                  dayRun(drawS, Audio::Music, a, "day-anchor-" + n, false),
-                  dayRun(anchorS, Audio::Music, bare, "day-bare-anchor-" + n, true),
-                  dayRun(gameS, Audio::NoDevice, gq, "quiet-game-" + n, false),
-                  dayRun(drawS, Audio::NoDevice, aq, "quiet-anchor-" + n, false)});
-        report("day (game)", i + 1, g);
-        report("day (drawing anchor)", i + 1, a);
-        report("day (bare anchor)", i + 1, bare);
-        report("day without a sound device (game)", i + 1, gq);
-        report("day without a sound device (anchor)", i + 1, aq);
-        cpuGame.add(g.cpuPercent), cpuAnchor.add(a.cpuPercent);
-        addRatio(cpuRatio, g.cpuPercent, a.cpuPercent);
-        soundGame.add(g.soundCpuPercent), soundAnchor.add(a.soundCpuPercent);
-        addRatio(soundRatio, g.soundCpuPercent, a.soundCpuPercent);
-        restGame.add(g.cpuPercent - g.soundCpuPercent), restAnchor.add(a.cpuPercent - a.soundCpuPercent);
-        addRatio(memRatio, g.peakMiB, bare.peakMiB);
-        addRatio(cpuQuietRatio, gq.cpuPercent, aq.cpuPercent);
-        cpuGameQuiet.add(gq.cpuPercent), cpuAnchorQuiet.add(aq.cpuPercent);
-        wakeGame.add(g.wakeupsPerS), wakeAnchor.add(a.wakeupsPerS);
-        memGame.add(g.peakMiB), memAnchor.add(bare.peakMiB);
-        anonGame.add(g.anonMiB), anonAnchor.add(bare.anonMiB), fileGame.add(g.fileMiB), fileAnchor.add(bare.fileMiB);
+        std::vector<std::function<void()>> jobs{
+            dayRun(b.gameS, Audio::Music, g, "day-game-" + n, {true, false, {}}),
+            dayRun(b.drawS, Audio::Music, a, "day-anchor-" + n, {}),
+            dayRun(b.anchorS, Audio::Music, bare, "day-bare-anchor-" + n, {true, false, {}}),
+            dayRun(b.gameS, Audio::NoDevice, gq, "quiet-game-" + n, {}),
+            dayRun(b.drawS, Audio::NoDevice, aq, "quiet-anchor-" + n, {}),
+            dayRun(b.gameS, Audio::Music, covered, "covered-game-" + n, {false, true, {}})};
+        if (other)
+            jobs.push_back(
+                dayRun(b.gameS, Audio::Music, otherFont, "other-font-game-" + n, {true, false, opt.otherSoundFont}));
+        together(std::move(jobs));
+        b.report("day (game)", i + 1, g);
+        b.report("day (drawing anchor)", i + 1, a);
+        b.report("day (bare anchor)", i + 1, bare);
+        b.report("day without a sound device (game)", i + 1, gq);
+        b.report("day without a sound device (anchor)", i + 1, aq);
+        b.report("day covered (game)", i + 1, covered);
+        if (other)
+            b.report("day on the other soundfont (game)", i + 1, otherFont);
+        f.cpuGame.add(g.cpuPercent), f.cpuAnchor.add(a.cpuPercent);
+        addRatio(f.cpuRatio, g.cpuPercent, a.cpuPercent);
+        f.soundGame.add(g.soundCpuPercent), f.soundAnchor.add(a.soundCpuPercent);
+        addRatio(f.soundRatio, g.soundCpuPercent, a.soundCpuPercent);
+        f.restGame.add(g.cpuPercent - g.soundCpuPercent), f.restAnchor.add(a.cpuPercent - a.soundCpuPercent);
+        f.madeGame.add(g.madeMiB), f.madeAnchor.add(bare.madeMiB);
+        addRatio(f.madeRatio, g.madeMiB, bare.madeMiB);
+        f.anonGame.add(g.anonMiB), f.anonAnchor.add(bare.anonMiB), f.fileGame.add(g.fileMiB),
+            f.fileAnchor.add(bare.fileMiB);
+        f.peakGame.add(g.peakMiB), f.peakAnchor.add(bare.peakMiB);
+        f.wakeGame.add(g.wakeupsPerS), f.wakeAnchor.add(a.wakeupsPerS), f.wakeCovered.add(covered.wakeupsPerS);
+        f.cpuGameQuiet.add(gq.cpuPercent), f.cpuAnchorQuiet.add(aq.cpuPercent);
+        addRatio(f.cpuQuietRatio, gq.cpuPercent, aq.cpuPercent);
+        f.madeGameQuiet.add(gq.madeEndMiB), f.madeAnchorQuiet.add(aq.madeEndMiB);
+        if (gq.ok && aq.ok)
+            f.madeQuietOver.add(gq.madeEndMiB - aq.madeEndMiB);
+        if (other) {
+            f.cpuOther.add(otherFont.cpuPercent), f.soundOther.add(otherFont.soundCpuPercent);
+            f.madeOther.add(otherFont.madeMiB), f.peakOther.add(otherFont.peakMiB);
+            addRatio(f.cpuOtherRatio, otherFont.cpuPercent, g.cpuPercent);
+            addRatio(f.soundOtherRatio, otherFont.soundCpuPercent, g.soundCpuPercent);
+            addRatio(f.madeOtherRatio, otherFont.madeMiB, g.madeMiB);
+        }
         if (opt.verbose)
-            std::printf(
-                "  run %d: cpu %.2f / %.2f %%, quiet %.2f / %.2f %%, wake-ups %.1f / %.1f /s, peak %.1f / %.1f MiB\n",
-                i + 1, g.cpuPercent, a.cpuPercent, gq.cpuPercent, aq.cpuPercent, g.wakeupsPerS, a.wakeupsPerS,
-                g.peakMiB, bare.peakMiB);
+            std::printf("  run %d: cpu %.2f / %.2f %%, quiet %.2f / %.2f %%, wake-ups %.1f / %.1f /s (covered %.1f), "
+                        "made %.1f / %.1f MiB, peak %.1f / %.1f MiB, quiet made %.1f / %.1f MiB\n",
+                        i + 1, g.cpuPercent, a.cpuPercent, gq.cpuPercent, aq.cpuPercent, g.wakeupsPerS, a.wakeupsPerS,
+                        covered.wakeupsPerS, g.madeMiB, bare.madeMiB, g.peakMiB, bare.peakMiB, gq.madeEndMiB,
+                        aq.madeEndMiB);
     }
     return f;
 }

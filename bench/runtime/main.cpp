@@ -16,6 +16,7 @@ int main(int argc, char **argv)
 {
     using namespace bench;
     const Options opt = parseOptions(argc, argv);
+    XServer::setDisplayBase(opt.displayBase);
     XInitThreads();
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
 

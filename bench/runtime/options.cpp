@@ -1,5 +1,7 @@
 #include "options.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +20,7 @@ namespace {
         "       [--warmup-seconds S] [--memory-seconds S] [--hitch-seconds S] [--short-midi-seconds S]\n"
         "       [--ping-interval-ms MS] [--stall-ms MS] [--no-device-driver NAME] [--no-omp-env] [--keep DIR]\n"
         "       [--strokes N] [--keys-game-dir DIR] [--busy-runs N] [--busy-cores A,B] [--seed N]\n"
+        "       [--soundfont SF2] [--other-soundfont SF2] [--display-base N]\n"
         "       [--only start,day,loop,response,busy] [--verbose]\n");
     std::exit(2);
 }
@@ -76,6 +79,12 @@ Options parseOptions(int argc, char **argv)
             o.busyCores = value();
         else if (a == "--seed")
             o.seed = int(number());
+        else if (a == "--soundfont")
+            o.soundFont = value();
+        else if (a == "--other-soundfont")
+            o.otherSoundFont = value();
+        else if (a == "--display-base")
+            o.displayBase = int(number());
         else if (a == "--verbose")
             o.verbose = true;
         else if (a == "--no-omp-env")
@@ -98,6 +107,9 @@ Options parseOptions(int argc, char **argv)
         usage("--game-dir and --anchor are needed");
     if (o.runs < 1)
         usage("--runs must be at least 1");
+    for (const std::string *f : {&o.soundFont, &o.otherSoundFont})
+        if (!f->empty() && access(f->c_str(), R_OK) != 0)
+            usage(("no soundfont " + *f).c_str());
     if (o.warmupS + std::max(o.cpuS, o.hitchS) > 29)
         std::fprintf(stderr, "runtime_bench: warning: the window reaches past the end of the day (30.5 s)\n");
     return o;

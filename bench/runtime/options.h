@@ -22,7 +22,12 @@ struct Options {
     int strokes = 240;          // strokes of each kind, clicks and keys
     int busyRuns = 3;
     std::string busyCores; // two cores for the busy machine, e.g. "12,13" (default: the last two)
-    int seed = 1;          // KAATOLA_SEED of the response and busy runs
+    int seed = 1;          // KAATOLA_SEED of the game in every run (the response runs count on from it)
+    // The soundfont of the game and every anchor; a second one (a system default such as FluidR3) is
+    // also compared at start-up and in a day of the game, when given.
+    std::string soundFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
+    std::string otherSoundFont;
+    int displayBase = 640; // the private X servers take free displays from here on
     bool ompEnv = true;    // OMP_NUM_THREADS=1 as run.sh sets it; off: as a program started by hand
     bool verbose = false;
     bool doStart = true, doDay = true, doLoop = true, doResponse = true, doBusy = true; // --only

@@ -51,6 +51,8 @@ std::optional<Sample> sample(pid_t pid)
         return std::nullopt;
     s.mainSwitches = v + n;
     s.soundTicks = threadTicks(pid, "SDLAudio");
+    s.runNs = runNsOf(pid, "");
+    s.soundNs = runNsOf(pid, "SDLAudio");
     return s;
 }
 

@@ -14,6 +14,8 @@ struct Sample {
     long long cpuTicks = 0;     // utime + stime of the whole process, threads gone included
     long long mainSwitches = 0; // voluntary + involuntary context switches of the main thread
     long long soundTicks = 0;   // utime + stime of SDL's audio threads, where the music is synthesised
+    long long runNs = 0;        // time on a core of the threads now alive, from the scheduler, in ns
+    long long soundNs = 0;      // … of SDL's audio threads
 };
 
 // utime + stime of the threads whose name starts with the prefix.

@@ -10,33 +10,56 @@ void printReport(const Bench &b, const StartFigures &start, const DayFigures &da
                  const ResponseFigures &response, const BusyFigures &busy)
 {
     const Options &opt = b.opt;
-    const auto &[startGame, startAnchor, startRatio] = start;
-    const auto &[cpuGame, cpuAnchor, cpuGameQuiet, cpuAnchorQuiet, wakeGame, wakeAnchor, memGame, memAnchor, cpuRatio,
-                 memRatio, cpuQuietRatio, anonGame, anonAnchor, fileGame, fileAnchor, soundGame, soundAnchor,
-                 soundRatio, restGame, restAnchor] = day;
+    const StartFigures &st = start;
+    const DayFigures &d = day;
     const auto &[hitchGame, hitchAnchor, elseGame, elseAnchor, tallyGame, tallyAnchor] = loop;
     const auto &[clicks, presses, responseNote, keysMissing] = response;
     const auto &[busyDay, busyBeat, busyUnder, busyNote, worstBeat, worstDayOff, totalUnder] = busy;
-    std::printf("\n");
+    const bool other = !opt.otherSoundFont.empty();
+    const std::string otherName = fs::path(opt.otherSoundFont).filename().string();
+    std::printf("\nsoundfont of the game and of every anchor: %s%s\n\n", opt.soundFont.c_str(),
+                other ? (" (and " + opt.otherSoundFont + " where the row says so)").c_str() : "");
     printRow({"figure", "game", "anchor", "ratio", "goal"});
     printRow({"---", "---", "---", "---", "---"});
-    printRow({"exec → start picture mapped and painted (bare anchor)", startGame.text("%.0f", " ms"),
-              startAnchor.text("%.0f", " ms"), startRatio.text("%.2f", " ×"), goal("≤ 1.1 ×", startRatio, 1.1)});
-    printRow({"peak memory in the first minute of a day (bare anchor)", memGame.text("%.1f", " MiB"),
-              memAnchor.text("%.1f", " MiB"), memRatio.text("%.2f", " ×"), goal("≤ 1.1 ×", memRatio, 1.1)});
-    printRow({"· resident then: anonymous", anonGame.text("%.1f", " MiB"), anonAnchor.text("%.1f", " MiB"), "—", "—"});
-    printRow({"· resident then: mapped from files (code, fonts)", fileGame.text("%.1f", " MiB"),
-              fileAnchor.text("%.1f", " MiB"), "—", "—"});
-    printRow({"whole-process CPU in a day, with music (drawing anchor)", cpuGame.text("%.2f", " %"),
-              cpuAnchor.text("%.2f", " %"), cpuRatio.text("%.2f", " ×"), goal("≤ 1.0 ×", cpuRatio, 1.0)});
-    printRow({"· of it, the sound thread (the music)", soundGame.text("%.2f", " %"), soundAnchor.text("%.2f", " %"),
-              soundRatio.text("%.2f", " ×"), "—"});
-    printRow({"· of it, all the other threads", restGame.text("%.2f", " %"), restAnchor.text("%.2f", " %"), "—", "—"});
-    printRow({"the same without music (no audio device)", cpuGameQuiet.text("%.2f", " %"),
-              cpuAnchorQuiet.text("%.2f", " %"), cpuQuietRatio.text("%.2f", " ×"),
-              goal("≤ 0.9 ×", cpuQuietRatio, 0.9)});
-    printRow({"main-thread wake-ups per second in a day", wakeGame.text("%.1f", ""), wakeAnchor.text("%.1f", ""), "—",
-              goal("≤ 12", wakeGame, 12)});
+    printRow({"exec → start picture mapped and painted (bare anchor)", st.startGame.text("%.0f", " ms"),
+              st.startAnchor.text("%.0f", " ms"), st.startRatio.text("%.2f", " ×"),
+              goal("≤ 1.0 ×", st.startRatio, 1.0)});
+    if (other)
+        printRow({"· the same, both on " + otherName, st.otherGame.text("%.0f", " ms"),
+                  st.otherAnchor.text("%.0f", " ms"), st.otherRatio.text("%.2f", " ×"),
+                  goal("≤ 1.05 ×", st.otherRatio, 1.05)});
+    printRow({"memory made (anonymous + shared) a minute into a day (bare anchor)", d.madeGame.text("%.1f", " MiB"),
+              d.madeAnchor.text("%.1f", " MiB"), d.madeRatio.text("%.2f", " ×"), goal("≤ 1.1 ×", d.madeRatio, 1.1)});
+    printRow({"· of it anonymous", d.anonGame.text("%.1f", " MiB"), d.anonAnchor.text("%.1f", " MiB"), "—", "—"});
+    printRow({"· beside it: mapped from files (code, fonts)", d.fileGame.text("%.1f", " MiB"),
+              d.fileAnchor.text("%.1f", " MiB"), "—", "—"});
+    printRow({"· beside it: peak resident (VmHWM)", d.peakGame.text("%.1f", " MiB"), d.peakAnchor.text("%.1f", " MiB"),
+              "—", "—"});
+    printRow({"memory made without a sound device (drawing anchor)", d.madeGameQuiet.text("%.1f", " MiB"),
+              d.madeAnchorQuiet.text("%.1f", " MiB"), d.madeQuietOver.text("%+.1f", " MiB"),
+              goal("≤ anchor + 8 MiB", d.madeQuietOver, 8)});
+    printRow({"whole-process CPU in a day, with music (drawing anchor)", d.cpuGame.text("%.2f", " %"),
+              d.cpuAnchor.text("%.2f", " %"), d.cpuRatio.text("%.2f", " ×"), goal("≤ 1.0 ×", d.cpuRatio, 1.0)});
+    printRow({"· of it, the sound thread (the music)", d.soundGame.text("%.2f", " %"), d.soundAnchor.text("%.2f", " %"),
+              d.soundRatio.text("%.2f", " ×"), "—"});
+    printRow(
+        {"· of it, all the other threads", d.restGame.text("%.2f", " %"), d.restAnchor.text("%.2f", " %"), "—", "—"});
+    printRow({"the same without music (no audio device)", d.cpuGameQuiet.text("%.2f", " %"),
+              d.cpuAnchorQuiet.text("%.2f", " %"), d.cpuQuietRatio.text("%.2f", " ×"),
+              goal("≤ 0.9 ×", d.cpuQuietRatio, 0.9)});
+    if (other) {
+        printRow({"the game on " + otherName + ": CPU in a day (over the game's own)", d.cpuOther.text("%.2f", " %"),
+                  "—", d.cpuOtherRatio.text("%.2f", " ×"), goal("≤ 1.1 × would put it first", d.cpuOtherRatio, 1.1)});
+        printRow({"· of it, the sound thread", d.soundOther.text("%.2f", " %"), "—",
+                  d.soundOtherRatio.text("%.2f", " ×"), "—"});
+        printRow({"· memory made a minute into a day", d.madeOther.text("%.1f", " MiB"), "—",
+                  d.madeOtherRatio.text("%.2f", " ×"), goal("≤ 1.1 × would put it first", d.madeOtherRatio, 1.1)});
+        printRow({"· peak resident (VmHWM)", d.peakOther.text("%.1f", " MiB"), "—", "—", "—"});
+    }
+    printRow({"main-thread wake-ups per second in a day, on screen", d.wakeGame.text("%.1f", ""),
+              d.wakeAnchor.text("%.1f", ""), "—", goal("≤ 13.3 (the rules' floor)", d.wakeGame, 13.34)});
+    printRow({"· the same with the window covered", d.wakeCovered.text("%.1f", ""), "—", "—",
+              goal("≤ 3", d.wakeCovered, 3)});
     printRow({"hitch on the UI thread when MUSA.MID loops", hitchGame.text("%.1f", " ms"),
               hitchAnchor.text("%.1f", " ms"), "—", goal("none over 5 ms", hitchGame, 5)});
     auto strokeRows = [&](const char *what, const std::vector<StrokeResult> &v, bool pending) {
@@ -92,9 +115,14 @@ void printReport(const Bench &b, const StartFigures &start, const DayFigures &da
                 "the anchor in each pair of runs made side by side.\n");
     std::printf("- start-up: fork → the first frame on the X screen whose rows match ALKU.BMP; the game and the "
                 "anchor alternate, one at a time.\n");
-    std::printf("- peak memory: VmHWM %.0f s after the start picture closed (the game's night falls at 30.5 s).\n",
-                opt.memoryS);
-    std::printf("- CPU: utime+stime of the whole process over %.0f s. With music: SDL_AUDIODRIVER=disk into "
+    std::printf(
+        "- memory made: RssAnon + RssShmem of /proc/PID/status %.0f s after the start picture closed (the game's "
+        "night falls at 30.5 s), the pages the process made itself; beside it the pages mapped from files "
+        "(RssFile), shared with every other program that maps the same libraries, and the peak (VmHWM). "
+        "Without a device: at the end of the CPU window.\n",
+        opt.memoryS);
+    std::printf("- CPU: the scheduler's run time in nanoseconds (/proc/PID/task/*/schedstat) of the whole process over "
+                "%.0f s. With music: SDL_AUDIODRIVER=disk into "
                 "/dev/null (the real mixer path, in real time). No audio device: %s\n",
                 opt.cpuS,
                 opt.noDeviceDriver.empty()
@@ -105,8 +133,11 @@ void printReport(const Bench &b, const StartFigures &start, const DayFigures &da
     std::printf("- the sound thread: SDL's audio threads (SDLAudio…), where FluidSynth renders the music in both "
                 "programs; the other threads are the rest of the whole-process figure: the window, the clocks and "
                 "the sprites in the game.\n");
-    std::printf("- wake-ups: voluntary+involuntary context switches of the main thread over the same %.0f s.\n",
-                opt.cpuS);
+    std::printf("- wake-ups: voluntary+involuntary context switches of the main thread over the same %.0f s, the game "
+                "with KAATOLA_SEED=%d; the rules' floor is 10 a second with no animal shown (the day, upkeep and the "
+                "smoke on the tenths), 13.3 with one. Covered: a window over the whole screen from the start of the "
+                "day.\n",
+                opt.cpuS, opt.seed);
     std::printf("- hitch: MUSA.MID replaced by a %.1f s piece (one chord, then silence) in a copy of the folder. "
                 "The UI thread gets a _NET_WM_PING every %.1f ms for %.0f s; Qt answers it on that thread. A loop is "
                 "an onset heard in the mixer's output (disk driver into a FIFO); its hitch is the longest answer "

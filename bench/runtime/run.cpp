@@ -13,6 +13,7 @@ Run::Run(const Options &o, const Subject &s, Audio audio, const std::string &log
     , m_log(logDir + "/" + tag + ".log")
     , m_runtime(logDir + "/runtime-" + tag)
 {
+    m_soundFont = o.soundFont;
     fs::create_directories(m_runtime);
     fs::permissions(m_runtime, fs::perms::owner_all);
     if (listen && audio == Audio::Music)
@@ -44,10 +45,16 @@ void Run::start(const Picture &picture)
     } else if (!m_opt.noDeviceDriver.empty()) {
         env["SDL_AUDIODRIVER"] = m_opt.noDeviceDriver;
     }
+    // The same soundfont for every program, and the same game each time.
+    env["KAATOLA_SOUNDFONT"] = m_soundFont;
+    if (m_subject.isGame)
+        env["KAATOLA_SEED"] = std::to_string(m_opt.seed);
     for (const auto &[k, v] : m_extraEnv)
         env[k] = v;
     std::vector<std::string> argv{m_subject.exe};
     argv.insert(argv.end(), m_subject.args.begin(), m_subject.args.end());
+    if (!m_subject.isGame)
+        argv.insert(argv.end(), {"--soundfont", m_soundFont});
     m_child = spawn(argv, m_subject.cwd, childEnvironment(env), m_log, -1, m_cores);
     Display *d = m_x->display();
     const double until = nowMs() + 30000;
@@ -90,6 +97,19 @@ void Run::beginDay()
         sleepMs(2);
     }
     throw std::runtime_error(m_subject.label + ": the start picture did not close on a click");
+}
+
+void Run::cover()
+{
+    Display *d = m_x->display();
+    XSetWindowAttributes a{};
+    a.override_redirect = True;
+    a.background_pixel = BlackPixel(d, DefaultScreen(d));
+    m_cover = XCreateWindow(d, DefaultRootWindow(d), 0, 0, unsigned(DisplayWidth(d, DefaultScreen(d))),
+                            unsigned(DisplayHeight(d, DefaultScreen(d))), 0, CopyFromParent, InputOutput,
+                            CopyFromParent, CWOverrideRedirect | CWBackPixel, &a);
+    XMapRaised(d, m_cover);
+    XSync(d, False);
 }
 
 Sample Run::alive(std::optional<Sample> s)

@@ -42,7 +42,10 @@ struct RunResult {
     double soundCpuPercent = NAN; // of cpuPercent, SDL's audio threads
     double wakeupsPerS = NAN;
     double peakMiB = NAN;
-    double anonMiB = NAN, fileMiB = NAN; // resident at that moment: anonymous, and mapped from files
+    // Resident at that moment: what the process made itself (anonymous and shared), of it the
+    // anonymous, and what is mapped from files (code, fonts; shared with whatever maps them too).
+    double madeMiB = NAN, anonMiB = NAN, fileMiB = NAN;
+    double madeEndMiB = NAN; // what it made itself at the end of the counting window
     // the loop runs
     double longestStallMs = NAN;     // the worst hitch at a loop
     std::vector<double> loopHitches; // one for each loop heard
@@ -99,6 +102,10 @@ public:
     void pinTo(const cpu_set_t *cores) { m_cores = cores; }
     void useSoundCard() { m_card = std::make_unique<SoundCard>(m_runtime + "/card.fifo"); }
     void setEnv(const std::string &k, const std::string &v) { m_extraEnv[k] = v; }
+    // The soundfont of the program (the options' own unless told).
+    void useSoundFont(const std::string &path) { m_soundFont = path; }
+    // After beginDay(): a window over the whole screen, as another program's covering the game.
+    void cover();
     // The mean time between two looks at the screen: the resolution of startupMs.
     double pollPeriodMs() const { return startupMs() / double(m_polls); }
 
@@ -138,6 +145,8 @@ private:
     std::unique_ptr<SoundCard> m_card;
     const cpu_set_t *m_cores = nullptr;
     std::map<std::string, std::string> m_extraEnv;
+    std::string m_soundFont;
+    Window m_cover = 0;
     Child m_child;
     TopWindow m_picture;
     double m_paintedMs = 0, m_dayMs = 0;

@@ -2,9 +2,57 @@
 
 #include <X11/Xutil.h>
 
+#include <atomic>
 #include <cstdlib>
 
 namespace bench {
+
+namespace {
+
+std::atomic<int> nextDisplay{640};
+
+bool displayTaken(int n)
+{
+    const std::string id = std::to_string(n);
+    return access(("/tmp/.X11-unix/X" + id).c_str(), F_OK) == 0
+        || access(("/tmp/.X" + id + "-lock").c_str(), F_OK) == 0;
+}
+
+} // namespace
+
+void XServer::setDisplayBase(int base) { nextDisplay = base; }
+
+XServer::XServer(const std::string &logPath, const cpu_set_t *cores)
+{
+    const std::string xvfb = which("Xvfb");
+    if (xvfb.empty())
+        throw std::runtime_error("Xvfb not found (apt-get install xvfb)");
+    for (int tries = 0; tries < 200; ++tries) {
+        const int n = nextDisplay++;
+        if (displayTaken(n))
+            continue;
+        const std::string name = ":" + std::to_string(n);
+        m_child = spawn({xvfb, name, "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"}, "",
+                        childEnvironment({}), logPath, -1, cores);
+        // Up when its socket is there; gone when another server took the number first.
+        const double until = nowMs() + 10000;
+        while (m_child.alive() && access(("/tmp/.X11-unix/X" + std::to_string(n)).c_str(), F_OK) != 0
+               && nowMs() < until)
+            sleepMs(2);
+        if (!m_child.alive())
+            continue;
+        for (int i = 0; i < 500 && !m_display; ++i, sleepMs(2))
+            m_display = XOpenDisplay(name.c_str());
+        if (!m_display) {
+            m_child.stop();
+            throw std::runtime_error("cannot open display " + name + " (see " + logPath + ")");
+        }
+        m_name = name;
+        return;
+    }
+    throw std::runtime_error("no free display from " + std::to_string(nextDisplay.load()) + " on (see " + logPath
+                             + ")");
+}
 
 std::vector<TopWindow> viewableWindows(Display *d)
 {

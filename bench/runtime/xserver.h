@@ -15,44 +15,13 @@
 
 namespace bench {
 
+// An Xvfb of its own on a display number taken from a range no other server uses (the lowest free
+// number, which Xvfb's -displayfd would take, is where other people's servers come and go).
 class XServer {
 public:
-    explicit XServer(const std::string &logPath, const cpu_set_t *cores = nullptr)
-    {
-        const std::string xvfb = which("Xvfb");
-        if (xvfb.empty())
-            throw std::runtime_error("Xvfb not found (apt-get install xvfb)");
-        int fds[2];
-        if (pipe2(fds, O_CLOEXEC) != 0)
-            throw std::runtime_error("pipe failed");
-        m_child = spawn({xvfb, "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-                         "-noreset"},
-                        "", childEnvironment({}), logPath, fds[1], cores);
-        close(fds[1]);
-        std::string number;
-        pollfd p{fds[0], POLLIN, 0};
-        const double until = nowMs() + 10000;
-        while (number.find('\n') == std::string::npos && nowMs() < until) {
-            if (poll(&p, 1, 100) > 0) {
-                char buf[32];
-                const ssize_t n = read(fds[0], buf, sizeof buf);
-                if (n <= 0)
-                    break;
-                number.append(buf, size_t(n));
-            }
-        }
-        close(fds[0]);
-        if (number.find('\n') == std::string::npos) {
-            m_child.stop();
-            throw std::runtime_error("Xvfb did not start (see " + logPath + ")");
-        }
-        m_name = ":" + number.substr(0, number.find('\n'));
-        m_display = XOpenDisplay(m_name.c_str());
-        if (!m_display) {
-            m_child.stop();
-            throw std::runtime_error("cannot open display " + m_name);
-        }
-    }
+    explicit XServer(const std::string &logPath, const cpu_set_t *cores = nullptr);
+    // The first display number tried; each server takes the next free one from there.
+    static void setDisplayBase(int base);
     ~XServer()
     {
         if (m_display)

@@ -29,7 +29,7 @@ std::string pad(const std::string &s, size_t w) { return s + std::string(w > wid
 
 void printRow(const std::vector<std::string> &cells)
 {
-    static const size_t widths[] = {56, 28, 22, 20, 24};
+    static const size_t widths[] = {66, 28, 22, 22, 34};
     std::string line = "|";
     for (size_t i = 0; i < cells.size(); ++i) {
         line += ' ';

@@ -152,7 +152,7 @@ void printReport(const Bench &b, const StartFigures &start, const DayFigures &da
         std::printf("  the longest wait away from the loops (the machine's own noise): game %s, anchor %s.\n",
                     elseGame.text("%.1f", " ms").c_str(), elseAnchor.text("%.1f", " ms").c_str());
     std::printf(
-        "- the anchors: start-up and peak memory against the bare anchor (its start picture and the music, "
+        "- the anchors: start-up and memory against the bare anchor (its start picture and the music, "
         "nothing else); CPU against the drawing anchor (runtime_anchor --draw): the same start picture, then "
         "a window of the game's client size with BACK.BMP where the game has it, updating only the changed "
         "rectangle: an 80 x 30 four-frame strip and a 31 x 32 sprite every 100 ms, a pie clock every "

@@ -47,13 +47,20 @@ void printReport(const Bench &b, const StartFigures &start, const DayFigures &da
     printRow({"the same without music (no audio device)", d.cpuGameQuiet.text("%.2f", " %"),
               d.cpuAnchorQuiet.text("%.2f", " %"), d.cpuQuietRatio.text("%.2f", " ×"),
               goal("≤ 0.9 ×", d.cpuQuietRatio, 0.9)});
+    // Not a goal: the figures that decide which soundfont the game tries first. Within 1.1 × of the
+    // packaged one on both, the system's default would come first.
+    auto order = [](const Figures &ratio) -> std::string {
+        if (ratio.values.empty())
+            return "(not measured)";
+        return ratio.mid() <= 1.1 ? "within 1.1 ×: may come first" : "over 1.1 ×: the packaged first";
+    };
     if (other) {
         printRow({"the game on " + otherName + ": CPU in a day (over the game's own)", d.cpuOther.text("%.2f", " %"),
-                  "—", d.cpuOtherRatio.text("%.2f", " ×"), goal("≤ 1.1 × would put it first", d.cpuOtherRatio, 1.1)});
+                  "—", d.cpuOtherRatio.text("%.2f", " ×"), order(d.cpuOtherRatio)});
         printRow({"· of it, the sound thread", d.soundOther.text("%.2f", " %"), "—",
                   d.soundOtherRatio.text("%.2f", " ×"), "—"});
         printRow({"· memory made a minute into a day", d.madeOther.text("%.1f", " MiB"), "—",
-                  d.madeOtherRatio.text("%.2f", " ×"), goal("≤ 1.1 × would put it first", d.madeOtherRatio, 1.1)});
+                  d.madeOtherRatio.text("%.2f", " ×"), order(d.madeOtherRatio)});
         printRow({"· peak resident (VmHWM)", d.peakOther.text("%.1f", " MiB"), "—", "—", "—"});
     }
     printRow({"main-thread wake-ups per second in a day, on screen", d.wakeGame.text("%.1f", ""),

@@ -26,6 +26,7 @@
 
 namespace {
 
+// The soundfont unless --soundfont names another: the one the game's pieces were balanced on.
 constexpr const char *kSoundFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
 
 void centre(QWidget &w)
@@ -60,7 +61,8 @@ public:
         {
             QPainter p(&m_strip);
             for (int f = 0; f < 4; ++f)
-                p.fillRect(f * kStrip.width() + 10 + f * 8, 4, 30, 20, QColor(200 - f * 20, 200 - f * 20, 200 - f * 20));
+                p.fillRect(f * kStrip.width() + 10 + f * 8, 4, 30, 20,
+                           QColor(200 - f * 20, 200 - f * 20, 200 - f * 20));
         }
         for (int f = 0; f < 2; ++f) {
             m_sprite[f].fill(Qt::transparent);
@@ -82,7 +84,8 @@ protected:
         if (!back.isEmpty())
             p.drawPixmap(back, m_back, back.translated(-kBackAt));
         if (r.intersects(kStrip))
-            p.drawPixmap(kStrip.topLeft(), m_strip, QRect(m_frame * kStrip.width(), 0, kStrip.width(), kStrip.height()));
+            p.drawPixmap(kStrip.topLeft(), m_strip,
+                         QRect(m_frame * kStrip.width(), 0, kStrip.width(), kStrip.height()));
         if (r.intersects(kSprite))
             p.drawPixmap(kSprite.topLeft(), m_sprite[m_frame % 2]);
         if (r.intersects(kPie)) {
@@ -161,7 +164,7 @@ private:
 };
 
 // The game's music path: SDL_mixer's music stream at half volume, looped by the mixer itself.
-Mix_Music *startMusic()
+Mix_Music *startMusic(const char *soundFont)
 {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -173,7 +176,7 @@ Mix_Music *startMusic()
         std::fprintf(stderr, "anchor: sound device could not be opened: %s\n", SDL_GetError());
         return nullptr;
     }
-    Mix_SetSoundFonts(kSoundFont);
+    Mix_SetSoundFonts(soundFont);
     Mix_VolumeMusic(MIX_MAX_VOLUME / 2);
     Mix_Music *music = Mix_LoadMUS("MUSA.MID");
     if (!music) {
@@ -190,13 +193,17 @@ Mix_Music *startMusic()
 int main(int argc, char **argv)
 {
     bool draw = false;
-    for (int i = 1; i < argc; ++i)
+    const char *soundFont = kSoundFont;
+    for (int i = 1; i < argc; ++i) {
         draw = draw || std::strcmp(argv[i], "--draw") == 0;
+        if (std::strcmp(argv[i], "--soundfont") == 0 && i + 1 < argc)
+            soundFont = argv[++i];
+    }
     // As the game: FluidSynth's OpenMP team would otherwise load the soundfont on every core.
     if (qEnvironmentVariableIsEmpty("OMP_NUM_THREADS"))
         qputenv("OMP_NUM_THREADS", "1");
     QApplication app(argc, argv);
-    Mix_Music *music = startMusic();
+    Mix_Music *music = startMusic(soundFont);
 
     PictureWindow window{QPixmap(QStringLiteral("ALKU.BMP")), draw};
     centre(window);

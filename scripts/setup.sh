@@ -3,7 +3,7 @@
 # A sanitizer build reports leaks inside system libraries; those are listed in scripts/lsan.supp.
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
-KAATOLA_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev libsdl2-mixer-dev libfluidsynth-dev timgm6mb-soundfont
+KAATOLA_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev libsdl2-mixer-dev libfluidsynth-dev libxcb1-dev timgm6mb-soundfont
                   fonts-liberation qt6-translations-l10n libgtest-dev libbenchmark-dev)
 # What the tests check the real program with: a private X server, a window manager, input events and
 # screen grabs for the end-to-end player; the desktop entry and metainfo validators for the install;

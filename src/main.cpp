@@ -1,7 +1,5 @@
 // Start-up: the application title, the main window and its windows, the event loop.
-#include "audio/mediaplayer.h"
 #include "commandline.h"
-#include "core/settings.h"
 #include "core/sound.h"
 #include "shell/peliformi.h"
 #include "ui/application.h"
@@ -18,11 +16,13 @@ int main(int argc, char **argv)
 {
     // Large blocks (pictures being read, image conversions, big repaints) straight from the system and
     // back to it when freed: by default the allocator raises that limit after the first such block is
-    // freed and keeps the later ones, several megabytes of a program this size. Threads share one
-    // pool beside the main one instead of a pool each.
+    // freed and keeps the later ones, several megabytes of a program this size. The few threads keep
+    // a pool each: with fewer pools than threads the allocator may give a loading thread the main
+    // thread's pool, and the two then wait for each other hundreds of times while the windows are
+    // built (some 20 ms before the start picture, in about half the starts).
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     mallopt(M_TRIM_THRESHOLD, 128 * 1024);
-    mallopt(M_ARENA_MAX, 2);
+    mallopt(M_ARENA_MAX, 8);
     ui::Application::setTitle(QStringLiteral("Kaatola"));
     // --help and --version answer here, without a display; any other argument is refused.
     if (const std::optional<int> answered = commandline::handle(argc, argv))
@@ -39,17 +39,12 @@ int main(int argc, char **argv)
     ui::SingleCopy copy("KAATOLA.LCK");
     if (copy.standing() == ui::SingleCopy::Standing::AlreadyRunning)
         return ui::SingleCopy::tellAlreadyRunning(argc, argv);
-    // The soundfont loads beside the windows being built, not between them and the start picture;
-    // switched off, it is not loaded at all.
-    const bool music = core::Settings::music(), sounds = core::Settings::sounds();
-    if (music)
-        audio::MediaPlayer::preloadMusic();
     // At a scale that would make the window larger than the screen, the next smaller one that fits.
     const auto application =
         ui::Application::create(argc, argv, QSize(TPeliFormi::kClientWidth, TPeliFormi::kWindowHeight));
-    // The sound device and the sounds too; they need the application to find their files.
-    if (sounds)
-        core::Sound::preloadSounds();
+    // The sound device and the sounds load beside the windows being built, then the soundfont, as
+    // the settings have them; they need the application to find their files.
+    core::Sound::preloadAudio();
     // Qt splits large paints and image conversions across a thread for every core; the game's
     // largest picture fills a fraction of the screen, and each of those threads holds memory.
     QThreadPool::globalInstance()->setMaxThreadCount(2);
@@ -58,7 +53,8 @@ int main(int argc, char **argv)
     // Lets the desktop match the running game with its menu entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.kaatola.Kaatola"));
     TPeliFormi peliFormi;
-    peliFormi.createWindows();
+    // The windows start-up does not open are made once the start picture is on the screen.
+    peliFormi.createWindows(TPeliFormi::Later::AfterStartUp);
     copy.bringForwardOnAsk(&peliFormi);
     // A logout, a shutdown or kill -TERM closes the main window as its close box does.
     const ui::EndRequests endRequests(&peliFormi);

@@ -1,10 +1,13 @@
 // Tests of the game shell: the main window's items, the game state's text rules, the course of a game,
 // the clocks around the windows, upkeep, the dialogs and the sounds.
 #include "audio/mediaplayer.h"
+#include "audio/soundfont.h"
 #include "core/dialogs.h"
 #include "core/gamestate.h"
 #include "core/picturestore.h"
 #include "core/random.h"
+#include "core/settings.h"
+#include "core/sound.h"
 #include "forest/forest.h"
 #include "forest/places.h"
 #include "info/aboutbox.h"
@@ -32,11 +35,13 @@
 
 #include "gamefixture.h"
 
+#include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -648,6 +653,167 @@ TEST_F(ShellTest, StartUpLoadsPicturesOpensSoundsAndStartsANewGame)
     EXPECT_EQ(w->items().MidPlayer->fileName(), "MUSA.MID");
     for (audio::MediaPlayer *p : w->items().WavePlayer)
         EXPECT_TRUE(p->isOpen()) << qPrintable(p->fileName());
+}
+
+// The death and end pictures are read when a game ends, not kept through it; the start picture is let
+// go of when its window closes.
+TEST_F(ShellTest, PicturesAreReadWhenShownAndLetGoOfWhenTheirWindowCloses)
+{
+    for (const char *f : {"BACK.BMP", "ALKU.BMP", "KUOLEMA.BMP", "LOPPU.BMP"})
+        copyGameFile(f);
+    QSize startShown;
+    inside["KuvaFormi"] = [&](ui::Dialog &) { startShown = fixtures::windows().KuvaFormi->Image1->picture().size(); };
+    w->FormShow();
+    ASSERT_TRUE(errors.isEmpty()) << qPrintable(errors.join('\n'));
+    EXPECT_FALSE(startShown.isEmpty()) << "the start picture was shown";
+    for (ui::Image *held : {fixtures::windows().KuvaFormi->Image1, fixtures::windows().KuvaFormi->AlkuImage, fixtures::windows().KuvaFormi->KuolemaImage, fixtures::windows().KuvaFormi->LoppuImage})
+        EXPECT_TRUE(held->picture().isNull()) << qPrintable(held->objectName()) << " holds a picture in the day";
+
+    // A death picture changed during the game shows as it is at the end: it is read then.
+    QImage changed(123, 45, QImage::Format_RGB32);
+    changed.fill(Qt::darkRed);
+    ASSERT_TRUE(changed.save(QStringLiteral("KUOLEMA.BMP"), "BMP"));
+    QSize endShown;
+    inside["KuvaFormi"] = [&](ui::Dialog &) { endShown = fixtures::windows().KuvaFormi->Image1->picture().size(); };
+    inside["StatsForm"] = [](ui::Dialog &d) { d.close(); };
+    w->PeliLoppui(TPeliFormi::kKuolema);
+    EXPECT_EQ(endShown, QSize(123, 45));
+    EXPECT_TRUE(fixtures::windows().KuvaFormi->KuolemaImage->picture().isNull());
+    EXPECT_TRUE(fixtures::windows().KuvaFormi->Image1->picture().isNull());
+    EXPECT_TRUE(errors.isEmpty()) << qPrintable(errors.join('\n'));
+
+    // One gone by then is told of when it would have shown, once, and the window still opens.
+    ASSERT_TRUE(QFile::remove(QStringLiteral("LOPPU.BMP")));
+    endShown = QSize(-1, -1);
+    w->PeliLoppui(TPeliFormi::kAika);
+    w->PeliLoppui(TPeliFormi::kAika);
+    ASSERT_EQ(errors.size(), 1) << qPrintable(errors.join('\n'));
+    EXPECT_TRUE(errors[0].contains("LOPPU.BMP"));
+    EXPECT_TRUE(endShown.isEmpty()) << "shown empty";
+}
+
+// The music's soundfont is loaded once a program, so each of these runs in a process of its own:
+// start-up as the program does it (the audio loaded as the settings have it, then the start-up of
+// the main window), and what it left in memory.
+class FreshAudio : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        GTEST_FLAG_SET(death_test_style, "threadsafe"); // a new process, not a copy of this one
+    }
+    // Runs the start-up in a process of its own, in a folder of its own with the game's files; check
+    // runs there after it, and its failures fail the test.
+    void inItsOwnProcess(const std::function<void()> &beforeStart, const std::function<void()> &check)
+    {
+        EXPECT_EXIT(
+            {
+                QTemporaryDir folder; // the new process starts where this one was started
+                QDir::setCurrent(folder.path());
+                qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder.path() + QStringLiteral("/config")));
+                for (const char *f : {"BACK.BMP", "ALKU.BMP", "KUOLEMA.BMP", "LOPPU.BMP", "MUSA.MID", "SAHA.WAV",
+                                      "KIRVES.WAV", "HAULIKKO.WAV", "LINTU.WAV", "VARIS.WAV"})
+                    copyGameFile(f);
+                beforeStart();
+                // The windows as the settings now have them.
+                restartProgram();
+                core::Sound::preloadAudio();
+                w->FormShow();
+                check();
+                // The failures there, where this process shows them.
+                const testing::TestResult *r = testing::UnitTest::GetInstance()->current_test_info()->result();
+                for (int i = 0; i < r->total_part_count(); ++i)
+                    std::fprintf(stderr, "%s:%d: %s\n", r->GetTestPartResult(i).file_name(),
+                                 r->GetTestPartResult(i).line_number(), r->GetTestPartResult(i).message());
+                QDir::setCurrent(QDir::tempPath());
+                folder.remove();
+                std::_Exit(testing::Test::HasFailure() ? 1 : 0);
+            },
+            testing::ExitedWithCode(0), "");
+    }
+};
+
+using MusicState = audio::MediaPlayer::MusicState;
+
+TEST_F(FreshAudio, NoSynthesiserWithoutASoundDevice)
+{
+    inItsOwnProcess(
+        [] { qputenv("SDL_AUDIODRIVER", "no-such-driver"); },
+        [&] {
+            EXPECT_EQ(messages(), QStringList({"Ongelma äänen soittamisessa.", "Ongelma musiikin soittamisessa."}));
+            EXPECT_EQ(audio::MediaPlayer::musicState(), MusicState::None);
+        });
+}
+
+TEST_F(FreshAudio, NoSynthesiserWithTheMusicOff)
+{
+    inItsOwnProcess([] { core::Settings::setMusic(false); },
+                    [&] {
+                        EXPECT_TRUE(messages().isEmpty()) << qPrintable(messages().join('\n'));
+                        EXPECT_TRUE(w->items().WavePlayer[0]->isOpen()) << "the device and the sounds are there";
+                        EXPECT_FALSE(w->items().MidPlayer->isOpen());
+                        EXPECT_EQ(audio::MediaPlayer::musicState(), MusicState::None);
+                        // Switched on, the soundfont loads and the music plays.
+                        w->items().Musiikki1->setChecked(true);
+                        w->Musiikki1Click();
+                        EXPECT_NE(audio::MediaPlayer::musicState(), MusicState::None);
+                        EXPECT_TRUE(w->items().MidPlayer->isPlaying());
+                    });
+}
+
+// A soundfont that takes a second to load: the start picture shows while it loads, with the music
+// asked for; the music sounds once the soundfont is there.
+TEST_F(FreshAudio, TheStartPictureShowsWhileTheSoundfontLoads)
+{
+    if (audio::soundFontCandidates().isEmpty())
+        GTEST_SKIP() << "this system has no soundfont";
+    inItsOwnProcess(
+        [this] {
+            audio::setSoundFontOpenPause(1000);
+            inside["KuvaFormi"] = [](ui::Dialog &) {
+                EXPECT_EQ(audio::MediaPlayer::musicState(), MusicState::Loading) << "the picture waited for it";
+            };
+        },
+        [&] {
+            ASSERT_EQ(seenNamed("KuvaFormi").size(), 1u);
+            EXPECT_TRUE(seenNamed("KuvaFormi")[0].musicPlaying) << "the start music is on its way";
+            EXPECT_TRUE(messages().isEmpty()) << qPrintable(messages().join('\n'));
+            audio::MediaPlayer *music = w->items().MidPlayer;
+            EXPECT_EQ(music->positionMs(), 0) << "it has not sounded yet";
+            EXPECT_TRUE(
+                fixtures::waitUntil([] { return audio::MediaPlayer::musicState() == MusicState::Loaded; }, 5000));
+            EXPECT_TRUE(fixtures::waitUntil([&] { return music->positionMs() >= 200; }, 2000));
+            EXPECT_TRUE(music->isPlaying());
+        });
+}
+
+// Minimised, the window draws nothing: the animals' and the smoke's frame clocks rest while the
+// rules' clocks go on, and all run again when it is back.
+TEST_F(ShellTest, NoFrameClockRunsWhileMinimised)
+{
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    startGame();
+    w->items().AnimalAnim[0]->show();
+    auto frameClocks = [&] {
+        std::vector<const TAnimImage *> sprites(w->items().AnimalAnim.begin(), w->items().AnimalAnim.end());
+        sprites.push_back(w->items().SavuAnim);
+        int running = 0;
+        for (const TAnimImage *a : sprites)
+            running += a->FrameTimer() && a->FrameTimer()->isEnabled();
+        return running;
+    };
+    ASSERT_GE(frameClocks(), 2) << "the smoke and a shown animal step their frames";
+
+    w->showMinimized();
+    EXPECT_TRUE(fixtures::waitUntil([&] { return frameClocks() == 0; }, 2000)) << frameClocks() << " still run";
+    EXPECT_EQ(clocks(), Clocks::Running) << "the day, upkeep, animals and birds go on";
+    // A clock switched on while out of sight rests too.
+    w->items().AnimalAnim[1]->show();
+    EXPECT_EQ(frameClocks(), 0);
+
+    w->showNormal();
+    EXPECT_TRUE(fixtures::waitUntil([&] { return frameClocks() >= 3; }, 2000)) << frameClocks() << " run";
 }
 
 TEST_F(ShellTest, MissingFilesAreReportedOnceEachAndTheGameGoesOn)

@@ -91,6 +91,27 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"nowhere a font", "missing.sf2", "", "dir.sf2", {"dangling.sf2"}, {}}),
     [](const testing::TestParamInfo<Case> &i) { return "case" + std::to_string(i.index); });
 
+// The packaged soundfont, on which the pieces were balanced, comes after the player's and the build's
+// choice and before the system's default, whatever that is.
+TEST_F(Places, ThePackagedFontComesBeforeTheSystemDefault)
+{
+    const struct {
+        const char *chosen, *built, *packaged;
+        QStringList want;
+    } cases[] = {
+        {"", "", "b.sf2", {"b.sf2", "a.sf2", "c.sf2"}},
+        {"c.sf2", "", "b.sf2", {"c.sf2", "b.sf2", "a.sf2"}},
+        {"", "c.sf2", "b.sf2", {"c.sf2", "b.sf2", "a.sf2"}},
+        {"", "", "missing.sf2", {"a.sf2", "c.sf2"}},
+        {"", "", "link.sf2", {"link.sf2", "c.sf2"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.packaged);
+        SoundFontPlaces places{path(c.chosen), path(c.built), path("a.sf2"), paths({"c.sf2"}), path(c.packaged)};
+        EXPECT_EQ(soundFontCandidates(places), paths(c.want));
+    }
+}
+
 // Restores KAATOLA_SOUNDFONT as it was when the test began.
 class Environment : public Places {
 protected:

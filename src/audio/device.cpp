@@ -82,6 +82,7 @@ void openDevice(const QString &file)
     Mix_HookMusic(Music::mix, nullptr);
     d.open = true;
     hookExit();
+    Music::instance().deviceOpened();
 }
 
 void closeDevice()

@@ -33,10 +33,19 @@ struct PlayerState {
     qint64 playedMs = 0;    // before the current run
     QElapsedTimer runClock; // valid while running
     bool running = false;
-    bool started = false; // holds a position (running or paused)
+    bool started = false;  // holds a position (running or paused)
+    bool firstRun = false; // the run since the piece was started, which may have waited for the soundfont
 
     bool hasMusic() const { return !midi.isEmpty(); }
-    qint64 musicElapsedMs() const { return playedMs + (running ? runClock.elapsed() : 0); }
+    // The current run, less the time the piece waited for the soundfont before it sounded.
+    qint64 runMs() const
+    {
+        if (!running)
+            return 0;
+        const qint64 late = firstRun ? Music::instance().lateMs() : 0;
+        return late < 0 ? 0 : std::max<qint64>(0, runClock.elapsed() - late);
+    }
+    qint64 musicElapsedMs() const { return playedMs + runMs(); }
 };
 
 void releasePlayer(PlayerState *p)
@@ -100,8 +109,21 @@ MediaPlayer::~MediaPlayer()
 
 void MediaPlayer::preloadMusic()
 {
-    Music::instance().preload();
     detail::hookExit(); // the loading thread is joined at exit
+    Music::instance().want();
+}
+
+void MediaPlayer::deferMusicLoading(bool on) { Music::instance().setDeferred(on); }
+
+MediaPlayer::MusicState MediaPlayer::musicState()
+{
+    switch (Music::instance().state()) {
+    case Music::State::None: return MusicState::None;
+    case Music::State::Loading: return MusicState::Loading;
+    case Music::State::Loaded: return MusicState::Loaded;
+    case Music::State::Failed: return MusicState::Failed;
+    }
+    return MusicState::None;
 }
 
 void MediaPlayer::preloadSounds(const QStringList &waveFiles) { detail::preloadSounds(waveFiles); }
@@ -144,7 +166,8 @@ void MediaPlayer::open()
     if (notes == 0 || length <= 0)
         throw MediaDeviceError(QStringLiteral("Music file has nothing to play (%1)").arg(m_fileName).toStdString());
     preloadMusic();
-    const QString soundFont = Music::instance().ready();
+    // The soundfont may still be loading: the piece then starts the moment it is there.
+    const QString soundFont = Music::instance().failure();
     if (!soundFont.isEmpty())
         throw MediaDeviceError(
             QStringLiteral("Music file could not be opened (%1): %2").arg(m_fileName, soundFont).toStdString());
@@ -206,7 +229,7 @@ void MediaPlayer::play()
     }
     p.playedMs = 0;
     p.runClock.start();
-    p.running = p.started = true;
+    p.running = p.started = p.firstRun = true;
 }
 
 void MediaPlayer::stop()
@@ -221,8 +244,8 @@ void MediaPlayer::stop()
     if (!p.hasMusic() || device().musicOwner != &p || !p.running)
         return;
     Music::instance().setActive(false);
-    p.playedMs += p.runClock.elapsed();
-    p.running = false;
+    p.playedMs += p.runMs();
+    p.running = p.firstRun = false;
 }
 
 void MediaPlayer::rewind()

@@ -30,9 +30,17 @@ public:
     explicit MediaPlayer(DeviceType type, QObject *parent = nullptr);
     ~MediaPlayer() override;
 
-    // Starts loading the soundfont on a thread of its own, so that the first music to open finds it
-    // ready; a sequencer player's open() waits for it. Loaded once for the whole program.
+    // The music will be played: the soundfont starts loading on a thread of its own as soon as the
+    // sound device is open (at once when it is), never before. A sequencer player's open() does not
+    // wait for it: a piece played before it is there starts the moment it is. Loaded once for the
+    // whole program; without a device, or with the music never wanted, nothing of it is loaded.
     static void preloadMusic();
+    // While deferred, a soundfont about to load waits (a piece asked for waits with it): start-up
+    // defers it until its first picture is on the screen.
+    static void deferMusicLoading(bool on);
+    // Whether a synthesiser with its soundfont is in memory: none made, being loaded, there, or failed.
+    enum class MusicState { None, Loading, Loaded, Failed };
+    static MusicState musicState();
     // Opens the sound device and loads the named wave files on a thread of their own; a later open()
     // of a wave player with one of these names takes its sound from there, with the same result or
     // error it would have had. Every open() first waits for that thread.

@@ -8,7 +8,11 @@
 #include <QFile>
 
 #include <dlfcn.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
+#include <utility>
 #include <vector>
 
 namespace audio::detail {
@@ -21,6 +25,9 @@ constexpr float kMusicGain = 0.6f;
 // Voices FluidSynth may play at once: twice what the densest of the game's pieces needs, so no voice
 // is ever cut short to make room.
 constexpr int kVoices = 128;
+// The loading thread's nice value: it runs on a core nothing else wants, and takes a share of a busy
+// one small enough for the window beside it, large enough to be done within a second or two.
+constexpr int kLoaderNice = 10;
 
 // FluidSynth loads every soundfont with an OpenMP team as large as the machine (or OMP_NUM_THREADS)
 // allows; the threads cost far more than they save on a soundfont this small. libgomp reads the
@@ -43,27 +50,79 @@ Music &Music::instance()
     return *m;
 }
 
-void Music::preload()
+void Music::want()
+{
+    {
+        std::lock_guard<std::mutex> l(m_loadLock);
+        m_wanted = true;
+    }
+    if (device().open)
+        deviceOpened();
+}
+
+void Music::deviceOpened()
 {
     std::lock_guard<std::mutex> l(m_loadLock);
-    if (m_loadStarted)
+    if (!m_wanted || m_loadStarted)
         return;
     m_loadStarted = true;
+    // Whether there is any, told here, so that a machine without a soundfont says so at once, as a
+    // failure to open; FluidSynth is asked for its default only when no other place has one. The
+    // loading thread finds them all again.
+    if (soundFontCandidates(soundFontPlaces(false)).isEmpty() && soundFontCandidates().isEmpty()) {
+        m_loadError = QStringLiteral("No SoundFont found");
+        m_state = State::Failed;
+        return;
+    }
+    m_state = State::Loading;
+    if (!m_deferred)
+        startLoader();
+}
+
+void Music::startLoader()
+{
+    if (m_loaderStarted)
+        return;
+    m_loaderStarted = true;
     m_loader = std::thread([this] { load(); });
 }
 
-QString Music::ready()
+void Music::setDeferred(bool on)
 {
-    preload();
     std::lock_guard<std::mutex> l(m_loadLock);
-    if (m_loader.joinable())
-        m_loader.join();
-    return m_loadError;
+    m_deferred = on;
+    if (!on && m_state == State::Loading)
+        startLoader();
+}
+
+QString Music::failure()
+{
+    std::lock_guard<std::mutex> l(m_loadLock);
+    if (m_state == State::Failed && m_loader.joinable())
+        m_loader.join(); // it has ended: its error is all written
+    return m_state == State::Failed ? m_loadError : QString();
 }
 
 bool Music::start(const QByteArray &midi)
 {
-    halt();
+    std::lock_guard<std::mutex> c(m_control);
+    haltNow();
+    if (m_state == State::Loading) {
+        m_waiting = midi;
+        m_waitingActive = true;
+        m_askedAt.start();
+        m_lateMs = -1;
+        m_sounding = true;
+        return true;
+    }
+    if (m_state != State::Loaded)
+        return false;
+    m_lateMs = 0;
+    return startNow(midi);
+}
+
+bool Music::startNow(const QByteArray &midi)
+{
     // No voice, controller, program or echo of the last piece is left: the channels, the voices
     // and the reverb and chorus start again from silence.
     if (m_synthUsed)
@@ -90,6 +149,13 @@ bool Music::start(const QByteArray &midi)
 
 void Music::halt()
 {
+    std::lock_guard<std::mutex> c(m_control);
+    haltNow();
+}
+
+void Music::haltNow()
+{
+    m_waiting.clear();
     fluid_player_t *player = nullptr;
     {
         std::lock_guard<std::mutex> l(m_render);
@@ -104,6 +170,11 @@ void Music::halt()
 
 void Music::setActive(bool on)
 {
+    std::lock_guard<std::mutex> c(m_control);
+    if (!m_waiting.isEmpty()) {
+        m_waitingActive = on;
+        return;
+    }
     std::lock_guard<std::mutex> l(m_render);
     m_active = on && m_player && m_sounding;
 }
@@ -123,14 +194,17 @@ void Music::mix(void *, Uint8 *stream, int len)
 
 void Music::release()
 {
+    std::thread loader;
     {
         std::lock_guard<std::mutex> l(m_loadLock);
-        if (m_loader.joinable())
-            m_loader.join();
+        loader = std::move(m_loader);
     }
+    if (loader.joinable())
+        loader.join(); // outside the lock: the loading thread takes it at its end
     halt();
     if (m_synth)
         delete_fluid_synth(m_synth); // the soundfont goes with it
+    m_font = nullptr;
     m_synth = nullptr;
     if (m_settings)
         delete_fluid_settings(m_settings);
@@ -162,34 +236,53 @@ void Music::keepInstruments(const QByteArray &midi)
 
 void Music::load()
 {
+    // Beside the window being built and shown, never in its way: the loading thread yields its core
+    // to every other thread of the program.
+    setpriority(PRIO_PROCESS, id_t(syscall(SYS_gettid)), kLoaderNice);
     limitOpenMp(); // the soundfont is loaded now, on this thread
-    m_settings = new_fluid_settings();
-    if (!m_settings) {
-        m_loadError = QStringLiteral("FluidSynth failed to start");
+    const QString error = [&]() -> QString {
+        m_settings = new_fluid_settings();
+        if (!m_settings)
+            return QStringLiteral("FluidSynth failed to start");
+        fluid_settings_setnum(m_settings, "synth.sample-rate", kRate);
+        // Only the samples of the instruments in use are held: the game's pieces choose a few of the
+        // soundfont's instruments, and its samples are most of its size.
+        fluid_settings_setint(m_settings, "synth.dynamic-sample-loading", 1);
+        // The game's pieces sound at most 65 voices at once; FluidSynth sets aside memory for every
+        // voice it may play.
+        fluid_settings_setint(m_settings, "synth.polyphony", kVoices);
+        m_synth = new_fluid_synth(m_settings);
+        if (!m_synth)
+            return QStringLiteral("FluidSynth failed to start");
+        addSoundFontReader(m_settings, m_synth);
+        // The first candidate that loads wins.
+        const QStringList fonts = soundFontCandidates();
+        for (const QString &font : fonts) {
+            const int id = fluid_synth_sfload(m_synth, QFile::encodeName(font).constData(), 1);
+            m_font = id == FLUID_FAILED ? nullptr : fluid_synth_get_sfont_by_id(m_synth, id);
+            if (m_font)
+                return {};
+        }
+        return QStringLiteral("Failed to load a SoundFont of %1").arg(fonts.join(u", "));
+    }();
+    std::lock_guard<std::mutex> c(m_control);
+    {
+        std::lock_guard<std::mutex> l(m_loadLock);
+        m_loadError = error;
+        m_state = error.isEmpty() ? State::Loaded : State::Failed;
+    }
+    if (m_waiting.isEmpty())
+        return;
+    const QByteArray midi = std::exchange(m_waiting, {});
+    if (!error.isEmpty() || !startNow(midi)) {
+        m_sounding = false; // the music's next check finds it silent and says why
         return;
     }
-    fluid_settings_setnum(m_settings, "synth.sample-rate", kRate);
-    // Only the samples of the instruments in use are held: the game's pieces choose a few of the
-    // soundfont's instruments, and its samples are most of its size.
-    fluid_settings_setint(m_settings, "synth.dynamic-sample-loading", 1);
-    // The game's pieces sound at most 65 voices at once; FluidSynth sets aside memory for every
-    // voice it may play.
-    fluid_settings_setint(m_settings, "synth.polyphony", kVoices);
-    m_synth = new_fluid_synth(m_settings);
-    if (!m_synth) {
-        m_loadError = QStringLiteral("FluidSynth failed to start");
-        return;
+    m_lateMs = m_askedAt.elapsed();
+    if (!m_waitingActive) {
+        std::lock_guard<std::mutex> l(m_render);
+        m_active = false;
     }
-    // The first candidate that loads wins.
-    const QStringList fonts = soundFontCandidates();
-    for (const QString &font : fonts) {
-        const int id = fluid_synth_sfload(m_synth, QFile::encodeName(font).constData(), 1);
-        m_font = id == FLUID_FAILED ? nullptr : fluid_synth_get_sfont_by_id(m_synth, id);
-        if (m_font)
-            return;
-    }
-    m_loadError = fonts.isEmpty() ? QStringLiteral("No SoundFont found")
-                                  : QStringLiteral("Failed to load a SoundFont of %1").arg(fonts.join(u", "));
 }
 
 } // namespace audio::detail

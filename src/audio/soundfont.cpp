@@ -1,5 +1,7 @@
-// Which soundfont the music is played with: the player's, the build's, FluidSynth's default, the usual places.
+// Which soundfont the music is played with: the player's, the build's, the packaged one, FluidSynth's default, the usual places.
 #include "audio/soundfont.h"
+
+#include "audio/music.h"
 
 #include <buildconfig.h>
 
@@ -7,6 +9,11 @@
 #include <QSet>
 
 #include <fluidsynth.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <thread>
 
 namespace audio {
 
@@ -27,14 +34,47 @@ QString fluidSynthDefault()
     return result;
 }
 
+std::atomic<int> openPauseMs{0};
+
+// The file callbacks of FluidSynth's own loader, on stdio, with the pause before the first opening
+// (the later ones read the samples of the instruments the music uses).
+void *openFont(const char *path)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(openPauseMs.exchange(0)));
+    return std::fopen(path, "rb");
+}
+int readFont(void *buf, fluid_long_long_t count, void *f)
+{
+    return std::fread(buf, 1, size_t(count), static_cast<FILE *>(f)) == size_t(count) ? FLUID_OK : FLUID_FAILED;
+}
+int seekFont(void *f, fluid_long_long_t offset, int origin)
+{
+    return fseeko(static_cast<FILE *>(f), off_t(offset), origin) == 0 ? FLUID_OK : FLUID_FAILED;
+}
+fluid_long_long_t tellFont(void *f) { return ftello(static_cast<FILE *>(f)); }
+int closeFont(void *f) { return std::fclose(static_cast<FILE *>(f)) == 0 ? FLUID_OK : FLUID_FAILED; }
+
 } // namespace
 
-SoundFontPlaces soundFontPlaces()
+void setSoundFontOpenPause(int ms) { openPauseMs = ms; }
+
+void detail::addSoundFontReader(fluid_settings_t *settings, fluid_synth_t *synth)
+{
+    if (openPauseMs.load() <= 0)
+        return;
+    fluid_sfloader_t *loader = new_fluid_defsfloader(settings);
+    if (!loader)
+        return;
+    fluid_sfloader_set_callbacks(loader, openFont, readFont, seekFont, tellFont, closeFont);
+    fluid_synth_add_sfloader(synth, loader); // tried before the loader FluidSynth made itself
+}
+
+SoundFontPlaces soundFontPlaces(bool askFluidSynth)
 {
     return {
         qEnvironmentVariable("KAATOLA_SOUNDFONT"),
         QStringLiteral(KAATOLA_SOUNDFONT_DEFAULT),
-        fluidSynthDefault(),
+        askFluidSynth ? fluidSynthDefault() : QString(),
         {
             // Debian and Ubuntu: the system's chosen General MIDI soundfont, then the packaged ones.
             QStringLiteral("/usr/share/sounds/sf2/default-GM.sf2"),
@@ -45,6 +85,7 @@ SoundFontPlaces soundFontPlaces()
             QStringLiteral("/usr/share/soundfonts/FluidR3_GM.sf2"),
             QStringLiteral("/usr/share/soundfonts/freepats-general-midi.sf2"),
         },
+        QStringLiteral("/usr/share/sounds/sf2/TimGM6mb.sf2"),
     };
 }
 
@@ -64,6 +105,7 @@ QStringList soundFontCandidates(const SoundFontPlaces &places)
     };
     consider(places.chosen);
     consider(places.built);
+    consider(places.packaged);
     consider(places.fluidDefault);
     for (const QString &path : places.usual)
         consider(path);

@@ -2,6 +2,7 @@
 #include "core/sound.h"
 
 #include "audio/mediaplayer.h"
+#include "core/settings.h"
 
 #include <cstdio>
 
@@ -20,6 +21,18 @@ void Sound::preloadSounds()
         waves << QString::fromLatin1(f);
     audio::MediaPlayer::preloadSounds(waves);
 }
+
+void Sound::preloadAudio()
+{
+    // Loading it beside the windows being built would slow them down, low as its priority is.
+    audio::MediaPlayer::deferMusicLoading(true);
+    if (Settings::music())
+        audio::MediaPlayer::preloadMusic();
+    if (Settings::sounds())
+        preloadSounds();
+}
+
+void Sound::startUpShown() { audio::MediaPlayer::deferMusicLoading(false); }
 
 bool Sound::openSounds()
 {

@@ -29,6 +29,12 @@ public:
     // Starts opening the sound device and loading the five sounds on a thread of its own while the
     // windows are built; openSounds then finds them ready and reports any failure as it would have.
     static void preloadSounds();
+    // Start-up, as the player's settings have it: the sounds as above when they are on; the music's
+    // soundfont, when the music is on, once the sound device is open and start-up has shown its
+    // first picture (startUpShown). Music off, or no device, loads no soundfont and no synthesiser.
+    static void preloadAudio();
+    // The first picture of start-up is on the screen: the soundfont may load (and the music sound).
+    static void startUpShown();
 
     // Start-up: the five wave players in order as one group; the first failure skips the rest and is
     // reported once. Returns whether all five opened.

@@ -67,6 +67,7 @@ void TKuvaFormi::Show(const QImage &picture, const QString &caption, const QStri
         setOuterSize(Image1->width(), Image1->height());
     }
     showModal();
+    Image1->clear(); // a picture shown once a game is not kept beside it
 }
 
 void TKuvaFormi::Image1Click() { closeModal(Accepted); }

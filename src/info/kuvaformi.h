@@ -23,14 +23,14 @@ public:
     // Shows the picture with the caption; the window's outer size, frame and title bar included, is
     // the picture's size, so the frame takes its room from the picture's right and bottom edges. An
     // empty picture gets the window's design size. A hint, when given, is written across the bottom
-    // of what shows of the picture. Returns when the window has closed.
+    // of what shows of the picture. Returns when the window has closed, and lets go of the picture.
     void Show(const QImage &picture, const QString &caption, const QString &hint = QString());
 
     // A click on the picture, Enter or Space.
     void Image1Click();
 
     ui::Image *Image1 = nullptr;
-    // Hidden holders of the three pictures, filled once at start-up.
+    // Hidden holders of the three pictures, each filled while its picture is shown.
     ui::Image *AlkuImage = nullptr;
     ui::Image *KuolemaImage = nullptr;
     ui::Image *LoppuImage = nullptr;

@@ -16,6 +16,7 @@
 #include "trade/rekkaformi.h"
 #include "ui/application.h"
 #include "ui/buttons.h"
+#include "ui/dialog.h"
 #include "ui/gauge.h"
 #include "ui/image.h"
 #include "ui/label.h"
@@ -28,6 +29,7 @@
 #include <QWindow>
 
 #include <exception>
+#include <utility>
 
 const QStringList &TPeliFormi::morningMessages()
 {
@@ -73,15 +75,26 @@ void TPeliFormi::loadPicture(ui::Image *into, const QString &fileName)
     try {
         into->loadFromFile(fileName);
     } catch (const std::exception &e) {
+        m_picturesThere.removeAll(fileName); // told once
         ui::Application::reportError(QString::fromLocal8Bit(e.what()));
     }
+}
+
+void TPeliFormi::showPicture(ui::Image *holder, const char *fileName, const QString &caption, const QString &hint)
+{
+    const QString file = QString::fromLatin1(fileName);
+    if (m_picturesThere.contains(file))
+        loadPicture(holder, file);
+    KuvaFormi->Show(holder->picture(), caption, hint);
+    holder->clear();
 }
 
 // --- Start-up ---
 
 namespace {
 
-// The pictures read at start-up, in the order they are read and reported.
+// The pictures of start-up, in the order they are checked and reported. The start picture is read
+// ahead, with the background; the death and end pictures only when a game ends.
 const char *const kBack = "BACK.BMP";
 const char *const kDeath = "KUOLEMA.BMP";
 const char *const kStart = "ALKU.BMP";
@@ -89,24 +102,35 @@ const char *const kEnd = "LOPPU.BMP";
 
 } // namespace
 
-void TPeliFormi::preloadPictures()
+void TPeliFormi::preloadPictures() { ui::Image::preload({QString::fromLatin1(kBack), QString::fromLatin1(kStart)}); }
+
+void TPeliFormi::startUpShown()
 {
-    ui::Image::preload({QString::fromLatin1(kBack), QString::fromLatin1(kDeath), QString::fromLatin1(kStart),
-                        QString::fromLatin1(kEnd)});
+    core::Sound::startUpShown();
+    if (const std::function<void()> then = std::exchange(m_afterStartUp, {}))
+        then();
 }
 
 void TPeliFormi::FormShow()
 {
+    if (KuvaFormi)
+        ui::afterNextPaint(KuvaFormi->Image1, [this] { startUpShown(); });
     loadPicture(Image1, QString::fromLatin1(kBack));
-    if (KuvaFormi) {
-        loadPicture(KuvaFormi->KuolemaImage, QString::fromLatin1(kDeath));
-        loadPicture(KuvaFormi->AlkuImage, QString::fromLatin1(kStart));
-        loadPicture(KuvaFormi->LoppuImage, QString::fromLatin1(kEnd));
+    // A picture file that is not there is told of at start-up, whenever its picture is read.
+    for (const char *file : {kDeath, kStart, kEnd}) {
+        const QString name = QString::fromLatin1(file);
+        try {
+            ui::Image::checkReadable(name);
+            m_picturesThere << name;
+        } catch (const std::exception &e) {
+            ui::Application::reportError(QString::fromLocal8Bit(e.what()));
+        }
     }
     m_sound->openSounds();
     m_state.HiscoreFileName = QStringLiteral("HISCORES.DAT");
     if (!resumeKeptGame())
         UusiPeli();
+    startUpShown();
 }
 
 // --- The clocks ---
@@ -209,7 +233,7 @@ void TPeliFormi::setUpNewGame()
     m_forest->PaivitaPuukuvienPaikat();
     m_forest->RandomTaytaPuuKuvat();
     if (KuvaFormi)
-        KuvaFormi->Show(KuvaFormi->AlkuImage->picture(), QStringLiteral("Kaatola"), TKuvaFormi::startHint());
+        showPicture(KuvaFormi->AlkuImage, kStart, QStringLiteral("Kaatola"), TKuvaFormi::startHint());
     IsoKuvaEsiin();
     KaynnistaTimerit();
     m_gameOn = true;
@@ -263,9 +287,9 @@ void TPeliFormi::PeliLoppui(const QString &reason)
     IsoKuvaPiiloon();
     if (KuvaFormi) {
         if (reason == kKuolema)
-            KuvaFormi->Show(KuvaFormi->KuolemaImage->picture(), QStringLiteral("Kaatola - Kuolema"));
+            showPicture(KuvaFormi->KuolemaImage, kDeath, QStringLiteral("Kaatola - Kuolema"));
         else if (reason == kAika)
-            KuvaFormi->Show(KuvaFormi->LoppuImage->picture(), QStringLiteral("Kaatola - Loppu"));
+            showPicture(KuvaFormi->LoppuImage, kEnd, QStringLiteral("Kaatola - Loppu"));
     }
     m_sound->endMusic();
     if (StatsForm)

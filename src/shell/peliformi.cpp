@@ -14,6 +14,7 @@
 #include "ui/label.h"
 #include "ui/menu.h"
 #include "ui/panel.h"
+#include "ui/sight.h"
 #include "ui/timer.h"
 #include "wildlife/wildlife.h"
 
@@ -50,6 +51,12 @@ TPeliFormi::TPeliFormi(QWidget *parent)
     buildMenu();
     buildTimers();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+    // Out of sight (minimised or covered) the animals and the smoke rest; the day goes on.
+    m_sight = new ui::Sight(this, [this](bool inSight) {
+        for (TAnimImage *a : AnimalAnim)
+            a->SetInSight(inSight);
+        SavuAnim->SetInSight(inSight);
+    });
 
     m_state.bind({RahaPanel, DaysLeftLabel, KaadetutLabel, AmmusLabel, PolttopuuGauge, RuokaGauge, Gauge4, HippoGauge,
                   Panel10, InfoPanel});
@@ -64,7 +71,12 @@ TPeliFormi::TPeliFormi(QWidget *parent)
     joinKeyCursor();
 }
 
-TPeliFormi::~TPeliFormi() { destroyWindows(); }
+TPeliFormi::~TPeliFormi()
+{
+    delete m_sight; // before the sprites it tells, and before the window it watches is taken down
+    m_sight = nullptr;
+    destroyWindows();
+}
 
 void TPeliFormi::add(QObject *item) { MainItemList.append(item); }
 

@@ -20,6 +20,7 @@ namespace ui {
 class Dialog;
 class Image;
 class KeyCursor;
+class Sight;
 } // namespace ui
 namespace forest {
 class Forest;
@@ -66,8 +67,12 @@ public:
     // The items by name, for the tests of the rules.
     const shell::MainItems &items() const { return *this; }
     // Makes the other windows, once, and hands the subsystems the ones they open. Until then a
-    // question, a message or a command window opens nothing.
-    void createWindows();
+    // question, a message or a command window opens nothing. Later::AfterStartUp makes the eight that
+    // start-up never opens (the shop, the truck, the protector, the status, the best ten, the name
+    // entry, help and about) only once the start picture, or the day of a kept game, is on the
+    // screen: they are not in its way.
+    enum class Later { Now, AfterStartUp };
+    void createWindows(Later later = Later::Now);
     const shell::Windows &windows() const { return *this; }
     // The items in creation order (212), walked by position by the planting, placement and raid.
     QList<QObject *> MainItemList;
@@ -80,6 +85,9 @@ public:
 
     // Start-up (the first showing): pictures, sounds, the best-ten file name, a new game. Runs once.
     void FormShow();
+    // Runs `then` once start-up has put the start picture on the screen, or at its end when it showed
+    // none (a kept game resumed): for what start-up itself does not need.
+    void whenStartUpShown(std::function<void()> then) { m_afterStartUp = std::move(then); }
     // Starts reading the start-up's pictures ahead, while the windows are being built.
     static void preloadPictures();
 
@@ -137,6 +145,7 @@ protected:
 
 private:
     // Frees the other windows, last first, before the subsystems they were handed.
+    void createLaterWindows();
     void destroyWindows();
     // The items, in creation order (layout.cpp), then their events and the subsystems on them.
     void buildStores();
@@ -163,6 +172,9 @@ private:
     void passTheNight();
     void stepForest(int height, int top);
     void loadPicture(ui::Image *into, const QString &fileName);
+    // The start, death or end picture in the picture window: read into its holder now and let go of
+    // when the window closes. Only a file start-up found there is read; once unreadable, it shows empty.
+    void showPicture(ui::Image *holder, const char *fileName, const QString &caption, const QString &hint = {});
     void bindSwitches();
     // Fills the window with a kept game's values (or a new game's) while the forest stays closed.
     void showKeptGame(const shell::SavedGame &game);
@@ -173,7 +185,12 @@ private:
     std::unique_ptr<forest::Forest> m_forest;
     std::unique_ptr<wildlife::Wildlife> m_wildlife;
     ui::KeyCursor *m_keyCursor = nullptr; // owned by the forest panel
+    ui::Sight *m_sight = nullptr;          // owned by the window
     bool m_started = false;
+    std::function<void()> m_afterStartUp;
+    void startUpShown();
+    // The start, death and end pictures whose files start-up found there, to be read when shown.
+    QStringList m_picturesThere;
     // A game has started and not yet ended: what a quit keeps.
     bool m_gameOn = false;
 };

@@ -14,15 +14,27 @@
 #include "trade/suojelijaformi.h"
 #include "wildlife/wildlife.h"
 
-void TPeliFormi::createWindows()
+void TPeliFormi::createWindows(Later later)
+{
+    if (KysymysFormi)
+        return;
+    // What start-up opens before the day: the question of a kept game, a message, the start picture.
+    KysymysFormi = new TKysymysFormi(m_state.DialogAnswer, this);
+    MessageFormi = new TMessageFormi(this);
+    KuvaFormi = new TKuvaFormi(this);
+    if (later == Later::Now)
+        createLaterWindows();
+    else
+        whenStartUpShown([this] { createLaterWindows(); });
+}
+
+void TPeliFormi::createLaterWindows()
 {
     if (AboutBox)
         return;
     const core::Clocks c = clocks();
     AboutBox = new TAboutBox(c, this);
     KauppaFormi = new TKauppaFormi(m_state, talk(), c, this);
-    KysymysFormi = new TKysymysFormi(m_state.DialogAnswer, this);
-    MessageFormi = new TMessageFormi(this);
     RekkaFormi = new TRekkaFormi(
         m_state, talk(), c, [this] { m_forest->UpdateKaadetutKuva(); }, this);
     SuojelijaFormi = new TSuojelijaFormi(m_state, c, this);
@@ -37,7 +49,6 @@ void TPeliFormi::createWindows()
         this);
     ParhaatForm = new TParhaatForm(m_state, c, this);
     KymppiFormi = new TKymppiFormi(m_state, *StatsForm, ParhaatForm, this);
-    KuvaFormi = new TKuvaFormi(this);
     Ohjeformi = new TOhjeformi(c, this);
 }
 

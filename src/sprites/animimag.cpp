@@ -84,7 +84,7 @@ void TAnimImage::SetContinuous(bool on)
     if (on) {
         m_frameTimer = new ui::Timer(this, QString(), m_interval);
         m_frameTimer->setOnTimer([this] { StepFrame(); });
-        m_frameTimer->setEnabled(isVisible());
+        updateFrameTimer();
     } else {
         delete m_frameTimer;
         m_frameTimer = nullptr;
@@ -117,19 +117,29 @@ void TAnimImage::resizeEvent(QResizeEvent *event)
     updateOpacity();
 }
 
+void TAnimImage::SetInSight(bool on)
+{
+    m_inSight = on;
+    updateFrameTimer();
+}
+
+void TAnimImage::updateFrameTimer()
+{
+    if (m_frameTimer)
+        m_frameTimer->setEnabled(isVisible() && m_inSight);
+}
+
 // Shown and hidden with itself or with its window; the frame it had stays until it is shown again.
 void TAnimImage::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (m_frameTimer)
-        m_frameTimer->setEnabled(isVisible());
+    updateFrameTimer();
 }
 
 void TAnimImage::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
-    if (m_frameTimer)
-        m_frameTimer->setEnabled(isVisible());
+    updateFrameTimer();
 }
 
 QRect TAnimImage::frameRect() const

@@ -50,8 +50,11 @@ public:
     void SetCurrentFrame(int frame) { m_currentFrame = frame; }
 
     // The frame timer; exists exactly while Continuous is on, and ticks only while the control is
-    // visible: a hidden sprite has no frame to show, and its ticks would only wake the program.
+    // visible and its window in sight: a sprite nobody can see has no frame to show, and its ticks
+    // would only wake the program.
     ui::Timer *FrameTimer() const { return m_frameTimer; }
+    // Whether the window can be seen (not minimised, not covered); in sight unless told otherwise.
+    void SetInSight(bool on);
 
     // Re-reads the frame size: AutoSize, opacity to the parent, repaint.
     void StripChanged();
@@ -83,6 +86,7 @@ private:
     // Where the current frame goes in the control's own coordinates; empty when there is no frame.
     QRect frameRect() const;
     void updateOpacity();
+    void updateFrameTimer();
     // The pixels (within a frame) where frame `to` differs from frame `from`; the whole frame when
     // either lies beyond the strip.
     QRect changeBetween(int from, int to) const;
@@ -100,4 +104,5 @@ private:
     ui::Timer *m_frameTimer = nullptr;
     DirectionSet m_direction = DForward;
     bool m_pressed = false;
+    bool m_inSight = true;
 };

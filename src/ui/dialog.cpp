@@ -72,6 +72,44 @@ void whenFramed(QWidget *w, std::function<void()> then)
     timer->setEnabled(true);
 }
 
+namespace {
+
+// Watches one window for its next paint; the window's backing store goes to the screen in the same
+// turn of the event loop, so what comes after it is queued.
+class NextPaint : public QObject {
+public:
+    NextPaint(QWidget *w, std::function<void()> then)
+        : QObject(w)
+        , m_then(std::move(then))
+    {
+        w->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint && !m_done) {
+            m_done = true;
+            o->removeEventFilter(this);
+            QTimer::singleShot(0, parent(), [then = std::move(m_then)] { then(); });
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_then;
+    bool m_done = false;
+};
+
+} // namespace
+
+void afterNextPaint(QWidget *w, std::function<void()> then)
+{
+    if (w)
+        new NextPaint(w, std::move(then));
+}
+
 void centerOnScreenWithFrame(QWidget *w)
 {
     centerOnScreen(w);

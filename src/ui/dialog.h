@@ -23,6 +23,9 @@ bool frameKnown(const QWidget *w);
 // Runs `then` once the window manager has put its frame round the window (at once when it has).
 void whenFramed(QWidget *w, std::function<void()> then);
 
+// Runs `then` once, from the event loop, right after the window's next paint has gone to the screen.
+void afterNextPaint(QWidget *w, std::function<void()> then);
+
 // Centres the window now and once more when the window manager has put its frame round it, so the
 // whole window, frame included, ends up in the middle.
 void centerOnScreenWithFrame(QWidget *w);

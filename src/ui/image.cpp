@@ -5,6 +5,7 @@
 #include "files/regularfile.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QImageReader>
 #include <QMouseEvent>
 #include <QPainter>
@@ -66,13 +67,16 @@ bool bitmapCutShort(const QByteArray &d)
     return height > 0 && row > left / height; // row * height > left, without overflowing
 }
 
+std::runtime_error pictureError(const QString &path, const QString &why)
+{
+    return std::runtime_error(QStringLiteral("Kuvaa %1 ei voi lukea: %2.").arg(path, why).toStdString());
+}
+
 // Reads the picture file; throws with the reason in Finnish.
 QImage readPicture(const QString &fileName)
 {
     const QString path = files::locate(fileName);
-    const auto fail = [&path](const QString &why) {
-        return std::runtime_error(QStringLiteral("Kuvaa %1 ei voi lukea: %2.").arg(path, why).toStdString());
-    };
+    const auto fail = [&path](const QString &why) { return pictureError(path, why); };
     QByteArray data;
     try {
         data = files::readAll(path);
@@ -235,6 +239,19 @@ void Image::loadFromFile(const QString &fileName)
     else if (!error.empty())
         throw std::runtime_error(error);
     setPicture(picture);
+}
+
+void Image::checkReadable(const QString &fileName)
+{
+    const QString path = files::locate(fileName);
+    QFile file;
+    try {
+        files::openForReading(file, path);
+    } catch (const files::FileError &e) {
+        throw pictureError(path, e.reason());
+    }
+    if (file.size() == 0)
+        throw pictureError(path, QStringLiteral("tiedosto on tyhjä"));
 }
 
 void Image::preload(const QStringList &fileNames) { Preloads::instance().start(fileNames); }

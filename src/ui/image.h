@@ -39,6 +39,10 @@ public:
     // pixels: with a palette when it has at most 256 colours, as 24-bit colour when it is opaque.
     void loadFromFile(const QString &fileName);
 
+    // Whether the picture file can be opened, without reading the picture: throws as loadFromFile
+    // does when it is missing, no regular file, unreadable or empty. For a picture read later.
+    static void checkReadable(const QString &fileName);
+
     // Starts reading the named files on a thread of their own; a later loadFromFile of one of these
     // names takes what was read (waiting for it if need be), with the same result or error it would
     // have had. Each name is read ahead once.

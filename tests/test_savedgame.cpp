@@ -6,6 +6,9 @@
 #include "forest/places.h"
 #include "shell/peliformi.h"
 #include "shell/savedgame.h"
+#include "trade/kauppaformi.h"
+#include "trade/rekkaformi.h"
+#include "trade/suojelijaformi.h"
 #include "ui/dialog.h"
 #include "ui/endrequests.h"
 #include "ui/gauge.h"
@@ -31,6 +34,7 @@
 
 namespace {
 
+constexpr int shellsAmount = core::good(core::GoodRow::Shells).amount;
 const QString kFile = QString::fromLatin1(shell::kSavedGameFile);
 const QString kAside = kFile + QLatin1String(shell::kDamagedEnding);
 const QString kDamaged = QStringLiteral("Keskeneräisen pelin tiedosto on vioittunut, joten aloitetaan uusi peli.");
@@ -158,6 +162,13 @@ TEST_F(KeptGame, AFileNotToBeTrustedEndsInAMessageAndANewGame)
         {"a tool the shop has not", [&] { write(replaced("tool = Perussaha", "tool = Moottorisaha")); }},
         {"a bought tool without money", [&] { write(replaced("tool = Perussaha", "tool = Iso kirves")); }},
         {"shells not bought by fives", [&] { write(replaced("shells = 15", "shells = 17")); }},
+        {"85 shells bought with nothing earned",
+         [&] {
+             write(QByteArray(good)
+                       .replace("shells = 15\n", "shells = 100\n")
+                       .replace("shellsBought = 0\n", "shellsBought = 85\n"));
+         }},
+        {"a fine with no shot", [&] { write(replaced("finesPaid = 0", "finesPaid = 50")); }},
         {"hares that could not have been born", [&] { write(replaced("hares = ", "hares = 9999\n#")); }},
         {"a place moved", [&] { write(replaced(" 40,", " 41,")); }},
         {"a place of a size no tree has", [&] { write(replaced("tyhjä 30x30", "tyhjä 31x30")); }},
@@ -287,6 +298,44 @@ TEST_F(KeptGame, TheEdgesAGameReachesAreTakenAndOnePastRefused)
     using G = shell::SavedGame;
     const wildlife::AnimalRow &hares = wildlife::kAnimals[0];
     const int nights = core::GameState::nights(base->values);
+    // What the shop was paid at the least: the tool beyond a new game's, and the shells by the purchase.
+    const auto spentInShop = [](const G &g) {
+        int tool = 0;
+        for (const core::Tool &t : core::kTools)
+            if (g.values.tool == QString::fromUtf8(t.name) && g.values.tool != core::GameState::newGameTool())
+                tool = t.price;
+        return tool + g.values.shellsBought / shellsAmount * core::good(core::GoodRow::Shells).price;
+    };
+    // The number of animals shot, the shells following.
+    const auto shot = [](G &g, int n) {
+        g.values.shells += g.values.animalsShot - n;
+        g.values.animalsShot = n;
+    };
+    // Fines paid out of more earnings, from more logs sold.
+    const auto fined = [&](G &g, int fines) {
+        g.values.birchesFelled = 20;
+        g.values.totalEarned = 2000;
+        g.values.finesPaid = fines;
+    };
+    // Ten shots, room for any fine the earnings pay, and all of what the shop left spent on them.
+    const auto spendOnFines = [&](G &g, int past) {
+        shot(g, 10);
+        g.values.finesPaid = g.values.totalEarned - g.values.money - spentInShop(g) + past;
+    };
+    // Every shell the shop lets one have bought and none shot, with a new game's tool.
+    const auto boughtEveryShell = [&](G &g) {
+        shot(g, 0);
+        g.values.tool = core::GameState::newGameTool();
+        g.values.shells = core::mostShells();
+        g.values.shellsBought = core::mostShells() - 15;
+    };
+    // Earnings, all of them kept as money, with nothing bought.
+    const auto earnedOnly = [&](G &g, int earned) {
+        boughtEveryShell(g);
+        g.values.shells = 15 - g.values.animalsShot;
+        g.values.shellsBought = 0;
+        g.values.totalEarned = g.values.money = earned;
+    };
     const struct {
         const char *name;
         std::function<void(G &)> edge, past;
@@ -325,8 +374,49 @@ TEST_F(KeptGame, TheEdgesAGameReachesAreTakenAndOnePastRefused)
         {"every log sold at the highest price",
          [](G &g) { g.values.totalEarned = 160 * (g.values.birchesFelled - g.forest.logs); },
          [](G &g) { g.values.totalEarned = 160 * (g.values.birchesFelled - g.forest.logs) + 1; }},
-        {"all the money spent on fines", [](G &g) { g.values.finesPaid = g.values.totalEarned - g.values.money; },
-         [](G &g) { g.values.finesPaid = g.values.totalEarned - g.values.money + 1; }},
+        {"all the money spent on fines", [&](G &g) { spendOnFines(g, 0); }, [&](G &g) { spendOnFines(g, 1); }},
+        {"fines: the most each shot can bring",
+         [&](G &g) { fined(g, g.values.animalsShot * TSuojelijaFormi::kMostFine); },
+         [&](G &g) { fined(g, g.values.animalsShot * TSuojelijaFormi::kMostFine + 1); }},
+        {"fines: the least fine", [&](G &g) { fined(g, TSuojelijaFormi::kLeastFine); },
+         [&](G &g) { fined(g, TSuojelijaFormi::kLeastFine - 1); }},
+        {"a fine needs a shot", [&](G &g) { shot(g, 1), fined(g, TSuojelijaFormi::kLeastFine); },
+         [&](G &g) { shot(g, 0), fined(g, TSuojelijaFormi::kLeastFine); }},
+        {"jail: the most days each shot can bring",
+         [](G &g) {
+             g.values.daysLeft = 80;
+             g.values.jailDays = g.values.animalsShot * TSuojelijaFormi::kMostJail;
+         },
+         [](G &g) {
+             g.values.daysLeft = 80;
+             g.values.jailDays = g.values.animalsShot * TSuojelijaFormi::kMostJail + 1;
+         }},
+        {"a fine and jail each take a shot",
+         [&](G &g) { shot(g, 2), fined(g, TSuojelijaFormi::kMostFine), g.values.jailDays = 1; },
+         [&](G &g) { shot(g, 2), fined(g, TSuojelijaFormi::kMostFine + 1), g.values.jailDays = 1; }},
+        {"shells come from the shop by the purchase",
+         [](G &g) {
+             g.values.shellsBought += shellsAmount;
+             g.values.shells += shellsAmount;
+         },
+         [](G &g) {
+             g.values.shellsBought += shellsAmount + 1;
+             g.values.shells += shellsAmount + 1;
+         }},
+        {"the tool and the shells paid for out of the earnings",
+         [&](G &g) { g.values.money = g.values.totalEarned - spentInShop(g); },
+         [&](G &g) { g.values.money = g.values.totalEarned - spentInShop(g) + 1; }},
+        {"85 shells bought, paid for out of the earnings",
+         [&](G &g) {
+             boughtEveryShell(g);
+             g.values.money = g.values.totalEarned - spentInShop(g);
+         },
+         [&](G &g) {
+             boughtEveryShell(g);
+             g.values.money = g.values.totalEarned - spentInShop(g) + 1;
+         }},
+        {"earnings: a sale counts only when it pays more than the fee",
+         [&](G &g) { earnedOnly(g, TRekkaFormi::kFee + 1); }, [&](G &g) { earnedOnly(g, TRekkaFormi::kFee); }},
         {"the last of the hares shot", [&](G &g) { g.wildlife.counts[0] = hares.startCount - g.values.animalsShot; },
          [&](G &g) { g.wildlife.counts[0] = hares.startCount - g.values.animalsShot - 1; }},
         {"hares grown by the most each night",
@@ -355,7 +445,8 @@ TEST_F(KeptGame, EveryValueComesBackWhole)
     ASSERT_TRUE(read);
     shell::SavedGame g = *read;
     g.values.otherTreesFelled = 9;
-    g.values.finesPaid = 30;
+    // A fine the protector can give, and jail, each after one of the two shots.
+    g.values.finesPaid = TSuojelijaFormi::kLeastFine;
     g.values.jailDays = 2;
     // The day's price is drawn: one other than this new game's.
     g.wildlife.logPrice = freshGame.wildlife.logPrice == 160 ? 159 : 160;

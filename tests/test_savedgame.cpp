@@ -662,12 +662,14 @@ TEST_F(KeptGame, AFileThatCannotBeRemovedIsNotGoneOnWith)
         const char *answer;
         QString message;
     } cases[] = {
-        {fixtures::kYes, QStringLiteral("Keskeneräisen pelin tiedostoa ei voi poistaa: %1, joten peliä ei voi jatkaa, "
-                                        "ja aloitetaan uusi peli.")
-                             .arg(why)},
-        {fixtures::kNo, QStringLiteral("Keskeneräisen pelin tiedostoa ei voi poistaa: %1, joten se tarjotaan vielä "
-                                       "seuraavalla kerralla, mutta sitä ei voi jatkaa ennen kuin sen voi poistaa.")
-                            .arg(why)},
+        {fixtures::kYes,
+         QStringLiteral("Keskeneräisen pelin tiedostoa ei voi poistaa: %1, joten peliä ei voi jatkaa, "
+                        "ja aloitetaan uusi peli.")
+             .arg(why)},
+        {fixtures::kNo,
+         QStringLiteral("Keskeneräisen pelin tiedostoa ei voi poistaa: %1, joten se tarjotaan vielä "
+                        "seuraavalla kerralla, mutta sitä ei voi jatkaa ennen kuin sen voi poistaa.")
+             .arg(why)},
     };
     const QByteArray kept = quitMidGame();
     const std::optional<shell::SavedGame> game = shell::fromText(kept);
@@ -700,9 +702,9 @@ TEST_F(KeptGame, WhenEveryNameAsideIsTakenTheOldestCopyGoes)
     const auto aside = [](const char *ending, int n) {
         return kFile + QLatin1String(ending) + (n > 1 ? QString::number(n) : QString());
     };
-    const QByteArray later = QByteArray(keptBy("1.0.0"))
-                                 .replace("kaatola = 1\n",
-                                          "kaatola = " + QByteArray::number(shell::savedGameVersion() + 1) + "\n");
+    const QByteArray later =
+        QByteArray(keptBy("1.0.0"))
+            .replace("kaatola = 1\n", "kaatola = " + QByteArray::number(shell::savedGameVersion() + 1) + "\n");
     const struct {
         const char *name;
         const char *ending;
@@ -756,8 +758,9 @@ TEST_F(KeptGame, AFileThatCannotBeReadIsToldSoAndLeftAsItIs)
         writeFile(kept);
         ASSERT_EQ(::chmod(QFile::encodeName(kFile).constData(), c.mode), 0);
         ASSERT_NO_FATAL_FAILURE(restart());
-        EXPECT_EQ(messages(), QStringList{QStringLiteral("Keskeneräisen pelin tiedostoa ei voi lukea: tiedostoon ei "
-                                                         "ole lukuoikeutta, joten aloitetaan uusi peli.")});
+        EXPECT_EQ(messages(),
+                  QStringList{QStringLiteral("Keskeneräisen pelin tiedostoa ei voi lukea: tiedostoon ei "
+                                             "ole lukuoikeutta, joten aloitetaan uusi peli.")});
         EXPECT_TRUE(seenNamed(QStringLiteral("KysymysFormi")).empty());
         EXPECT_TRUE(newGameShown());
         struct stat st {};

@@ -171,6 +171,14 @@ TEST_F(KeptGame, AFileNotToBeTrustedEndsInAMessageAndANewGame)
                        .replace("shellsBought = 0\n", "shellsBought = 85\n"));
          }},
         {"a fine with no shot", [&] { write(replaced("finesPaid = 0", "finesPaid = 50")); }},
+        {"479,000 mk on day 56",
+         [&] {
+             write(QByteArray(good)
+                       .replace("daysLeft = 99\n", "daysLeft = 45\n")
+                       .replace("money = 0\n", "money = 479000\n")
+                       .replace("totalEarned = 0\n", "totalEarned = 600000\n")
+                       .replace("birchesFelled = 0\n", "birchesFelled = 5115\n"));
+         }},
         {"hares that could not have been born", [&] { write(replaced("hares = ", "hares = 9999\n#")); }},
         {"a place moved", [&] { write(replaced(" 40,", " 41,")); }},
         {"a place of a size no tree has", [&] { write(replaced("tyhjä 30x30", "tyhjä 31x30")); }},
@@ -416,6 +424,15 @@ TEST_F(KeptGame, TheEdgesAGameReachesAreTakenAndOnePastRefused)
          [&](G &g) {
              boughtEveryShell(g);
              g.values.money = g.values.totalEarned - spentInShop(g) + 1;
+         }},
+        {"birches: a log from each place on the first day and once in six nights after",
+         [](G &g) {
+             g.values.daysLeft = 60;
+             g.values.birchesFelled = int(forest::kPlaces.size()) * (1 + 40 / 6);
+         },
+         [](G &g) {
+             g.values.daysLeft = 60;
+             g.values.birchesFelled = int(forest::kPlaces.size()) * (1 + 40 / 6) + 1;
          }},
         {"earnings: a sale counts only when it pays more than the fee",
          [&](G &g) { earnedOnly(g, TRekkaFormi::kFee + 1); }, [&](G &g) { earnedOnly(g, TRekkaFormi::kFee); }},

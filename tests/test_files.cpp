@@ -110,6 +110,69 @@ TEST(Replace, ARefusedLinkStaysAndSoDoesItsTarget)
     EXPECT_EQ(folder(), (QStringList{QStringLiteral("F -> G"), QStringLiteral("G: new")}));
 }
 
+// Replaced as a link: whatever the link points at, the name takes the new file and the target stays.
+TEST(Replace, AReplacedLinkGivesItsNameAndNeverItsTarget)
+{
+    const struct {
+        const char *name;
+        std::function<void()> make; // a link "F" and what it points at
+        QStringList afterwards;
+    } cases[] = {
+        {"a file in the folder",
+         [] {
+             put(QStringLiteral("G"), "target");
+             ASSERT_EQ(::symlink("G", "F"), 0);
+         },
+         {QStringLiteral("F: new"), QStringLiteral("G: target")}},
+        {"a folder",
+         [] {
+             QDir().mkdir(QStringLiteral("G"));
+             ASSERT_EQ(::symlink("G", "F"), 0);
+         },
+         {QStringLiteral("F: new"), QStringLiteral("G/")}},
+        {"nothing", [] { ASSERT_EQ(::symlink("G", "F"), 0); }, {QStringLiteral("F: new")}},
+        {"a file outside the folder",
+         [] { ASSERT_EQ(::symlink("/etc/hostname", "F"), 0); },
+         {QStringLiteral("F: new")}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ::unlink("F");
+        ::unlink("G");
+        ::rmdir("G");
+        ASSERT_NO_FATAL_FAILURE(c.make());
+        const QByteArray before = [] {
+            QFile f(QStringLiteral("/etc/hostname"));
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }();
+        files::replace(QStringLiteral("F"), "new", files::Links::Replace);
+        EXPECT_EQ(folder(), c.afterwards);
+        QFile f(QStringLiteral("/etc/hostname"));
+        EXPECT_EQ(f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray(), before);
+    }
+}
+
+// Removing takes the name only, and says why when it cannot.
+TEST(Remove, TheNameGoesNeverATargetAndAFailureSaysWhy)
+{
+    put(QStringLiteral("G"), "target");
+    ASSERT_EQ(::symlink("G", "F"), 0);
+    files::remove(QStringLiteral("F"));
+    EXPECT_EQ(folder(), QStringList{QStringLiteral("G: target")});
+    EXPECT_NO_THROW(files::remove(QStringLiteral("F"))) << "a name already gone";
+    if (::geteuid() == 0)
+        return; // root removes from a folder of any permissions
+    ASSERT_EQ(::chmod(".", 0555), 0);
+    try {
+        files::remove(QStringLiteral("G"));
+        ADD_FAILURE() << "removed";
+    } catch (const files::FileError &e) {
+        EXPECT_EQ(e.reason(), QStringLiteral("kansioon ei ole kirjoitusoikeutta"));
+    }
+    ::chmod(".", 0755);
+    EXPECT_EQ(folder(), QStringList{QStringLiteral("G: target")});
+}
+
 // --- Moving aside: the names in order, and the oldest copy goes when all are taken ---
 
 // Each of `order` becomes an aside copy in turn ("" the first name, "2" … the others), a little apart

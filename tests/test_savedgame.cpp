@@ -6,6 +6,9 @@
 #include "forest/places.h"
 #include "shell/peliformi.h"
 #include "shell/savedgame.h"
+#include "trade/kauppaformi.h"
+#include "trade/rekkaformi.h"
+#include "trade/suojelijaformi.h"
 #include "ui/dialog.h"
 #include "ui/endrequests.h"
 #include "ui/gauge.h"
@@ -20,9 +23,11 @@
 #include <QFile>
 #include <QKeySequence>
 #include <QSettings>
+#include <QThread>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <csignal>
 
@@ -31,6 +36,7 @@
 
 namespace {
 
+constexpr int shellsAmount = core::good(core::GoodRow::Shells).amount;
 const QString kFile = QString::fromLatin1(shell::kSavedGameFile);
 const QString kAside = kFile + QLatin1String(shell::kDamagedEnding);
 const QString kDamaged = QStringLiteral("Keskeneräisen pelin tiedosto on vioittunut, joten aloitetaan uusi peli.");
@@ -158,6 +164,21 @@ TEST_F(KeptGame, AFileNotToBeTrustedEndsInAMessageAndANewGame)
         {"a tool the shop has not", [&] { write(replaced("tool = Perussaha", "tool = Moottorisaha")); }},
         {"a bought tool without money", [&] { write(replaced("tool = Perussaha", "tool = Iso kirves")); }},
         {"shells not bought by fives", [&] { write(replaced("shells = 15", "shells = 17")); }},
+        {"85 shells bought with nothing earned",
+         [&] {
+             write(QByteArray(good)
+                       .replace("shells = 15\n", "shells = 100\n")
+                       .replace("shellsBought = 0\n", "shellsBought = 85\n"));
+         }},
+        {"a fine with no shot", [&] { write(replaced("finesPaid = 0", "finesPaid = 50")); }},
+        {"479,000 mk on day 56",
+         [&] {
+             write(QByteArray(good)
+                       .replace("daysLeft = 99\n", "daysLeft = 45\n")
+                       .replace("money = 0\n", "money = 479000\n")
+                       .replace("totalEarned = 0\n", "totalEarned = 600000\n")
+                       .replace("birchesFelled = 0\n", "birchesFelled = 5115\n"));
+         }},
         {"hares that could not have been born", [&] { write(replaced("hares = ", "hares = 9999\n#")); }},
         {"a place moved", [&] { write(replaced(" 40,", " 41,")); }},
         {"a place of a size no tree has", [&] { write(replaced("tyhjä 30x30", "tyhjä 31x30")); }},
@@ -287,6 +308,44 @@ TEST_F(KeptGame, TheEdgesAGameReachesAreTakenAndOnePastRefused)
     using G = shell::SavedGame;
     const wildlife::AnimalRow &hares = wildlife::kAnimals[0];
     const int nights = core::GameState::nights(base->values);
+    // What the shop was paid at the least: the tool beyond a new game's, and the shells by the purchase.
+    const auto spentInShop = [](const G &g) {
+        int tool = 0;
+        for (const core::Tool &t : core::kTools)
+            if (g.values.tool == QString::fromUtf8(t.name) && g.values.tool != core::GameState::newGameTool())
+                tool = t.price;
+        return tool + g.values.shellsBought / shellsAmount * core::good(core::GoodRow::Shells).price;
+    };
+    // The number of animals shot, the shells following.
+    const auto shot = [](G &g, int n) {
+        g.values.shells += g.values.animalsShot - n;
+        g.values.animalsShot = n;
+    };
+    // Fines paid out of more earnings, from more logs sold.
+    const auto fined = [&](G &g, int fines) {
+        g.values.birchesFelled = 20;
+        g.values.totalEarned = 2000;
+        g.values.finesPaid = fines;
+    };
+    // Ten shots, room for any fine the earnings pay, and all of what the shop left spent on them.
+    const auto spendOnFines = [&](G &g, int past) {
+        shot(g, 10);
+        g.values.finesPaid = g.values.totalEarned - g.values.money - spentInShop(g) + past;
+    };
+    // Every shell the shop lets one have bought and none shot, with a new game's tool.
+    const auto boughtEveryShell = [&](G &g) {
+        shot(g, 0);
+        g.values.tool = core::GameState::newGameTool();
+        g.values.shells = core::mostShells();
+        g.values.shellsBought = core::mostShells() - 15;
+    };
+    // Earnings, all of them kept as money, with nothing bought.
+    const auto earnedOnly = [&](G &g, int earned) {
+        boughtEveryShell(g);
+        g.values.shells = 15 - g.values.animalsShot;
+        g.values.shellsBought = 0;
+        g.values.totalEarned = g.values.money = earned;
+    };
     const struct {
         const char *name;
         std::function<void(G &)> edge, past;
@@ -325,8 +384,58 @@ TEST_F(KeptGame, TheEdgesAGameReachesAreTakenAndOnePastRefused)
         {"every log sold at the highest price",
          [](G &g) { g.values.totalEarned = 160 * (g.values.birchesFelled - g.forest.logs); },
          [](G &g) { g.values.totalEarned = 160 * (g.values.birchesFelled - g.forest.logs) + 1; }},
-        {"all the money spent on fines", [](G &g) { g.values.finesPaid = g.values.totalEarned - g.values.money; },
-         [](G &g) { g.values.finesPaid = g.values.totalEarned - g.values.money + 1; }},
+        {"all the money spent on fines", [&](G &g) { spendOnFines(g, 0); }, [&](G &g) { spendOnFines(g, 1); }},
+        {"fines: the most each shot can bring",
+         [&](G &g) { fined(g, g.values.animalsShot * TSuojelijaFormi::kMostFine); },
+         [&](G &g) { fined(g, g.values.animalsShot * TSuojelijaFormi::kMostFine + 1); }},
+        {"fines: the least fine", [&](G &g) { fined(g, TSuojelijaFormi::kLeastFine); },
+         [&](G &g) { fined(g, TSuojelijaFormi::kLeastFine - 1); }},
+        {"a fine needs a shot", [&](G &g) { shot(g, 1), fined(g, TSuojelijaFormi::kLeastFine); },
+         [&](G &g) { shot(g, 0), fined(g, TSuojelijaFormi::kLeastFine); }},
+        {"jail: the most days each shot can bring",
+         [](G &g) {
+             g.values.daysLeft = 80;
+             g.values.jailDays = g.values.animalsShot * TSuojelijaFormi::kMostJail;
+         },
+         [](G &g) {
+             g.values.daysLeft = 80;
+             g.values.jailDays = g.values.animalsShot * TSuojelijaFormi::kMostJail + 1;
+         }},
+        {"a fine and jail each take a shot",
+         [&](G &g) { shot(g, 2), fined(g, TSuojelijaFormi::kMostFine), g.values.jailDays = 1; },
+         [&](G &g) { shot(g, 2), fined(g, TSuojelijaFormi::kMostFine + 1), g.values.jailDays = 1; }},
+        {"shells come from the shop by the purchase",
+         [](G &g) {
+             g.values.shellsBought += shellsAmount;
+             g.values.shells += shellsAmount;
+         },
+         [](G &g) {
+             g.values.shellsBought += shellsAmount + 1;
+             g.values.shells += shellsAmount + 1;
+         }},
+        {"the tool and the shells paid for out of the earnings",
+         [&](G &g) { g.values.money = g.values.totalEarned - spentInShop(g); },
+         [&](G &g) { g.values.money = g.values.totalEarned - spentInShop(g) + 1; }},
+        {"85 shells bought, paid for out of the earnings",
+         [&](G &g) {
+             boughtEveryShell(g);
+             g.values.money = g.values.totalEarned - spentInShop(g);
+         },
+         [&](G &g) {
+             boughtEveryShell(g);
+             g.values.money = g.values.totalEarned - spentInShop(g) + 1;
+         }},
+        {"birches: a log from each place on the first day and once in six nights after",
+         [](G &g) {
+             g.values.daysLeft = 60;
+             g.values.birchesFelled = int(forest::kPlaces.size()) * (1 + 40 / 6);
+         },
+         [](G &g) {
+             g.values.daysLeft = 60;
+             g.values.birchesFelled = int(forest::kPlaces.size()) * (1 + 40 / 6) + 1;
+         }},
+        {"earnings: a sale counts only when it pays more than the fee",
+         [&](G &g) { earnedOnly(g, TRekkaFormi::kFee + 1); }, [&](G &g) { earnedOnly(g, TRekkaFormi::kFee); }},
         {"the last of the hares shot", [&](G &g) { g.wildlife.counts[0] = hares.startCount - g.values.animalsShot; },
          [&](G &g) { g.wildlife.counts[0] = hares.startCount - g.values.animalsShot - 1; }},
         {"hares grown by the most each night",
@@ -355,7 +464,8 @@ TEST_F(KeptGame, EveryValueComesBackWhole)
     ASSERT_TRUE(read);
     shell::SavedGame g = *read;
     g.values.otherTreesFelled = 9;
-    g.values.finesPaid = 30;
+    // A fine the protector can give, and jail, each after one of the two shots.
+    g.values.finesPaid = TSuojelijaFormi::kLeastFine;
     g.values.jailDays = 2;
     // The day's price is drawn: one other than this new game's.
     g.wildlife.logPrice = freshGame.wildlife.logPrice == 160 ? 159 : 160;
@@ -485,6 +595,202 @@ TEST_F(KeptGame, AWriteThatFailsSaysSoAndLeavesWhatStood)
     ASSERT_EQ(messages().size(), 1);
     // The reason is the game's own Finnish one, as for every file it writes.
     EXPECT_EQ(messages()[0], QStringLiteral("Keskeneräistä peliä ei voitu tallentaa: se on kansio"));
+}
+
+QByteArray contentOf(const QString &name)
+{
+    QFile f(name);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(none)");
+}
+
+// A link under the file's name when the game is kept gives its name to the kept game: where it points
+// is never written, and the next start offers the very game kept. One found at the start is moved
+// aside as a link, its target as it was.
+TEST_F(KeptGame, ALinkUnderTheNameIsReplacedAndNeverWrittenThrough)
+{
+    ASSERT_TRUE(QDir().mkdir(QStringLiteral("muualla")));
+    const struct {
+        const char *name;
+        const char *target;
+        QByteArray content; // empty: the target does not exist
+    } cases[] = {
+        {"a link to another file in the folder", "MUU.TXT", "muu tiedosto\n"},
+        {"a link to a file in another folder", "muualla/MUU.TXT", "muualla oleva\n"},
+        {"a link to the best ten", "HISCORES.DAT", "parhaat\n"},
+        {"a link to nothing", "EI.OLE", {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString target = QString::fromLatin1(c.target);
+        if (!c.content.isEmpty()) {
+            QFile f(target);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(c.content);
+        }
+        ASSERT_TRUE(QFile::link(target, kFile));
+        const QByteArray kept = quitMidGame();
+        const std::optional<shell::SavedGame> game = shell::fromText(kept);
+        ASSERT_TRUE(game);
+        EXPECT_FALSE(QFileInfo(kFile).isSymLink()) << "the name holds the game itself";
+        EXPECT_EQ(contentOf(target), c.content.isEmpty() ? QByteArray("(none)") : c.content) << "never written";
+
+        answers = {QString::fromUtf8(fixtures::kYes)};
+        restart();
+        EXPECT_EQ(seenNamed(QStringLiteral("KysymysFormi")).size(), 1u) << "the game kept is the game offered";
+        EXPECT_TRUE(messages().isEmpty()) << qPrintable(messages().join('\n'));
+        EXPECT_TRUE(w->keptGame() == *game);
+        EXPECT_FALSE(QFileInfo(kFile).exists() || QFileInfo(kFile).isSymLink());
+        restartProgram();
+        seen.clear();
+    }
+
+    // Found at the start: refused, moved aside as the link it is.
+    {
+        QFile f(QStringLiteral("MUU.TXT"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(keptBy("1.0.0"));
+    }
+    const QByteArray before = contentOf(QStringLiteral("MUU.TXT"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("MUU.TXT"), kFile));
+    restart();
+    EXPECT_EQ(messages(), QStringList{kDamaged});
+    EXPECT_TRUE(QFileInfo(kAside).isSymLink());
+    EXPECT_FALSE(QFileInfo(kFile).exists() || QFileInfo(kFile).isSymLink());
+    EXPECT_EQ(contentOf(QStringLiteral("MUU.TXT")), before);
+}
+
+// The folder made read-only for as long as it stands, writable again after.
+class ReadOnlyFolder {
+public:
+    ReadOnlyFolder() { ::chmod(".", 0555); }
+    ~ReadOnlyFolder() { ::chmod(".", 0755); }
+    ReadOnlyFolder(const ReadOnlyFolder &) = delete;
+    ReadOnlyFolder &operator=(const ReadOnlyFolder &) = delete;
+};
+
+// A kept file that cannot be removed would bring the same game back at every start, and its end into
+// the best ten each time: the game does not go on, whatever the answer, and the player is told why.
+TEST_F(KeptGame, AFileThatCannotBeRemovedIsNotGoneOnWith)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root removes a file from a folder of any permissions";
+    const QString why = QStringLiteral("kansioon ei ole kirjoitusoikeutta");
+    const struct {
+        const char *answer;
+        QString message;
+    } cases[] = {
+        {fixtures::kYes,
+         QStringLiteral("Keskeneräisen pelin tiedostoa ei voi poistaa: %1, joten peliä ei voi jatkaa, "
+                        "ja aloitetaan uusi peli.")
+             .arg(why)},
+        {fixtures::kNo,
+         QStringLiteral("Keskeneräisen pelin tiedostoa ei voi poistaa: %1, joten se tarjotaan vielä "
+                        "seuraavalla kerralla, mutta sitä ei voi jatkaa ennen kuin sen voi poistaa.")
+             .arg(why)},
+    };
+    const QByteArray kept = quitMidGame();
+    const std::optional<shell::SavedGame> game = shell::fromText(kept);
+    ASSERT_TRUE(game);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.answer);
+        writeFile(kept);
+        answers = {QString::fromUtf8(c.answer)};
+        {
+            const ReadOnlyFolder readOnly;
+            ASSERT_NO_FATAL_FAILURE(restart());
+        }
+        EXPECT_EQ(seenNamed(QStringLiteral("KysymysFormi")).size(), 1u);
+        EXPECT_EQ(messages(), QStringList{c.message});
+        EXPECT_TRUE(newGameShown()) << "no game goes on from a file that stays";
+        EXPECT_EQ(contentOf(kFile), kept);
+    }
+    // Once it can be removed, the game goes on: nothing of it was lost.
+    answers = {QString::fromUtf8(fixtures::kYes)};
+    restart();
+    EXPECT_TRUE(messages().isEmpty()) << qPrintable(messages().join('\n'));
+    EXPECT_TRUE(w->keptGame() == *game);
+    EXPECT_FALSE(QFile::exists(kFile));
+}
+
+// When every name aside is taken, the copy moved aside longest ago gives up its name, whatever its
+// number; the rest stay as they were.
+TEST_F(KeptGame, WhenEveryNameAsideIsTakenTheOldestCopyGoes)
+{
+    const auto aside = [](const char *ending, int n) {
+        return kFile + QLatin1String(ending) + (n > 1 ? QString::number(n) : QString());
+    };
+    const QByteArray later =
+        QByteArray(keptBy("1.0.0"))
+            .replace("kaatola = 1\n", "kaatola = " + QByteArray::number(shell::savedGameVersion() + 1) + "\n");
+    const struct {
+        const char *name;
+        const char *ending;
+        std::vector<int> order; // the names taken, oldest first
+        QByteArray file;        // what stands under the file's name at the start
+    } cases[] = {
+        {"taken in the order of their numbers", shell::kDamagedEnding, {1, 2, 3, 4, 5, 6, 7, 8, 9}, "rikki\n"},
+        {"taken backwards", shell::kDamagedEnding, {9, 8, 7, 6, 5, 4, 3, 2, 1}, "rikki\n"},
+        {"the fifth taken first", shell::kDamagedEnding, {5, 1, 2, 3, 4, 6, 7, 8, 9}, "rikki\n"},
+        {"a later version's copies", shell::kLaterEnding, {3, 1, 2, 4, 5, 6, 7, 8, 9}, later},
+    };
+    ASSERT_EQ(shell::kAsideCopies, 9);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int n = 1; n <= 10; ++n)
+            QFile::remove(aside(c.ending, n));
+        for (int n : c.order) {
+            QFile f(aside(c.ending, n));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray::number(n));
+            f.close();
+            // Apart by more than the clock's step: the age is the time the name was taken.
+            QThread::msleep(20);
+        }
+        writeFile(c.file);
+        ASSERT_NO_FATAL_FAILURE(restart());
+        EXPECT_TRUE(newGameShown());
+        EXPECT_FALSE(QFile::exists(kFile));
+        EXPECT_FALSE(QFile::exists(aside(c.ending, 10)));
+        for (int n = 1; n <= 9; ++n)
+            EXPECT_EQ(contentOf(aside(c.ending, n)), n == c.order.front() ? c.file : QByteArray::number(n)) << n;
+    }
+}
+
+// A file that may be whole but cannot be read is no damaged one: told in words of its own and left
+// where it stands, as it is, so a game goes on once the player gives the permission back.
+TEST_F(KeptGame, AFileThatCannotBeReadIsToldSoAndLeftAsItIs)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root reads a file of any permissions";
+    const QByteArray kept = quitMidGame();
+    const std::optional<shell::SavedGame> game = shell::fromText(kept);
+    ASSERT_TRUE(game);
+    const struct {
+        const char *name;
+        mode_t mode;
+    } cases[] = {{"no permission at all", 0}, {"writing only", 0200}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(kFile);
+        writeFile(kept);
+        ASSERT_EQ(::chmod(QFile::encodeName(kFile).constData(), c.mode), 0);
+        ASSERT_NO_FATAL_FAILURE(restart());
+        EXPECT_EQ(messages(),
+                  QStringList{QStringLiteral("Keskeneräisen pelin tiedostoa ei voi lukea: tiedostoon ei "
+                                             "ole lukuoikeutta, joten aloitetaan uusi peli.")});
+        EXPECT_TRUE(seenNamed(QStringLiteral("KysymysFormi")).empty());
+        EXPECT_TRUE(newGameShown());
+        struct stat st {};
+        ASSERT_EQ(::lstat(QFile::encodeName(kFile).constData(), &st), 0) << "left where it stands";
+        EXPECT_EQ(st.st_mode & 07777, c.mode);
+        EXPECT_FALSE(QFileInfo::exists(kAside));
+        ::chmod(QFile::encodeName(kFile).constData(), 0644);
+        EXPECT_EQ(contentOf(kFile), kept) << "as it was";
+    }
+    answers = {QString::fromUtf8(fixtures::kYes)};
+    restart();
+    EXPECT_TRUE(messages().isEmpty()) << qPrintable(messages().join('\n'));
+    EXPECT_TRUE(w->keptGame() == *game);
 }
 
 class Switches : public fixtures::GameFixture {};

@@ -75,7 +75,7 @@ constexpr NewGame kNewGame{0, 15, 0, 100, 0, 100, 100};
 
 void GameState::newGame()
 {
-    CurrentTool = QString::fromUtf8(tool(ToolRow::Perussaha).name);
+    CurrentTool = newGameTool();
     setMoney(kNewGame.money);
     setShells(kNewGame.shells);
     setLogs(kNewGame.logs);
@@ -185,18 +185,13 @@ int GameState::nights(const Kept &k) { return kNewGame.daysLeft - k.daysLeft - k
 
 bool GameState::holds(const Kept &k)
 {
-    if (nights(k) < 0)
-        return false;
-    // Money comes only from the truck; the fines are paid out of it, and a tool other than the first
-    // was bought with it.
-    if (qint64(k.money) + k.finesPaid > k.totalEarned)
-        return false;
-    const Tool *t = toolNamed(k.tool);
-    if (!t || (t != &tool(ToolRow::Perussaha) && t->price > k.totalEarned))
+    if (nights(k) < 0 || !toolNamed(k.tool))
         return false;
     // Every shell was either there at the start or bought, and every shot took one.
     return qint64(k.shells) + k.animalsShot == qint64(kNewGame.shells) + k.shellsBought;
 }
+
+QString GameState::newGameTool() { return QString::fromUtf8(tool(ToolRow::Perussaha).name); }
 
 int GameState::keptVersion() { return kept::versionOf(kKeptFields); }
 

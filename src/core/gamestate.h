@@ -118,8 +118,10 @@ public:
     static void write(kept::Out &out, const Kept &k);
     // Nothing when a value is missing or one no game has.
     static std::optional<Kept> read(kept::In &in);
-    // What the rules of money, tools and shells tie together.
+    // What the rules of the days and shells tie together (what the money paid for is the shop's to check).
     static bool holds(const Kept &k);
+    // The tool a new game gives, the one never paid for.
+    static QString newGameTool();
     // The nights a kept game has passed: a night passes a day; the protector's jail passes days without one.
     static int nights(const Kept &k);
     // The newest file version the fields here need.

@@ -58,7 +58,7 @@ QString reason(int errnoValue, Doing doing)
         const char *text = r.reading;
         if (doing != Doing::Reading && r.writing)
             text = r.writing;
-        if (doing == Doing::Creating && r.creating)
+        if ((doing == Doing::Creating || doing == Doing::Removing) && r.creating)
             text = r.creating;
         return QString::fromUtf8(text);
     }

@@ -13,6 +13,7 @@ enum class Doing {
     Reading,  // reading a file
     Writing,  // writing an existing file
     Creating, // making a new file in a folder
+    Removing, // taking a file's name out of its folder: the folder's permissions decide, as for Creating
 };
 
 // The reason for an errno value, as a part of a sentence: "levy on täynnä". Never empty.

@@ -86,6 +86,9 @@ Target writeTarget(const QString &path, Links links)
         return {path, int(st.st_mode & 07777)};
     if (!S_ISLNK(st.st_mode) || links == Links::Refuse)
         throw notAFile(notRegular(st.st_mode, false));
+    // The link's own name takes the new file, as a missing one would: where it points is none of ours.
+    if (links == Links::Replace)
+        return {path, -1};
     if (::stat(name.constData(), &st) != 0)
         throw openFailure(name, errno, Doing::Writing);
     if (!S_ISREG(st.st_mode))
@@ -171,7 +174,7 @@ void openForReading(QFile &file, const QString &path, Links links)
 {
     const QByteArray name = native(path);
     // Non-blocking: opening a pipe for reading would otherwise wait for a writer.
-    const int noFollow = links == Links::Refuse ? O_NOFOLLOW : 0;
+    const int noFollow = links != Links::Follow ? O_NOFOLLOW : 0;
     Fd fd(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | noFollow));
     if (fd.get() < 0 && noFollow && errno == ELOOP && isLink(name))
         throw notAFile(notRegular(S_IFLNK, false));
@@ -215,6 +218,12 @@ QString readFailure(const QIODevice &device, int savedErrno)
     if (const auto *f = qobject_cast<const QFileDevice *>(&device))
         return reason(f->error());
     return reason(QFileDevice::ReadError);
+}
+
+void remove(const QString &path)
+{
+    if (::unlink(native(path).constData()) != 0 && errno != ENOENT)
+        throw FileError(reason(errno, Doing::Removing));
 }
 
 QString unfinishedPrefix(const QString &fileName) { return fileName + QStringLiteral(".kesken-"); }

@@ -30,7 +30,9 @@ private:
 bool present(const QString &path);
 
 // Whether a link under the name is followed to its file, or refused as no regular file of its own.
-enum class Links { Follow, Refuse };
+// Replace (for a write only): the link itself gives its name to the new file, and its target is never
+// touched, for a file that is read with links refused.
+enum class Links { Follow, Refuse, Replace };
 
 // Opens a regular file, or a link to one, for reading. A pipe, a device, a socket or a folder fails
 // at once instead of making the game wait for a writer that never comes. Throws FileError.
@@ -46,8 +48,14 @@ QString readFailure(const QIODevice &device, int savedErrno);
 // killed store are removed first. Written are only a regular file or a missing one; a link, when
 // followed, only when its target is a regular file in the link's own folder, and then the target is
 // replaced and the link stays; a refused link stays as it is. An existing file without write
-// permission stays as it is. Nothing here waits on a lock. Throws FileError.
+// permission stays as it is; with Links::Replace a link is replaced as a missing file would be made,
+// its target untouched. Nothing here waits on a lock. Throws FileError.
 void replace(const QString &path, const QByteArray &bytes, Links links = Links::Follow);
+
+// Takes the name out of its folder: a link goes, never its target. A name already gone is no failure.
+// Throws FileError when it still stands (a folder that is not the player's to change, a sticky folder
+// and another's file), and it then stands as it was.
+void remove(const QString &path);
 
 // The start of the names of the unfinished copies beside `fileName` (its own name, no folder).
 QString unfinishedPrefix(const QString &fileName);

@@ -176,6 +176,14 @@ void Forest::RandomTaytaPuuKuvat()
     }
 }
 
+namespace {
+
+// A refill plants only seedlings: each kind's picture of source 6, a seedling's height.
+constexpr std::size_t kRefillPicture = 5;
+static_assert(heightOfSource(int(kRefillPicture) + 1) == kSeedlingHeight);
+
+} // namespace
+
 void Forest::TaytaTyhjatPuukuvat()
 {
     core::Random &rnd = core::Random::instance();
@@ -190,10 +198,10 @@ void Forest::TaytaTyhjatPuukuvat()
         if (p->isHidden())
             p->show();
         switch (r) {
-        case 1: p->SetBitMap(m_pictures.kuusi[5]); break;
-        case 2: p->SetBitMap(m_pictures.koivu[5]); break;
-        case 3: p->SetBitMap(m_pictures.kataja[5]); break;
-        case 4: p->SetBitMap(m_pictures.manty[5]); break;
+        case 1: p->SetBitMap(m_pictures.kuusi[kRefillPicture]); break;
+        case 2: p->SetBitMap(m_pictures.koivu[kRefillPicture]); break;
+        case 3: p->SetBitMap(m_pictures.kataja[kRefillPicture]); break;
+        case 4: p->SetBitMap(m_pictures.manty[kRefillPicture]); break;
         default: makeEmpty(*p, m_pictures.tyhja); break;
         }
     }

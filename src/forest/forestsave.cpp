@@ -18,6 +18,12 @@ namespace {
 constexpr int kFirstDayEmptyLift = kEmptySize - kSeedlingHeight;
 constexpr int kRaidStumpHeight = 11; // the stump picture's own height, taken where the tree stood
 
+// A big birch stands at a place on the first day or grows there: a stump clears at night and the
+// place's seedling comes in the same night at the earliest (KasvataPuuta, TaytaTyhjatPuukuvat), and a
+// tree grows one step a night at most. So a place gives a log on the first day and once in this many
+// nights at most after that.
+constexpr int kNightsBetweenBirches = 1 + (kBigHeight - kSeedlingHeight) / kGrowthStep;
+
 bool treeHeight(int h) { return h >= kSeedlingHeight && h <= kBigHeight && h % kGrowthStep == 0; }
 
 bool treeWidth(int w) { return w >= kMantyWidth && w <= kKuusiWidth; }
@@ -102,7 +108,8 @@ bool Forest::holds(const Kept &k, const core::GameState::Kept &values)
     const int nights = core::GameState::nights(values);
     // Each log is a birch felled; a place fells at most one tree a day, as a stump turns empty only at night.
     if (values.birchesFelled < k.logs
-        || qint64(values.birchesFelled) + values.otherTreesFelled > qint64(kPlaces.size()) * (nights + 1))
+        || qint64(values.birchesFelled) + values.otherTreesFelled > qint64(kPlaces.size()) * (nights + 1)
+        || values.birchesFelled > qint64(kPlaces.size()) * (1 + nights / kNightsBetweenBirches))
         return false;
     if (k.places.size() != kPlaces.size())
         return false;

@@ -79,6 +79,13 @@ bool TPeliFormi::resumeKeptGame()
                 .arg(savedGamePath() + QLatin1String(shell::kLaterEnding)));
         return false;
     }
+    if (found.state == shell::FileState::Unreadable) {
+        // Left where it stands, as it is: the player may give the permission back and go on with it.
+        showNewGameValues();
+        say(QStringLiteral("Keskeneräisen pelin tiedostoa ei voi lukea: %1, joten aloitetaan uusi peli.")
+                .arg(found.reason));
+        return false;
+    }
     // Behind the question stands the kept game itself, its forest still closed.
     orBackToTheDay([&] { showKeptGame(found.game); });
     // The close box answers as "Ei".
@@ -86,9 +93,22 @@ bool TPeliFormi::resumeKeptGame()
     // Enter goes on with the game: "Ei" throws it away for good.
     if (KysymysFormi)
         KysymysFormi->Kysy(kResumeQuestion, TKysymysFormi::Focus::Kylla);
-    // Either way the file is spent: a game goes on once, and the next quit keeps it again.
-    shell::forget(savedGamePath());
-    if (m_state.DialogAnswer != core::kYes)
+    const bool goOn = m_state.DialogAnswer == core::kYes;
+    // Either way the file is spent before anything goes on: a game goes on once, and the next quit
+    // keeps it again. One that stays would come back at every start, and its end in the best ten
+    // with it, so a file that cannot be removed is not gone on with.
+    QString error;
+    if (!shell::forget(savedGamePath(), &error)) {
+        showNewGameValues();
+        say(goOn ? QStringLiteral("Keskeneräisen pelin tiedostoa ei voi poistaa: %1, joten peliä ei voi jatkaa, ja "
+                                  "aloitetaan uusi peli.")
+                       .arg(error)
+                 : QStringLiteral("Keskeneräisen pelin tiedostoa ei voi poistaa: %1, joten se tarjotaan vielä "
+                                  "seuraavalla kerralla, mutta sitä ei voi jatkaa ennen kuin sen voi poistaa.")
+                       .arg(error));
+        return false;
+    }
+    if (!goOn)
         return false;
     // No start picture: the forest opens as it does every morning.
     orBackToTheDay([this] {

@@ -6,10 +6,12 @@
 #include "core/keptgame.h"
 #include "files/regularfile.h"
 #include "shell/day.h"
+#include "trade/kauppaformi.h"
+#include "trade/rekkaformi.h"
+#include "trade/suojelijaformi.h"
 
 #include <QFile>
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -24,7 +26,8 @@ const core::kept::Field<SavedGame> kKeptFields[] = {{"hour", &SavedGame::hour, 0
 bool consistent(const SavedGame &g)
 {
     return core::GameState::holds(g.values) && forest::Forest::holds(g.forest, g.values)
-        && wildlife::Wildlife::holds(g.wildlife, g.values, g.forest);
+        && wildlife::Wildlife::holds(g.wildlife, g.values, g.forest) && TKauppaFormi::holds(g.values)
+        && TRekkaFormi::holds(g.values) && TSuojelijaFormi::holds(g.values);
 }
 
 } // namespace
@@ -47,13 +50,13 @@ QByteArray toText(const SavedGame &game)
 
 Found readText(const QByteArray &text)
 {
-    const Found damaged{FileState::Damaged, {}};
+    const Found damaged{FileState::Damaged, {}, {}};
     if (text.size() > kSavedGameMaxBytes)
         return damaged;
     core::kept::In in;
     switch (core::kept::In::parse(text, savedGameVersion(), &in)) {
     case core::kept::In::Form::Damaged: return damaged;
-    case core::kept::In::Form::Later: return {FileState::Later, {}};
+    case core::kept::In::Form::Later: return {FileState::Later, {}, {}};
     case core::kept::In::Form::Good: break;
     }
     SavedGame g;
@@ -68,7 +71,7 @@ Found readText(const QByteArray &text)
     // A key of no part of ours: not our file.
     if (!in.allTaken() || !consistent(g))
         return damaged;
-    return {FileState::Good, g};
+    return {FileState::Good, g, {}};
 }
 
 std::optional<SavedGame> fromText(const QByteArray &text)
@@ -82,13 +85,16 @@ std::optional<SavedGame> fromText(const QByteArray &text)
 Found readSavedGame(const QString &path)
 {
     if (!files::present(path))
-        return {FileState::Missing, {}};
+        return {FileState::Missing, {}, {}};
     QByteArray text;
     try {
         // Not through a link: the game's own file stands under its own name.
         text = files::readAll(path, files::Links::Refuse, kSavedGameMaxBytes);
-    } catch (const files::FileError &) {
-        return {FileState::Damaged, {}};
+    } catch (const files::FileError &e) {
+        // A file the player may yet make readable is no damaged one.
+        if (e.cause() == files::FileError::Cause::System)
+            return {FileState::Unreadable, {}, e.reason()};
+        return {FileState::Damaged, {}, {}};
     }
     return readText(text);
 }
@@ -97,7 +103,7 @@ bool writeWhole(const QString &path, const QByteArray &bytes, QString *error)
 {
     // As the best-ten file is written: the old file whole on any failure, never through a link elsewhere.
     try {
-        files::replace(path, bytes);
+        files::replace(path, bytes, files::Links::Replace);
         return true;
     } catch (const files::FileError &e) {
         if (error)
@@ -108,21 +114,23 @@ bool writeWhole(const QString &path, const QByteArray &bytes, QString *error)
 
 void moveAside(const QString &path, const char *ending)
 {
-    const QByteArray from = QFile::encodeName(path);
-    struct stat st {};
-    // An earlier damaged file keeps its name; this one takes the next free one.
-    for (int n = 1; n <= 9; ++n) {
-        const QString aside = path + QLatin1String(ending) + (n > 1 ? QString::number(n) : QString());
-        const QByteArray to = QFile::encodeName(aside);
-        if (::lstat(to.constData(), &st) == 0)
-            continue;
-        if (::rename(from.constData(), to.constData()) == 0)
-            return;
-        break;
+    try {
+        files::moveAside(path, QLatin1String(ending), kAsideCopies);
+    } catch (const files::FileError &) {
+        ::unlink(QFile::encodeName(path).constData());
     }
-    ::unlink(from.constData());
 }
 
-void forget(const QString &path) { ::unlink(QFile::encodeName(path).constData()); }
+bool forget(const QString &path, QString *error)
+{
+    try {
+        files::remove(path);
+        return true;
+    } catch (const files::FileError &e) {
+        if (error)
+            *error = e.reason();
+        return false;
+    }
+}
 
 } // namespace shell

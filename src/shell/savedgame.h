@@ -20,6 +20,8 @@ inline constexpr const char *kSavedGameFile = "KAATOLA.SAV";
 // under the other, for that version to go on with.
 inline constexpr const char *kDamagedEnding = ".vioittunut";
 inline constexpr const char *kLaterEnding = ".uudempi";
+// How many copies are kept aside under each ending: the tenth goes over the oldest of them.
+inline constexpr int kAsideCopies = 9;
 // No game of ours comes near this; anything larger is not ours.
 inline constexpr qsizetype kSavedGameMaxBytes = 64 * 1024;
 
@@ -41,23 +43,30 @@ int savedGameVersion();
 
 QByteArray toText(const SavedGame &game);
 
-enum class FileState { Missing, Good, Damaged, Later };
+// Unreadable: a file that may be whole but could not be read (no read permission, a read error).
+enum class FileState { Missing, Good, Damaged, Later, Unreadable };
 struct Found {
     FileState state = FileState::Missing;
     SavedGame game;
+    QString reason; // why an Unreadable file could not be read
 };
 // What the text holds: Good with the game, Later for a file of a later version, Damaged when it is not
 // a text any version writes or when any value is one the rules could not have produced.
 Found readText(const QByteArray &text);
 // The game of a Good text.
 std::optional<SavedGame> fromText(const QByteArray &text);
-// Reads only a regular file, never through a link and never waiting on it (a pipe, a device).
+// Reads only a regular file, never through a link and never waiting on it (a pipe, a device): what
+// stands under the name and is no regular file of its own is Damaged, and a file that is one but
+// cannot be read is Unreadable.
 Found readSavedGame(const QString &path);
 // Every write of the file goes through here: the whole text or, on any failure, the old file as it was.
+// A link under the name gives its name to the new file and its target stays untouched, so what is
+// written is what the next start reads.
 bool writeWhole(const QString &path, const QByteArray &bytes, QString *error);
 // Moves a file that cannot be trusted (or one of a later version) out of the way under a name that
 // says so; removes it when it cannot be moved, so the next start does not meet it again.
 void moveAside(const QString &path, const char *ending = kDamagedEnding);
-void forget(const QString &path);
+// Removes the file, a link only as a link; false with the reason when it still stands.
+bool forget(const QString &path, QString *error = nullptr);
 
 } // namespace shell

@@ -165,6 +165,24 @@ void TKauppaFormi::OstaVehje(const QString &name, qint16 price)
     UpdateMitaOnLabel();
 }
 
+bool TKauppaFormi::holds(const core::GameState::Kept &k)
+{
+    // Shells come by the purchase (ExplorerButton9Click), each at its price; a tool other than a new
+    // game's was bought once at least (OstaVehje). Food and firewood bought are counted nowhere.
+    const core::Good &shells = core::good(core::GoodRow::Shells);
+    if (k.shellsBought % shells.amount != 0)
+        return false;
+    qint64 spent = qint64(k.shellsBought / shells.amount) * shells.price;
+    if (k.tool != core::GameState::newGameTool())
+        for (const core::Tool &t : core::kTools)
+            if (k.tool == QString::fromUtf8(t.name)) {
+                spent += t.price;
+                break;
+            }
+    // Money comes only from the truck, and the protector's fines are paid out of it.
+    return qint64(k.money) + k.finesPaid + spent <= k.totalEarned;
+}
+
 void TKauppaFormi::buyTool(core::ToolRow row)
 {
     const core::Tool &t = core::tool(row);

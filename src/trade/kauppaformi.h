@@ -3,6 +3,7 @@
 
 #include "core/clocks.h"
 #include "core/dialogs.h"
+#include "core/gamestate.h"
 #include "core/goods.h"
 #include "core/tools.h"
 #include "ui/dialog.h"
@@ -33,6 +34,9 @@ public:
     void FormShow();
     // "Sinulla on …" and "Rahat: …".
     void UpdateMitaOnLabel();
+    // Whether a kept game's money can have paid for what the shop sold it: the fewest purchases its
+    // counters tell of and the fines come out of what the truck brought in, and what is left is its money.
+    static bool holds(const core::GameState::Kept &k);
     // Buys the tool for its full price; the old one goes without a refund.
     void OstaVehje(const QString &name, qint16 price);
 

@@ -108,6 +108,12 @@ void TRekkaFormi::Button1Click()
     closeModal(Accepted);
 }
 
+bool TRekkaFormi::holds(const core::GameState::Kept &k)
+{
+    // A sale is counted in the earnings only when it pays more than the fee (Button1Click).
+    return k.totalEarned == 0 || k.totalEarned > kFee;
+}
+
 void TRekkaFormi::Button2Click() { closeModal(Accepted); }
 
 void TRekkaFormi::FormClose()

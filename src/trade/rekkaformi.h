@@ -3,6 +3,7 @@
 
 #include "core/clocks.h"
 #include "core/dialogs.h"
+#include "core/gamestate.h"
 #include "core/goods.h"
 #include "ui/dialog.h"
 
@@ -12,9 +13,6 @@
 #include <functional>
 
 class TTranImage;
-namespace core {
-class GameState;
-}
 namespace ui {
 class Label;
 class Panel;
@@ -27,6 +25,9 @@ public:
     // What the truck charges for every visit, loaded or not.
     static constexpr int kFee = core::good(core::GoodRow::TruckFee).price;
     static constexpr int kMaksuWidth = 200;
+
+    // What the sales can have left in a kept game's earnings.
+    static bool holds(const core::GameState::Kept &k);
 
     // updateKaadetutKuva redraws the log pile of the main window after a sale.
     TRekkaFormi(core::GameState &state, const core::Talk &talk, const core::Clocks &clocks,

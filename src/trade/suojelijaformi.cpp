@@ -39,7 +39,7 @@ TSuojelijaFormi::TSuojelijaFormi(core::GameState &state, const core::Clocks &clo
 void TSuojelijaFormi::FormShow()
 {
     core::Random &random = core::Random::instance();
-    int fine = random.random(100) + 30;
+    int fine = random.random(kFineDraw) + kFineFrom;
     // Every value is read before any is written: a caption that does not read changes nothing.
     const int money = m_state.money();
     if (fine > money)
@@ -54,7 +54,7 @@ void TSuojelijaFormi::FormShow()
         if (days <= kJailAbove) {
             SakkoLabel->setCaption(QStringLiteral("... Mutta selviät pelkällä varoituksella."));
         } else {
-            const int jail = random.random(5) + 1;
+            const int jail = random.random(kMostJail) + 1;
             SakkoLabel->setCaption(QStringLiteral("Joudut lusimaan ") + core::GameState::intText(jail)
                                    + QStringLiteral(" päiväksi!"));
             m_state.setDaysLeft(days - jail);
@@ -63,6 +63,18 @@ void TSuojelijaFormi::FormShow()
     }
     m_state.resetDaysLeftWidth();
     SakkoLabel->setWidth(kSakkoWidth);
+}
+
+bool TSuojelijaFormi::holds(const core::GameState::Kept &k)
+{
+    // A fine paid is never less than the least one.
+    if (k.finesPaid > 0 && k.finesPaid < kLeastFine)
+        return false;
+    // Each visit gives one verdict: a fine of at most kMostFine, or at most kMostJail days, or a
+    // warning; and he comes only after a shot, never twice for one (Wildlife::AmmuElainta).
+    const qint64 visits =
+        (qint64(k.finesPaid) + kMostFine - 1) / kMostFine + (qint64(k.jailDays) + kMostJail - 1) / kMostJail;
+    return visits <= k.animalsShot;
 }
 
 void TSuojelijaFormi::Button1Click() { closeModal(Accepted); }

@@ -2,12 +2,10 @@
 #pragma once
 
 #include "core/clocks.h"
+#include "core/gamestate.h"
 #include "ui/dialog.h"
 
 class TTranImage;
-namespace core {
-class GameState;
-}
 namespace ui {
 class Label;
 class Panel;
@@ -18,10 +16,18 @@ class TSuojelijaFormi : public ui::Dialog {
     Q_OBJECT
 public:
     static constexpr int kSakkoWidth = 200;
+    // The fine he asks is drawn from kFineDraw values upwards of kFineFrom, no more than the money.
+    static constexpr int kFineFrom = 30, kFineDraw = 100;
+    static constexpr int kMostFine = kFineFrom + kFineDraw - 1;
     // Below this a fine is let go for jail or a warning.
     static constexpr int kLeastFine = 50;
     // Jail only while more days than this are left, so jail never ends the game.
     static constexpr int kJailAbove = 10;
+    // Jail is 1 to this many days.
+    static constexpr int kMostJail = 5;
+
+    // What his verdicts can have left in a kept game's counters.
+    static bool holds(const core::GameState::Kept &k);
 
     TSuojelijaFormi(core::GameState &state, const core::Clocks &clocks, QWidget *parent = nullptr);
 

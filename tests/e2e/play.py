@@ -410,6 +410,23 @@ def keyboard_steps(game, display, log):
     step("the shop by keyboard: Escape on the question buys nothing, Kyllä buys the shells", shop, display, log)
 
 
+def live_until_death(game, answer):
+    """Lets the game run until its death picture shows, with answer(window) for each question or message on
+    the way (a morning, a night's news, the death itself); the death picture's window."""
+    end = time.monotonic() + 240
+    while True:
+        game.alive()
+        death = game.window("Kaatola - Kuolema")
+        if death:
+            return death
+        msg = game.window("Kaatola", 354, 170)
+        if msg:
+            answer(msg)
+        if time.monotonic() > end:
+            raise StepFailed("the game did not end in four minutes")
+        time.sleep(0.5)
+
+
 def whole_game_by_keys(game, display, log):
     """A game by keyboard alone, keys sent wherever the window manager put the focus (nothing asks for it):
     F2 and Enter on the start picture, two mornings whose first Space strikes a tree, a game left to starve,
@@ -468,17 +485,7 @@ def whole_game_by_keys(game, display, log):
     step("the next morning, Enter on its message, the first Space strikes a tree again", next_morning, display, log)
 
     def starve_and_end():
-        end = time.monotonic() + 240
-        while True:
-            game.alive()
-            death = game.window("Kaatola - Kuolema")
-            if death:
-                break
-            if game.window("Kaatola", 354, 170):  # a morning, a night's news, or the death itself
-                close_messages(1)
-            if time.monotonic() > end:
-                raise StepFailed("the game did not end in four minutes")
-            time.sleep(0.5)
+        death = live_until_death(game, lambda msg: close_messages(1))
         press("Return")
         game.wait_gone(death[0])
         # Each window of the end opens from the last one's close, which stays on the screen until the list closes.
@@ -752,19 +759,10 @@ def play(args):
             # The new game is left alone: its food runs out after 100 upkeep ticks of a second, about three
             # days of half a minute in, and the player dies with nothing but the days to his score. Its start
             # picture was closed with Enter.
-            end = time.monotonic() + 240
-            while True:
-                game.alive()
-                death = game.window("Kaatola - Kuolema")
-                if death:
-                    break
-                msg = game.window("Kaatola", 354, 170)  # a morning, a night's news, or the death itself
-                if msg:
-                    display.key(msg[0], "Return")
-                    game.wait_gone(msg[0], 20)
-                if time.monotonic() > end:
-                    raise StepFailed("the new game did not end in four minutes")
-                time.sleep(0.5)
+            def answer(msg):
+                display.key(msg[0], "Return")
+                game.wait_gone(msg[0], 20)
+            death = live_until_death(game, answer)
             display.click(death[2] + death[4] // 2, death[3] + death[5] // 2)
             game.wait_gone(death[0])
             stats = game.wait_window("Kaatola - Tulos")

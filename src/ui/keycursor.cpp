@@ -150,13 +150,7 @@ bool KeyCursor::isShown() const { return m_shown; }
 
 bool KeyCursor::present(const KeyTarget &t) const { return !t.item->isHidden() && (!t.present || t.present()); }
 
-const KeyTarget *KeyCursor::target(const QWidget *item) const
-{
-    for (const KeyTarget &t : m_targets)
-        if (t.item == item)
-            return &t;
-    return nullptr;
-}
+bool KeyCursor::standing(const KeyTarget &t) { return t.standing && t.standing(); }
 
 namespace {
 
@@ -175,6 +169,18 @@ std::optional<std::size_t> KeyCursor::targetIndex(const QObject *item) const
     return std::nullopt;
 }
 
+KeyCursor::Centres KeyCursor::centresOf(const std::function<bool(std::size_t)> &take) const
+{
+    Centres c;
+    for (std::size_t i = 0; i < m_targets.size(); ++i) {
+        if (take(i)) {
+            c.at.push_back(rectIn(m_panel, m_targets[i].item).center());
+            c.index.push_back(i);
+        }
+    }
+    return c;
+}
+
 std::optional<std::size_t> KeyCursor::startingPlace() const
 {
     QPoint from = m_panel->rect().center();
@@ -191,17 +197,11 @@ std::optional<std::size_t> KeyCursor::startingPlace() const
     // gone goes to whatever is nearest.
     const bool treesFirst = !m_current;
     for (const bool onlyStanding : {treesFirst, false}) {
-        std::vector<QPoint> centres;
-        std::vector<std::size_t> indices;
-        for (std::size_t i = 0; i < m_targets.size(); ++i) {
-            const KeyTarget &t = m_targets[i];
-            if (present(t) && (!onlyStanding || (t.standing && t.standing()))) {
-                centres.push_back(rectIn(m_panel, t.item).center());
-                indices.push_back(i);
-            }
-        }
-        if (const auto n = nearest(from, centres))
-            return indices[*n];
+        const Centres c = centresOf([&](std::size_t i) {
+            return present(m_targets[i]) && (!onlyStanding || standing(m_targets[i]));
+        });
+        if (const auto n = nearest(from, c.at))
+            return c.index[*n];
     }
     return std::nullopt;
 }
@@ -219,7 +219,7 @@ bool KeyCursor::keyPress(int key, Qt::KeyboardModifiers modifiers, bool autoRepe
             show();
             moveTo(*start);
             const KeyTarget &t = m_targets[*start];
-            if (!direction && !autoRepeat && t.standing && t.standing() && t.strike)
+            if (!direction && !autoRepeat && standing(t) && t.strike)
                 t.strike();
         }
         return true;
@@ -228,16 +228,9 @@ bool KeyCursor::keyPress(int key, Qt::KeyboardModifiers modifiers, bool autoRepe
         return true;
     if (direction) {
         const QPoint from = rectIn(m_panel, m_targets[*m_current].item).center();
-        std::vector<QPoint> centres;
-        std::vector<std::size_t> indices;
-        for (std::size_t i = 0; i < m_targets.size(); ++i) {
-            if (i != *m_current && present(m_targets[i])) {
-                centres.push_back(rectIn(m_panel, m_targets[i].item).center());
-                indices.push_back(i);
-            }
-        }
-        if (const auto next = nearestInDirection(from, *direction, centres))
-            moveTo(indices[*next]);
+        const Centres c = centresOf([&](std::size_t i) { return i != *m_current && present(m_targets[i]); });
+        if (const auto next = nearestInDirection(from, *direction, c.at))
+            moveTo(c.index[*next]);
         return true;
     }
     // One press, one stroke, as one click: a held key does not chop on, nor shoot the next animal.

@@ -64,8 +64,14 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    const KeyTarget *target(const QWidget *item) const;
     bool present(const KeyTarget &t) const;
+    static bool standing(const KeyTarget &t);
+    // The centres of the targets `take` picks, in the panel, each beside its index.
+    struct Centres {
+        std::vector<QPoint> at;
+        std::vector<std::size_t> index;
+    };
+    Centres centresOf(const std::function<bool(std::size_t)> &take) const;
     // The index of the first thing to show the cursor on: where it was; the first time, what the pointer
     // last pointed at, else the standing tree nearest the middle (or, with none, the nearest thing).
     std::optional<std::size_t> startingPlace() const;

@@ -112,15 +112,6 @@ bool writeWhole(const QString &path, const QByteArray &bytes, QString *error)
     }
 }
 
-void moveAside(const QString &path, const char *ending)
-{
-    try {
-        files::moveAside(path, QLatin1String(ending), kAsideCopies);
-    } catch (const files::FileError &) {
-        ::unlink(QFile::encodeName(path).constData());
-    }
-}
-
 bool forget(const QString &path, QString *error)
 {
     try {
@@ -130,6 +121,15 @@ bool forget(const QString &path, QString *error)
         if (error)
             *error = e.reason();
         return false;
+    }
+}
+
+void moveAside(const QString &path, const char *ending)
+{
+    try {
+        files::moveAside(path, QLatin1String(ending), kAsideCopies);
+    } catch (const files::FileError &) {
+        forget(path, nullptr);
     }
 }
 

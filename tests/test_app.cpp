@@ -74,7 +74,6 @@ protected:
     // Far too few animals for any night raid, however they grow: only the morning message is told.
     void noRaids()
     {
-        core::GameState &s = w->state();
         for (const wildlife::AnimalRow &a : wildlife::kAnimals)
             w->wildlife().count(a.kind) = -1000;
     }
@@ -747,7 +746,7 @@ TEST_F(FreshAudio, NoSynthesiserWithoutASoundDevice)
 
 TEST_F(FreshAudio, NoSynthesiserWithTheMusicOff)
 {
-    inItsOwnProcess([] { core::Settings::setMusic(false); },
+    inItsOwnProcess([] { EXPECT_FALSE(core::Settings::setMusic(false)) << "the settings file took the choice"; },
                     [&] {
                         EXPECT_TRUE(messages().isEmpty()) << qPrintable(messages().join('\n'));
                         EXPECT_TRUE(w->items().WavePlayer[0]->isOpen()) << "the device and the sounds are there";

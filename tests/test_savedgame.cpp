@@ -497,9 +497,11 @@ TEST_F(KeptGame, EveryValueComesBackWhole)
     };
     const std::map<QString, QString> ours = values(text), new_ = values(fresh);
     EXPECT_EQ(ours.size(), new_.size());
-    for (const auto &[key, value] : ours)
-        if (key != QLatin1String("kaatola"))
+    for (const auto &[key, value] : ours) {
+        if (key != QLatin1String("kaatola")) {
             EXPECT_NE(value, new_.at(key)) << qPrintable(key) << " stands as a new game has it";
+        }
+    }
 
     writeFile(text);
     answers = {QString::fromUtf8(fixtures::kYes)};
@@ -803,10 +805,12 @@ TEST_F(Switches, OnByDefaultWithMnemonicsOfTheirOwn)
     EXPECT_EQ(it.Musiikki1->text(), QStringLiteral("&Musiikki"));
     EXPECT_EQ(it.Aanet1->text(), QStringLiteral("&Äänet"));
     // No other item of the menu holds their letters, whichever of its letters its mnemonic takes.
-    for (const ui::MenuItem *other : it.Peli1->items())
-        if (other != it.Musiikki1 && other != it.Aanet1)
+    for (const ui::MenuItem *other : it.Peli1->items()) {
+        if (other != it.Musiikki1 && other != it.Aanet1) {
             for (const QChar letter : {u'm', u'ä'})
                 EXPECT_FALSE(other->text().toLower().contains(letter)) << qPrintable(other->text());
+        }
+    }
     EXPECT_FALSE(QFile::exists(core::Settings::fileName())) << "nothing written until the player chooses";
 }
 

@@ -128,7 +128,6 @@ TEST_F(WildlifeTest, LabelsTakeTheSingularAtOneAndStayAsTheyWereBelowZero)
         {-1, 2, -5, "0 jänistä", "2 hirveä", "0 karhua"}, // the row before stays where the count is negative
         {250, -1, 1, "250 jänistä", "2 hirveä", "1 karhu"},
     };
-    core::GameState &s = w->state();
     for (const Case &c : cases) {
         w->wildlife().count(wildlife::AnimalKind::Hare) = c.h;
         w->wildlife().count(wildlife::AnimalKind::Moose) = c.m;
@@ -184,7 +183,6 @@ class Placement : public WildlifeTest, public testing::WithParamInterface<Placem
 TEST_P(Placement, EachPlaceTakesItsOwnDrawInTheBands)
 {
     const PlacementCase c = GetParam();
-    core::GameState &s = w->state();
     w->wildlife().count(wildlife::AnimalKind::Hare) = c.h;
     w->wildlife().count(wildlife::AnimalKind::Moose) = c.m;
     w->wildlife().count(wildlife::AnimalKind::Bear) = c.b;

@@ -249,6 +249,20 @@ class Game:
     def wait_gone(self, wid, seconds=30):
         poll(lambda: all(w[0] != wid for w in self.d.windows()), seconds, f"window {wid} to close")
 
+    def wait_ended(self, what):
+        """Waits for the game to end by itself (a quit, a signal) and checks that it ended well."""
+        poll(lambda: self.proc.poll() is not None, 20, what)
+        if self.proc.returncode != 0:
+            raise StepFailed(f"the game ended with exit code {self.proc.returncode}")
+
+    def resume_kept_game(self):
+        """Starts the game again and answers "Kyllä" to its kept game's question: the day goes on."""
+        self.start()
+        q = self.dialog(354, 170, 30)
+        self.d.click(q[2] + 104 + 36, q[3] + 136 + 12)  # "Kyllä"
+        self.wait_gone(q[0])
+        self.wait_forest(30)
+
     def alive(self):
         if self.proc.poll() is not None:
             raise StepFailed("the game ended: " + self.proc.stderr.read().decode(errors="replace")[-500:])
@@ -643,17 +657,11 @@ def play(args):
             display.xdotool("mousemove", 1270, 1010)  # off the forest: no information box
             before, forest_at = display.grab(), game.forest
             quit()
-            poll(lambda: game.proc.poll() is not None, 20, "the game to quit")
-            if game.proc.returncode != 0:
-                raise StepFailed(f"the game ended with exit code {game.proc.returncode}")
+            game.wait_ended("the game to quit")
             kept = os.path.join(game.folder, "KAATOLA.SAV")
             if not os.path.isfile(kept):
                 raise StepFailed("nothing was kept on quit")
-            game.start()
-            q = game.dialog(354, 170, 30)
-            display.click(q[2] + 104 + 36, q[3] + 136 + 12)  # "Kyllä"
-            game.wait_gone(q[0])
-            game.wait_forest(30)
+            game.resume_kept_game()
             after = display.grab()
             if game.picture_window():
                 raise StepFailed("the start picture showed for a game going on")
@@ -712,17 +720,11 @@ def play(args):
             game.start()
             game.dialog(354, 170, 30)
             game.proc.send_signal(signal.SIGTERM)
-            poll(lambda: game.proc.poll() is not None, 20, "the game to quit at the question")
-            if game.proc.returncode != 0:
-                raise StepFailed(f"the game ended with exit code {game.proc.returncode}")
+            game.wait_ended("the game to quit at the question")
             with open(kept, "rb") as f:
                 if f.read() != before:
                     raise StepFailed("SIGTERM at the question changed or spent the kept game")
-            game.start()
-            q = game.dialog(354, 170, 30)
-            display.click(q[2] + 104 + 36, q[3] + 136 + 12)  # "Kyllä"
-            game.wait_gone(q[0])
-            game.wait_forest(30)
+            game.resume_kept_game()
             if os.path.exists(kept):
                 raise StepFailed("the kept game was not spent")
             game.alive()

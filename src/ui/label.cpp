@@ -38,12 +38,16 @@ void Label::setCaption(const QString &text)
 
 void Label::showCaption()
 {
-    if (wordWrap())
+    if (wordWrap()) {
         QLabel::setText(numbersKeptWithTheirWords(m_caption));
-    else if (m_elided && !m_autoSize && QFontMetrics(font()).horizontalAdvance(m_caption) > width())
-        QLabel::setText(QFontMetrics(font()).elidedText(m_caption, Qt::ElideRight, width()));
-    else
+    } else if (m_elided && !m_autoSize) {
+        // Only a caption wider than the label is cut: elidedText alone cuts one that just fits.
+        const QFontMetrics fm(font());
+        QLabel::setText(fm.horizontalAdvance(m_caption) > width() ? fm.elidedText(m_caption, Qt::ElideRight, width())
+                                                                  : m_caption);
+    } else {
         QLabel::setText(m_caption);
+    }
     adjustToText();
 }
 
